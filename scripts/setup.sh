@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs what building and testing Quickpick needs on Debian 12, when it is missing.
+# Run as root to install; otherwise it only says what is missing.
+set -euo pipefail
+
+missing=()
+need() {  # need CHECK-COMMAND PACKAGE...
+    local check=$1
+    shift
+    if ! eval "$check" >/dev/null 2>&1; then
+        missing+=("$@")
+    fi
+}
+
+need "command -v cmake" cmake
+need "command -v ninja" ninja-build
+need "command -v g++" g++
+need "command -v objdump" binutils
+need "command -v python3" python3
+need "test -f /usr/src/googletest/CMakeLists.txt" googletest
+need "command -v i686-w64-mingw32-g++-posix" g++-mingw-w64-i686
+need "command -v wine" wine
+need "dpkg-query -W -f='\${Status}' wine32:i386 | grep -q 'ok installed'" wine32:i386
+need "command -v Xvfb" xvfb
+need "command -v xdotool" xdotool
+need "command -v import" imagemagick
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "setup: missing packages: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: run as root to install them, or: apt-get install ${missing[*]}" >&2
+    echo "       (wine32:i386 needs 'dpkg --add-architecture i386' and 'apt-get update' first)" >&2
+    exit 1
+fi
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    dpkg --add-architecture i386
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+echo "setup: installed ${missing[*]}"

@@ -1,0 +1,29 @@
+// What a chosen menu line does: open the menu file, start a program, or type keys.
+#pragma once
+
+#include "text/text.h"
+
+// The text after the first '=', or the whole line when it has none.
+// "a=b=c" -> "b=c"; "Open=" -> ""; "plain" -> "plain"
+Text ActionOfLine(const Text& line);
+
+struct LaunchSplit {
+    Text program;
+    Text parameters;
+};
+
+// Splits a launch text three bytes after its first '.'.
+// "D:\Tools\app.exe -x" -> ("D:\Tools\app.exe", " -x"); "notepad" -> ("not", "epad")
+LaunchSplit SplitLaunchText(const Text& launchText);
+
+enum class MenuActionKind { Edit, Launch, Keys };
+
+struct MenuAction {
+    MenuActionKind kind = MenuActionKind::Keys;
+    Text file;        // Edit, Launch: the program or file to start
+    Text parameters;  // Edit, Launch: its parameters ("" for none)
+    Text script;      // Keys: the keystroke script
+};
+
+// Decides what the menu line does; `menuFilePath` is the file the edit entry opens.
+MenuAction DecideMenuAction(const Text& line, const Text& menuFilePath);

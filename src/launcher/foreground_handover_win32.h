@@ -1,0 +1,18 @@
+// Moving the foreground to a window, with the input of the current foreground thread
+// attached to the window's thread while it happens.
+#pragma once
+
+#include <windows.h>
+
+struct HandoverThreads {
+    DWORD from = 0;  // thread of the window handed from (0 when it is not a window)
+    DWORD to = 0;    // thread of the window handed to
+};
+
+// Attaches the thread of `from` to the thread of `to` when they differ, brings `to` to the
+// foreground and pauses 125 ms with the timer resolution at 1 ms. The attachment stays until
+// EndHandover.
+HandoverThreads ForegroundHandover(HWND from, HWND to);
+
+// Ends the attachment that ForegroundHandover made, if it made one.
+void EndHandover(const HandoverThreads& threads);

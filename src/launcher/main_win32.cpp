@@ -1,0 +1,86 @@
+// The entry point: one run from start-up to ExitProcess(0), in one straight order.
+//
+// Started while another application is in front, the program notes the pointer and the
+// foreground window, picks that application's menu file from its own directory (or
+// "default.pop"), shows the menu at the pointer and carries out the chosen entry.
+#include <windows.h>
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "actions/run_menu_action_win32.h"
+#include "launcher/app_context.h"
+#include "launcher/owner_window_win32.h"
+#include "menu/file_win32.h"
+#include "menu/popup_menu_win32.h"
+#include "system/message_box_win32.h"
+#include "system/process_info_win32.h"
+#include "text/text.h"
+
+namespace {
+
+AppContext App;
+
+const char kProgramName[] = "Quickpick";
+
+// True when another instance holds the named mutex. The handle is kept until the process
+// ends, so the name stays taken for the whole run.
+bool ClaimSingleInstance(const Text& name) {
+    CreateMutexA(nullptr, TRUE, name.c_str());
+    return GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+void FormMenuFilePath() { App.MenuFilePath = App.ProgramDir + App.AppName + ".pop"; }
+
+// Steps 4 to 11 of the run; returning means the run ends.
+void Run() {
+    if (ClaimSingleInstance(kProgramName)) {
+        return;
+    }
+
+    // Captured before the program has a window of its own.
+    GetCursorPos(&App.AnchorPoint);
+    App.TargetWindow = GetForegroundWindow();
+
+    App.OwnerWindow = OpenOwnerWindow(kProgramName);
+    if (App.OwnerWindow == nullptr) {
+        return;
+    }
+
+    App.AppName = TextField(PathFilePart(ImagePathOfWindow(App.TargetWindow)), 1, ".");
+    App.ProgramDir = PathDirPart(ModulePathOfWindow(App.OwnerWindow));
+    FormMenuFilePath();
+    // Only a name that does not exist falls back; a directory of that name, or a file that
+    // cannot be read, ends in the message below.
+    if (QueryPathSize(App.MenuFilePath) == -1) {
+        App.AppName = "default";
+        FormMenuFilePath();
+    }
+
+    if (!LoadMenuLines(App.MenuFilePath, App.MenuLines)) {
+        ShowMessage("Information", "File Not Found Error");
+        return;
+    }
+
+    App.PopupMenu = BuildPopupMenu(App.MenuLines);
+    App.CommandId = PresentPopupMenu(App);
+    if (App.CommandId != 0) {
+        RunMenuAction(App, App.CommandId);
+    }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    CoInitialize(nullptr);  // the shell stage of launching needs an apartment; never undone
+    InitCommonControls();
+    BindProcessApi();  // before the guard: a second instance binds and releases it too
+
+    Run();
+
+    // The popup menu and the mutex end with the process.
+    if (App.OwnerWindow != nullptr) {
+        CloseOwnerWindow(App.OwnerWindow);
+    }
+    ReleaseProcessApi();
+    ExitProcess(0);
+}

@@ -1,0 +1,22 @@
+// Menu files on disk.
+#pragma once
+
+#include <cstdint>
+
+#include "menu/line_reader.h"
+#include "menu/menu_file.h"
+#include "text/text.h"
+
+// The size of the file at `path`; -1 when nothing of that name exists (or the path is
+// empty); -2 for a directory or a drive root.
+int64_t QueryPathSize(const Text& path);
+
+// Opens `path` for reading, sharing it with readers only; false when it cannot be opened.
+bool LineReaderOpen(const Text& path, LineReader& reader);
+
+// Closes the file and frees the block.
+void LineReaderClose(LineReader& reader);
+
+// Reads the file at `path` into `lines`; false, with `lines` left empty, when it cannot be
+// opened.
+bool LoadMenuLines(const Text& path, MenuLineList& lines);

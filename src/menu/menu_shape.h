@@ -1,0 +1,28 @@
+// The shape of the popup menu built from the menu lines, as the ordered steps that build it.
+#pragma once
+
+#include <vector>
+
+#include "menu/menu_file.h"
+#include "text/text.h"
+
+// At most this many submenus are open at the same time.
+constexpr int kSubmenuStackSize = 64;
+
+enum class MenuStepKind { Item, Separator, Submenu };
+
+// One append to a menu. Menus are numbered in the order they are made: 0 is the top-level
+// popup menu, and the k-th Submenu step makes menu k.
+struct MenuStep {
+    MenuStepKind kind = MenuStepKind::Item;
+    int menu = 0;       // the menu that receives the entry
+    int commandId = 0;  // Item: the line's position in the menu lines
+    Text text;          // Item: its label; Submenu: the submenu's title
+
+    bool operator==(const MenuStep& other) const {
+        return kind == other.kind && menu == other.menu && commandId == other.commandId &&
+               text == other.text;
+    }
+};
+
+std::vector<MenuStep> ShapePopupMenu(const MenuLineList& lines);

@@ -1,0 +1,4 @@
+// Lowercasing where CharLowerA is not available: the Windows-1252 table.
+#include "text/text.h"
+
+Text TextLower(const Text& text) { return TextLowerWindows1252(text); }

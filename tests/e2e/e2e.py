@@ -1,0 +1,171 @@
+"""The end-to-end harness: the real quickpick.exe under Wine, with real windows and real input.
+
+Each scenario file holds one `Scenario` subclass. The class gets a `WineSession` of its own
+(virtual display, Wine prefix copied from the shared one), and each test gets a fresh program
+folder with quickpick.exe and the menu files it writes. Screenshots go to $QP_ARTIFACTS.
+Everything waits by polling with a timeout; tearDown ends every process the test started.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
+import winehost  # noqa: E402
+
+BIN = os.environ.get("QP_BIN", os.path.join(os.path.dirname(__file__), "..", "..", "build",
+                                            "windows"))
+ARTIFACTS = os.environ.get("QP_ARTIFACTS", os.path.join(BIN, "artifacts", "manual"))
+WINE_STATE = os.environ.get("QP_WINE_STATE", os.path.join(BIN, "wine"))
+QUICKPICK = os.path.join(BIN, "quickpick.exe")
+PROBE = os.path.join(BIN, "qp_probe.exe")
+
+# Wine sometimes drops keys sent in the first moments after a menu appears.
+MENU_SETTLE_SECONDS = 0.3
+
+
+class Window:
+    def __init__(self, line):
+        head, _, title = line.partition(' "')
+        fields = head.split()
+        self.hwnd = fields[0]
+        self.cls = fields[1]
+        self.visible = fields[2] == "1"
+        self.enabled = fields[3] == "1"
+        self.rect = tuple(int(v) for v in fields[4:8])
+        self.pid = int(fields[8])
+        self.title = title[:-1] if title.endswith('"') else title
+
+    def __repr__(self):
+        return f"<{self.cls} {self.title!r} {self.hwnd} visible={self.visible} {self.rect}>"
+
+
+class Scenario(unittest.TestCase):
+    session = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = winehost.WineSession(template_state=WINE_STATE)
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.session is not None:
+            cls.session.close()
+
+    def setUp(self):
+        self.started = []
+        self.folder = os.path.join(ARTIFACTS, "run", self.id().split(".")[-1])
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+
+    def tearDown(self):
+        for process in self.started:
+            if process.poll() is None:
+                process.kill()
+                process.wait(timeout=10)
+        for image in ("quickpick.exe", "notepad.exe", "cmd.exe"):
+            self.session.run("taskkill", "/f", "/im", image, timeout=30)
+        winehost.wait_until(lambda: not self.visible_windows(), 10, what="all windows closed")
+
+    # --- the program and its menu files -----------------------------------------------------
+
+    def program_folder(self, menu_files=None):
+        """A folder holding quickpick.exe and the given menu files ({name: bytes or str})."""
+        shutil.copy(QUICKPICK, self.folder)
+        for name, content in (menu_files or {}).items():
+            if isinstance(content, str):
+                content = content.encode("cp1252")
+            with open(os.path.join(self.folder, name), "wb") as f:
+                f.write(content)
+        return self.folder
+
+    def start_quickpick(self, folder=None):
+        process = self.session.start(os.path.join(folder or self.folder, "quickpick.exe"))
+        self.started.append(process)
+        return process
+
+    def wait_exit(self, process, timeout=20):
+        return process.wait(timeout=timeout)
+
+    # --- windows ----------------------------------------------------------------------------
+
+    def probe(self, *args):
+        code, out = self.session.run(PROBE, *args)
+        return code, out.decode("cp1252", errors="replace")
+
+    def windows(self):
+        _, out = self.probe("windows")
+        return [Window(line) for line in out.splitlines() if line.strip()]
+
+    def visible_windows(self, cls=None, title=None):
+        return [w for w in self.windows() if w.visible and (cls is None or w.cls == cls)
+                and (title is None or w.title == title)]
+
+    def wait_window(self, cls=None, title=None, timeout=15):
+        found = winehost.wait_until(lambda: self.visible_windows(cls, title), timeout,
+                                    interval=0.1, what=f"a visible window {cls} {title!r}")
+        return found[0]
+
+    def wait_no_window(self, cls=None, title=None, timeout=15):
+        winehost.wait_until(lambda: not self.visible_windows(cls, title), timeout, interval=0.1,
+                            what=f"no visible window {cls} {title!r}")
+
+    def foreground(self):
+        code, out = self.probe("foreground")
+        return Window(out.strip()) if code == 0 and out.strip() else None
+
+    def start_notepad(self, *args):
+        """Starts Wine's notepad and waits until it is the foreground window."""
+        process = self.session.start("notepad.exe", *args)
+        self.started.append(process)
+        window = self.wait_window("Notepad")
+        winehost.wait_until(lambda: (self.foreground() or Window("0 - 0 0 0 0 0 0 0")).cls
+                            == "Notepad", 10, what="notepad in front")
+        return window
+
+    def edit_text(self, window):
+        return self.probe("text", window.hwnd)[1]
+
+    def message_box(self):
+        """The visible message box as (caption, texts of its static controls, button texts)."""
+        code, out = self.probe("msgbox")
+        if code != 0:
+            return None
+        lines = out.splitlines()
+        caption = Window(lines[0]).title
+        statics, buttons = [], []
+        for line in lines[1:]:
+            _, cls, text = line.split(" ", 2)
+            text = text.strip('"')
+            if cls == "Static" and text:
+                statics.append(text)
+            elif cls == "Button":
+                buttons.append(text)
+        return caption, statics, buttons
+
+    def wait_message_box(self, timeout=15):
+        return winehost.wait_until(self.message_box, timeout, interval=0.1, what="a message box")
+
+    # --- input and pictures -----------------------------------------------------------------
+
+    def move_pointer(self, x, y):
+        self.session.x("xdotool", "mousemove", str(x), str(y))
+
+    def keys(self, *names):
+        self.session.x("xdotool", "key", "--delay", "60", *names)
+
+    def wait_menu(self, timeout=15):
+        """The popup menu's window, once it has been visible long enough to take keys."""
+        menu = self.wait_window("#32768", timeout=timeout)
+        time.sleep(MENU_SETTLE_SECONDS)
+        return menu
+
+    def screenshot(self, name):
+        return self.session.screenshot(os.path.join(ARTIFACTS, name + ".png"))
+
+
+def objdump(path):
+    return subprocess.run(["objdump", "-p", path], stdout=subprocess.PIPE, check=True,
+                          text=True).stdout

@@ -1,0 +1,162 @@
+// qp_probe: looks at and pokes the Windows desktop for the end-to-end tests.
+//
+//   qp_probe windows                 every top-level window, one line each:
+//                                    hwnd class visible enabled l t r b pid "title"
+//   qp_probe text HWND               the text of the window's first Edit child (or its own)
+//   qp_probe msgbox                  the visible message box: caption, body text and buttons
+//   qp_probe press-ok                clicks OK on the visible message box
+//   qp_probe keys                    which of Alt, Ctrl, Shift are down: "alt=0 ctrl=0 shift=0"
+//   qp_probe foreground              the foreground window, as one line of `windows`
+//   qp_probe close HWND              posts WM_CLOSE
+//   qp_probe hold-open PATH          opens PATH for writing and keeps it open until killed
+//
+// Handles are printed and read in hexadecimal. Exit code 0 on success, 1 when there was
+// nothing to act on, 2 for a usage error.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string ClassOf(HWND window) {
+    char name[256] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::string TitleOf(HWND window) {
+    char title[1024] = "";
+    GetWindowTextA(window, title, sizeof title);
+    return title;
+}
+
+void PrintWindow(HWND window) {
+    RECT r{};
+    GetWindowRect(window, &r);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    std::printf("%lx %s %d %d %ld %ld %ld %ld %lu \"%s\"\n",
+                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(window)),
+                ClassOf(window).c_str(), IsWindowVisible(window) ? 1 : 0,
+                IsWindowEnabled(window) ? 1 : 0, r.left, r.top, r.right, r.bottom,
+                static_cast<unsigned long>(pid), TitleOf(window).c_str());
+}
+
+BOOL CALLBACK PrintEach(HWND window, LPARAM) {
+    PrintWindow(window);
+    return TRUE;
+}
+
+HWND ParseHandle(const char* text) {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(std::strtoul(text, nullptr, 16)));
+}
+
+BOOL CALLBACK FindMessageBox(HWND window, LPARAM found) {
+    if (ClassOf(window) == "#32770" && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND VisibleMessageBox() {
+    HWND found = nullptr;
+    EnumWindows(FindMessageBox, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+BOOL CALLBACK PrintControl(HWND control, LPARAM) {
+    std::printf("control %s \"%s\"\n", ClassOf(control).c_str(), TitleOf(control).c_str());
+    return TRUE;
+}
+
+std::string EditText(HWND window) {
+    HWND edit = FindWindowExA(window, nullptr, "Edit", nullptr);
+    if (edit == nullptr) {
+        edit = window;
+    }
+    LRESULT length = SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SendMessageA(edit, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                 reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(static_cast<size_t>(length));
+    return text;
+}
+
+int Usage() {
+    std::fprintf(stderr, "usage: qp_probe windows|text HWND|msgbox|press-ok|keys|foreground|"
+                         "close HWND|hold-open PATH\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        return Usage();
+    }
+    const std::string command = argv[1];
+    if (command == "windows") {
+        EnumWindows(PrintEach, 0);
+        return 0;
+    }
+    if (command == "text" && argc == 3) {
+        const std::string text = EditText(ParseHandle(argv[2]));
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    if (command == "msgbox") {
+        HWND box = VisibleMessageBox();
+        if (box == nullptr) {
+            return 1;
+        }
+        PrintWindow(box);
+        EnumChildWindows(box, PrintControl, 0);
+        return 0;
+    }
+    if (command == "press-ok") {
+        HWND box = VisibleMessageBox();
+        if (box == nullptr) {
+            return 1;
+        }
+        HWND ok = GetDlgItem(box, IDOK);
+        if (ok != nullptr) {
+            PostMessageA(ok, BM_CLICK, 0, 0);
+        } else {
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+        }
+        return 0;
+    }
+    if (command == "keys") {
+        std::printf("alt=%d ctrl=%d shift=%d\n", (GetAsyncKeyState(VK_MENU) & 0x8000) ? 1 : 0,
+                    (GetAsyncKeyState(VK_CONTROL) & 0x8000) ? 1 : 0,
+                    (GetAsyncKeyState(VK_SHIFT) & 0x8000) ? 1 : 0);
+        return 0;
+    }
+    if (command == "foreground") {
+        HWND window = GetForegroundWindow();
+        if (window == nullptr) {
+            return 1;
+        }
+        PrintWindow(window);
+        return 0;
+    }
+    if (command == "close" && argc == 3) {
+        return PostMessageA(ParseHandle(argv[2]), WM_CLOSE, 0, 0) ? 0 : 1;
+    }
+    if (command == "hold-open" && argc == 3) {
+        HANDLE file = CreateFileA(argv[2], GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return 1;
+        }
+        std::printf("held\n");
+        std::fflush(stdout);
+        Sleep(INFINITE);
+        return 0;
+    }
+    return Usage();
+}
