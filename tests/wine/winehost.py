@@ -22,6 +22,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 SCREEN = "1280x1024x24"
@@ -142,9 +143,11 @@ def shared_start(state):
         with open(info_path, "w") as f:
             json.dump({"pid": process.pid, "display": number}, f)
         # A persistent wineserver makes every later start of a test program quick.
-        subprocess.Popen(["wineserver", "-p"], env=wine_env(prefix, number),
-                         stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.DEVNULL).wait()
+        env = wine_env(prefix, number)
+        run_quiet(["wineserver", "-p"], env)
+        # The first Wine program of a session starts Wine's background services, which stay as
+        # long as the server; started here, they do not hold on to a test program's output.
+        run_quiet(["wine", "wineboot"], env)
         return number
 
 
@@ -163,9 +166,35 @@ def shared_stop(state):
 
 
 def shared_exec(state, argv):
+    """Runs a Windows program to its end and passes its output and exit code on.
+
+    Wine may start background processes (its desktop, for one) from the program, and they
+    inherit its output pipes; so the output goes through pipes of this process, which stops
+    reading once the program has ended, and the caller never waits for those processes."""
     display = shared_start(state)
     env = wine_env(os.path.join(state, "prefix"), display)
-    return subprocess.run(["wine", *argv], env=env).returncode
+    process = subprocess.Popen(["wine", *argv], env=env, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE)
+    copiers = [threading.Thread(target=copy_stream, args=(source, target), daemon=True)
+               for source, target in ((process.stdout, sys.stdout.buffer),
+                                      (process.stderr, sys.stderr.buffer))]
+    for copier in copiers:
+        copier.start()
+    code = process.wait()
+    for copier in copiers:
+        copier.join(timeout=2)
+    sys.stdout.flush()
+    sys.stderr.flush()
+    os._exit(code)
+
+
+def copy_stream(source, target):
+    while True:
+        chunk = source.read1(65536)
+        if not chunk:
+            return
+        target.write(chunk)
+        target.flush()
 
 
 # --- a session of its own, for end-to-end scenarios and demonstrations ------------------------
@@ -196,7 +225,8 @@ class WineSession:
         else:
             self.xvfb, self.display = None, display
         self.env = wine_env(self.prefix, self.display)
-        subprocess.run(["wineserver", "-p"], env=self.env, stdin=subprocess.DEVNULL)
+        run_quiet(["wineserver", "-p"], self.env)
+        run_quiet(["wine", "wineboot"], self.env)
 
     def windows_path(self, linux_path):
         """Wine maps the Linux root to drive Z:."""
