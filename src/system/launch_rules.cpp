@@ -1,4 +1,20 @@
-// PLACEHOLDER: replaced by the real implementation in its own issue.
 #include "system/launch_rules.h"
-Text LaunchCommandLine(const Text&, const Text&) { return Text(); }
-Text ShellWorkingDir(const Text&) { return Text(); }
+
+Text LaunchCommandLine(const Text& file, const Text& parameters) {
+    Text commandLine = TextMid(file, 1, 1) == "\"" ? file : "\"" + file + "\"";
+    if (!parameters.empty()) {
+        commandLine += " " + parameters;
+    }
+    return commandLine;
+}
+
+// The first byte is never looked at, so a path whose only backslash leads it ("\run.exe")
+// gets no directory; forward slashes do not separate here.
+Text ShellWorkingDir(const Text& file) {
+    for (int position = TextLength(file); position >= 2; --position) {
+        if (TextMid(file, position, 1) == "\\") {
+            return TextLeft(file, position);
+        }
+    }
+    return Text();
+}
