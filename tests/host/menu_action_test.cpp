@@ -1,0 +1,112 @@
+#include "actions/menu_action.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const Text kMenuFile = "c:\\tools\\default.pop";
+
+TEST(ActionOfLine, TakesTheTextAfterTheFirstEquals) {
+    const struct {
+        Text line, expected;
+    } cases[] = {
+        {"Greeting=hello{ENTER}", "hello{ENTER}"},
+        {"a=b=c", "b=c"},              // only the first '=' splits
+        {"Open=", ""},                 // '=' as the last byte: an empty action
+        {"plain text", "plain text"},  // no '=': the whole line
+        {"=x", "x"},
+        {"Path= \"c:\\a.exe\"", " \"c:\\a.exe\""},  // not trimmed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(ActionOfLine(c.line), c.expected);
+    }
+}
+
+TEST(SplitLaunchText, CutsThreeBytesAfterTheFirstDot) {
+    const struct {
+        Text launchText, program, parameters;
+    } cases[] = {
+        {"D:\\Tools\\app.exe -x", "D:\\Tools\\app.exe", " -x"},
+        {"D:\\Tools\\app.exe", "D:\\Tools\\app.exe", ""},
+        {"D:\\a.exe   ", "D:\\a.exe", "   "},
+        {"D:\\x y\\a.exe y", "D:\\x y\\a.exe", " y"},
+        {"D:\\my.dir\\app.exe", "D:\\my.dir", "\\app.exe"},
+        {"notepad", "not", "epad"},
+        {"", "", ""},
+        {"a.b", "a.b", ""},  // an extension shorter than three bytes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.launchText);
+        const LaunchSplit split = SplitLaunchText(c.launchText);
+        EXPECT_EQ(split.program, c.program);
+        EXPECT_EQ(split.parameters, c.parameters);
+        EXPECT_EQ(split.program + split.parameters, c.launchText);
+    }
+}
+
+TEST(DecideMenuAction, EditMarkIsTheFirstEightBytesCaseSensitive) {
+    const struct {
+        Text line;
+        bool edit;
+    } cases[] = {
+        {"pop-edit", true},
+        {"pop-edit=hello", true},
+        {"pop-editor=\"c:\\a.exe\"", true},  // any line beginning with the mark
+        {"Pop-edit", false},
+        {"pop-edi", false},
+        {"Edit=pop-edit", false},
+        {" pop-edit", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const MenuAction action = DecideMenuAction(c.line, kMenuFile);
+        if (c.edit) {
+            EXPECT_EQ(action.kind, MenuActionKind::Edit);
+            EXPECT_EQ(action.file, "notepad.exe");
+            EXPECT_EQ(action.parameters, kMenuFile);  // unquoted, unchanged
+        } else {
+            EXPECT_NE(action.kind, MenuActionKind::Edit);
+        }
+    }
+}
+
+TEST(DecideMenuAction, QuotedActionsLaunchAndEverythingElseIsTyped) {
+    const struct {
+        Text line;
+        MenuActionKind kind;
+        Text file, parameters, script;
+    } cases[] = {
+        {"Tool=\"D:\\Tools\\app.exe -x\"", MenuActionKind::Launch, "D:\\Tools\\app.exe", " -x", ""},
+        {"Tool=\"D:\\Tools\\app.exe\"", MenuActionKind::Launch, "D:\\Tools\\app.exe", "", ""},
+        // Parameters of spaces only count as none; a tab does not.
+        {"Tool=\"D:\\a.exe   \"", MenuActionKind::Launch, "D:\\a.exe", "", ""},
+        {"Tool=\"D:\\a.exe\t\"", MenuActionKind::Launch, "D:\\a.exe", "\t", ""},
+        {"Tool=\"D:\\a.exe  -x  \"", MenuActionKind::Launch, "D:\\a.exe", "  -x  ", ""},
+        // The last byte goes whatever it is.
+        {"Tool=\"D:\\a.exe -xy", MenuActionKind::Launch, "D:\\a.exe", " -x", ""},
+        {"Tool=\"", MenuActionKind::Launch, "", "", ""},
+        {"Tool=\"\"", MenuActionKind::Launch, "", "", ""},
+        // A line without '=' is its own action.
+        {"\"c:\\windows\\notepad.exe\"", MenuActionKind::Launch, "c:\\windows\\notepad.exe", "",
+         ""},
+        {"Cmd=\"c:\\windows\\system32\\cmd.exe /c echo a=b> x\"", MenuActionKind::Launch,
+         "c:\\windows\\system32\\cmd.exe", " /c echo a=b> x", ""},
+        // A space before the quote makes a keystroke script.
+        {"Path= \"c:\\a.exe\"", MenuActionKind::Keys, "", "", " \"c:\\a.exe\""},
+        {"Greeting=hello{ENTER}", MenuActionKind::Keys, "", "", "hello{ENTER}"},
+        {"Sum=a=b", MenuActionKind::Keys, "", "", "a=b"},
+        {"Nothing=", MenuActionKind::Keys, "", "", ""},
+        {"just typed", MenuActionKind::Keys, "", "", "just typed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const MenuAction action = DecideMenuAction(c.line, kMenuFile);
+        EXPECT_EQ(action.kind, c.kind);
+        EXPECT_EQ(action.file, c.file);
+        EXPECT_EQ(action.parameters, c.parameters);
+        EXPECT_EQ(action.script, c.script);
+    }
+}
+
+}  // namespace
