@@ -1,0 +1,122 @@
+// quickpick_bench: how much the keystroke script costs over the key events themselves.
+//
+// A 2,000-character script (letters, capitals, digits, punctuation, spaces and tokens) is
+// typed into a window of the benchmark's own. Measured, as the median of several rounds:
+//   script: from the call of the translation to the last keybd_event, i.e. what SendKeyScript
+//           does after the hand-over (its fixed 125 ms pause and the three final releases are
+//           left out);
+//   bare:   a loop of the very same keybd_event calls, the events computed beforehand.
+// The ratio script / bare is what the translation and the layout lookups add.
+//
+// Run under Wine with the test harness's display and prefix, for instance:
+//   python3 tests/wine/winehost.py --state build/windows/wine exec
+//   build/windows/quickpick_bench.exe
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "actions/key_script.h"
+#include "actions/send_key_script_win32.h"
+
+namespace {
+
+const int kRounds = 31;
+
+Text BenchScript() {
+    const Text piece = "Hello, World 42; x=y-z. {TAB}{LEFT}{RIGHT}{ENTER}";
+    Text script;
+    while (TextLength(script) < 2000) {
+        script += piece;
+    }
+    return TextLeft(script, 2000);
+}
+
+void Send(const std::vector<KeyEvent>& events) {
+    for (const KeyEvent& event : events) {
+        keybd_event(event.KeyCode, 0,
+                    event.Direction == KeyDirection::Release ? KEYEVENTF_KEYUP : 0, 0);
+    }
+}
+
+// Lets the window take what was sent, so every round starts with an empty input queue.
+void Pump(HWND window) {
+    const DWORD start = GetTickCount();
+    MSG msg;
+    do {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            DispatchMessageA(&msg);
+        }
+        Sleep(20);
+    } while (PeekMessageA(&msg, window, 0, 0, PM_NOREMOVE) && GetTickCount() - start < 10000);
+}
+
+double Seconds(const LARGE_INTEGER& from, const LARGE_INTEGER& to) {
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(to.QuadPart - from.QuadPart) /
+           static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "QpBenchTarget";
+    RegisterClassA(&wc);
+    HWND window =
+        CreateWindowExA(0, "QpBenchTarget", "quickpick_bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                        0, 400, 300, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    Pump(window);
+
+    const Text script = BenchScript();
+    const std::vector<KeyEvent> events = TranslateKeyScript(script, LayoutKeyOfChar);
+
+    std::vector<double> scripted;
+    std::vector<double> bare;
+    std::vector<double> translationOnly;
+    for (int round = 0; round < kRounds; ++round) {
+        LARGE_INTEGER t0;
+        LARGE_INTEGER t1;
+        QueryPerformanceCounter(&t0);
+        Send(TranslateKeyScript(script, LayoutKeyOfChar));
+        QueryPerformanceCounter(&t1);
+        scripted.push_back(Seconds(t0, t1));
+        Pump(window);
+
+        QueryPerformanceCounter(&t0);
+        Send(events);
+        QueryPerformanceCounter(&t1);
+        bare.push_back(Seconds(t0, t1));
+        Pump(window);
+
+        QueryPerformanceCounter(&t0);
+        const size_t count = TranslateKeyScript(script, LayoutKeyOfChar).size();
+        QueryPerformanceCounter(&t1);
+        translationOnly.push_back(Seconds(t0, t1));
+        if (count != events.size()) {
+            return 1;  // the layout changed under the benchmark: the rounds are not comparable
+        }
+    }
+
+    const double s = Median(scripted);
+    const double b = Median(bare);
+    std::printf("script of %d characters: %zu key events\n", TextLength(script), events.size());
+    std::printf("translation + send: %.2f ms (median of %d)\n", s * 1000, kRounds);
+    std::printf("bare keybd_event loop: %.2f ms\n", b * 1000);
+    std::printf("translation alone (layout lookups included): %.2f ms\n",
+                Median(translationOnly) * 1000);
+    std::printf("ratio: %.3f\n", s / b);
+    DestroyWindow(window);
+    return 0;
+}
