@@ -1,0 +1,87 @@
+"""Entries that start programs and documents, and the entry that opens the menu file, chosen
+from the real menu with Wine's notepad in front."""
+import os
+
+from e2e import Scenario, winehost
+
+CMD = r"c:\windows\system32\cmd.exe"
+
+
+class Launching(Scenario):
+    def choose(self, menu_files, key):
+        """Starts quickpick.exe with notepad in front, picks the entry with access key `key`
+        and returns (the exit code, the notepad windows that were there before the pick)."""
+        folder = self.program_folder(menu_files)
+        self.start_notepad()
+        before = {w.hwnd for w in self.visible_windows("Notepad")}
+        process = self.start_quickpick(folder)
+        self.wait_menu()
+        self.screenshot(self.id().split(".")[-1] + "-menu")
+        self.keys(key)
+        return self.wait_exit(process), before
+
+    def wait_new_notepad(self, before, title_part):
+        """The notepad window that was not there before, once its title names `title_part`."""
+        return winehost.wait_until(
+            lambda: [w for w in self.visible_windows("Notepad")
+                     if w.hwnd not in before and title_part in w.title.lower()], 20,
+            interval=0.1, what=f"a new notepad window showing {title_part}")[0]
+
+    def wait_edit_text(self, window, expected):
+        """The window's text once it equals `expected`, or what it holds after the timeout.
+        Line ends are compared as LF alone: the probe's standard output turns LF into CR LF."""
+        def text():
+            return self.edit_text(window).replace("\r", "")
+        try:
+            return winehost.wait_until(lambda: text() == expected and expected, 10,
+                                       interval=0.1, what="the notepad text")
+        except TimeoutError:
+            return text()
+
+    def assert_alive(self, window):
+        """The started program outlives quickpick.exe, which has ended by now."""
+        self.assertIn(window.hwnd, {w.hwnd for w in self.visible_windows("Notepad")})
+
+    def windows_path(self, *parts):
+        path = self.session.windows_path(os.path.join(self.folder, *parts))
+        # The launch text is cut three bytes after its first '.', so the folder must hold none.
+        self.assertNotIn(".", self.session.windows_path(self.folder), "folder with a dot")
+        return path
+
+    def test_program_with_parameters_writes_its_file(self):
+        out = os.path.join(self.folder, "echo.txt")
+        line = f'&Echo="{CMD} /c echo hi> {self.windows_path("echo.txt")}"'
+        code, _ = self.choose({"notepad.pop": f"Other=x\r\n{line}\r\n"}, "e")
+        self.assertEqual(code, 0)
+        winehost.wait_until(lambda: os.path.exists(out) and os.path.getsize(out) > 0, 20,
+                            what="the file cmd.exe writes")
+        with open(out, "rb") as f:
+            self.assertEqual(f.read().strip(), b"hi")
+
+    def test_document_opens_in_a_new_notepad_through_the_shell(self):
+        with open(os.path.join(self.folder, "list.txt"), "wb") as f:
+            f.write(b"milk, bread, tea")
+        menu = f'&List="{self.windows_path("list.txt")}"\r\n'
+        code, before = self.choose({"notepad.pop": menu}, "l")
+        self.assertEqual(code, 0)
+        opened = self.wait_new_notepad(before, "list.txt")
+        self.screenshot("document-opened")
+        self.assertEqual(self.wait_edit_text(opened, "milk, bread, tea"), "milk, bread, tea")
+        self.assert_alive(opened)
+
+    def check_pop_edit(self, files, name):
+        code, before = self.choose(files, "m")
+        self.assertEqual(code, 0)
+        opened = self.wait_new_notepad(before, name)
+        self.screenshot(f"pop-edit-{name}")
+        expected = files[name].replace("\r", "")
+        self.assertEqual(self.wait_edit_text(opened, expected), expected)
+        self.assert_alive(opened)
+
+    def test_pop_edit_opens_the_applications_own_menu_file(self):
+        self.check_pop_edit({"notepad.pop": "Hello=hi\r\n---\r\npop-edit the &menu\r\n",
+                             "default.pop": "pop-edit the &default menu\r\n"}, "notepad.pop")
+
+    def test_pop_edit_opens_the_default_menu_when_the_application_has_none(self):
+        self.check_pop_edit({"default.pop": ">Sub\r\nA=a\r\n<\r\npop-edit the &menu\r\n"},
+                            "default.pop")
