@@ -1,6 +1,108 @@
-// PLACEHOLDER: replaced by the real implementation in its own issue.
+// The invisible owner window and the presentation of the popup menu.
 #include "launcher/owner_window_win32.h"
-HWND OpenOwnerWindow(const Text&) { return GetDesktopWindow(); }
-void CloseOwnerWindow(HWND) {}
-UINT WaitOneWindowEvent() { return 0; }
-int PresentPopupMenu(const AppContext&) { return 0; }
+
+#include <cstdio>
+#include <deque>
+
+#include "launcher/foreground_handover_win32.h"
+
+namespace {
+
+const int kWindowNumber = 0;
+
+// The activation of the owner window, the one event the presentation waits for.
+const UINT kActivationEvent = WM_ACTIVATE;
+
+// Events the owner window procedure noted and WaitOneWindowEvent has not handed out yet.
+std::deque<UINT> PendingWindowEvents;
+
+void NoteWindowEvent(UINT event) {
+    if (PendingWindowEvents.empty() || PendingWindowEvents.back() != event) {
+        PendingWindowEvents.push_back(event);
+    }
+}
+
+struct OwnerWindowClassName {
+    char text[32];
+};
+
+OwnerWindowClassName OwnerWindowClass() {
+    OwnerWindowClassName name{};
+    std::snprintf(name.text, sizeof name.text, "WindowClass_%d", kWindowNumber);
+    return name;
+}
+
+// WM_ACTIVATE is answered here, without the default processing, which would move the keyboard
+// focus to this window that is never shown.
+LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ACTIVATE) {
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            NoteWindowEvent(kActivationEvent);
+        }
+        return 1;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+// The window has a caption frame and nothing else and is never shown: no WS_VISIBLE, and
+// nothing calls ShowWindow; WS_EX_TOOLWINDOW keeps it off the taskbar all the same.
+HWND OpenOwnerWindow(const Text& title) {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    const OwnerWindowClassName className = OwnerWindowClass();
+
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = OwnerWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = className.text;
+    RegisterClassA(&windowClass);
+
+    const DWORD style = WS_CAPTION;
+    const DWORD exStyle = WS_EX_TOOLWINDOW;
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+
+    HWND window = CreateWindowExA(exStyle, className.text, title.c_str(), style, 0, 0,
+                                  frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                                  nullptr, instance, nullptr);
+    if (window == nullptr) {
+        UnregisterClassA(className.text, instance);
+    }
+    return window;
+}
+
+// Events noted for the window die with it.
+void CloseOwnerWindow(HWND window) {
+    DestroyWindow(window);
+    UnregisterClassA(OwnerWindowClass().text, GetModuleHandleA(nullptr));
+    PendingWindowEvents.clear();
+}
+
+UINT WaitOneWindowEvent() {
+    if (!PendingWindowEvents.empty()) {
+        const UINT event = PendingWindowEvents.front();
+        PendingWindowEvents.pop_front();
+        return event;
+    }
+    MSG message{};
+    GetMessageA(&message, nullptr, 0, 0);
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    return message.message;
+}
+
+// A menu tracked for a window that is not in front does not close when the user clicks
+// elsewhere, so the owner window takes the foreground first. Handing it over activates the
+// window on this thread, which notes the event before the wait, so the wait returns at once.
+// TPM_RETURNCMD alone: the top-left corner at the anchor, the left button or the keyboard
+// choose, and the choice comes back as the result with no WM_COMMAND.
+int PresentPopupMenu(const AppContext& context) {
+    EndHandover(ForegroundHandover(context.TargetWindow, context.OwnerWindow));
+    WaitOneWindowEvent();
+    return static_cast<int>(TrackPopupMenu(context.PopupMenu, TPM_RETURNCMD, context.AnchorPoint.x,
+                                           context.AnchorPoint.y, 0, context.OwnerWindow, nullptr));
+}

@@ -1,0 +1,513 @@
+// The owner window, the foreground hand-over and the popup presentation, in this process: the
+// menu is driven with synthetic keys from a second thread once it has opened, and the
+// messages the owner window receives are recorded and compared with the expected traffic.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "launcher/foreground_handover_win32.h"
+#include "launcher/owner_window_win32.h"
+
+namespace {
+
+const char kClassName[] = "WindowClass_0";
+const char kTitle[] = "Quickpick";
+
+// --- the owner window's messages ---------------------------------------------------------------
+
+struct Recorded {
+    UINT message;
+    WPARAM wParam;
+    LRESULT result;
+};
+
+std::vector<Recorded> Traffic;
+WNDPROC OwnerProc = nullptr;
+
+const char* MessageName(UINT message) {
+    switch (message) {
+        case WM_ACTIVATE:
+            return "ACTIVATE";
+        case WM_ENTERMENULOOP:
+            return "ENTERMENULOOP";
+        case WM_INITMENU:
+            return "INITMENU";
+        case WM_INITMENUPOPUP:
+            return "INITMENUPOPUP";
+        case WM_UNINITMENUPOPUP:
+            return "UNINITMENUPOPUP";
+        case WM_EXITMENULOOP:
+            return "EXITMENULOOP";
+        case WM_COMMAND:
+            return "COMMAND";
+        case WM_SHOWWINDOW:
+            return "SHOWWINDOW";
+        default:
+            return nullptr;
+    }
+}
+
+// Sits in front of the owner window procedure and notes the messages that matter here, with
+// the procedure's answer.
+LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const LRESULT result = CallWindowProcA(OwnerProc, window, message, wParam, lParam);
+    if (MessageName(message) != nullptr) {
+        Traffic.push_back({message, wParam, result});
+    }
+    return result;
+}
+
+// "ACTIVATE 1 -> 1": the message, the low word of wParam (WM_ACTIVATE, WM_COMMAND) and what
+// the procedure answered (WM_ACTIVATE).
+std::vector<std::string> TrafficLines() {
+    std::vector<std::string> lines;
+    for (const Recorded& r : Traffic) {
+        std::string line = MessageName(r.message);
+        if (r.message == WM_ACTIVATE || r.message == WM_COMMAND) {
+            line += " " + std::to_string(LOWORD(r.wParam));
+        }
+        if (r.message == WM_ACTIVATE) {
+            line += " -> " + std::to_string(r.result);
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
+    for (size_t i = 0; i < expected.size() || i < actual.size(); ++i) {
+        SCOPED_TRACE("message " + std::to_string(i + 1));
+        EXPECT_EQ(i < actual.size() ? actual[i] : "(none)",
+                  i < expected.size() ? expected[i] : "(none)");
+    }
+}
+
+// --- a window of another thread, in front as another application's window would be ---------
+
+// A plain visible window made, brought to the front and served by a thread of its own, until
+// the object is destroyed.
+class FrontWindow {
+  public:
+    FrontWindow() {
+        thread_ = std::thread([this] { Run(); });
+        while (window_.load() == nullptr) {
+            Sleep(5);
+        }
+    }
+    ~FrontWindow() {
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    HWND window() const { return window_.load(); }
+    DWORD threadId() const { return threadId_; }
+
+  private:
+    void Run() {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = DefWindowProcA;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "QpFrontWindow";
+        RegisterClassA(&windowClass);
+        HWND window =
+            CreateWindowExA(0, "QpFrontWindow", "front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300,
+                            300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        SetForegroundWindow(window);
+        threadId_ = GetCurrentThreadId();
+        window_.store(window);
+        MSG message;
+        while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        DestroyWindow(window);
+        UnregisterClassA("QpFrontWindow", GetModuleHandleA(nullptr));
+    }
+
+    std::thread thread_;
+    std::atomic<HWND> window_{nullptr};
+    DWORD threadId_ = 0;
+};
+
+// --- driving an open popup menu ----------------------------------------------------------------
+
+BOOL CALLBACK FindOwnMenuWindow(HWND window, LPARAM found) {
+    char name[32] = "";
+    GetClassNameA(window, name, sizeof name);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (std::string(name) == "#32768" && pid == GetCurrentProcessId() && IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND OwnMenuWindow() {
+    HWND found = nullptr;
+    EnumWindows(FindOwnMenuWindow, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+void PressKey(BYTE key) {
+    keybd_event(key, 0, 0, 0);
+    keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
+    Sleep(60);
+}
+
+// From a second thread: waits for this process's popup menu to be visible, notes where it is
+// and whether the owner window is visible, lets it settle (Wine drops keys sent to a menu
+// that has only just appeared), presses the keys, then presses Escape until the menu is
+// gone, so that a case that chose nothing cannot hang the test.
+struct MenuDriver {
+    std::vector<BYTE> keys;
+    HWND owner = nullptr;
+    std::atomic<bool> menuSeen{false};
+    std::atomic<bool> presented{false};  // set once the presentation has returned
+    RECT menuRect{};
+    bool ownerVisible = false;
+    int escapesNeeded = 0;
+    std::thread thread;
+
+    void Start() {
+        thread = std::thread([this] { Drive(); });
+    }
+    void Join() { thread.join(); }
+
+    void Drive() {
+        HWND menu = nullptr;
+        for (int i = 0; i < 500 && menu == nullptr && !presented; ++i) {
+            menu = OwnMenuWindow();
+            Sleep(10);
+        }
+        if (menu == nullptr) {
+            return;
+        }
+        GetWindowRect(menu, &menuRect);
+        ownerVisible = IsWindowVisible(owner) != FALSE;
+        menuSeen = true;
+        Sleep(250);
+        for (BYTE key : keys) {
+            PressKey(key);
+        }
+        for (int i = 0; i < 100 && OwnMenuWindow() != nullptr; ++i) {
+            Sleep(50);
+            if (i % 10 == 9) {
+                ++escapesNeeded;
+                PressKey(VK_ESCAPE);
+            }
+        }
+    }
+};
+
+// --- fixtures ----------------------------------------------------------------------------------
+
+class OwnerWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        owner_ = OpenOwnerWindow(kTitle);
+        ASSERT_NE(owner_, nullptr);
+    }
+    void TearDown() override {
+        if (owner_ != nullptr) {
+            CloseOwnerWindow(owner_);
+        }
+    }
+    void RecordTraffic() {
+        Traffic.clear();
+        OwnerProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(owner_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(RecordingProc)));
+    }
+
+    HWND owner_ = nullptr;
+};
+
+// --- the window and its class ------------------------------------------------------------------
+
+// What CreateWindowExA was asked for, seen from a CBT hook before the system adjusts it.
+struct CreationRequest {
+    bool seen = false;
+    std::string className, title;
+    DWORD style = 0, exStyle = 0;
+    int x = -1, y = -1, cx = -1, cy = -1;
+    HWND parent = nullptr;
+    HMENU menu = nullptr;
+    LPVOID data = nullptr;
+};
+CreationRequest Requested;
+
+LRESULT CALLBACK NoteWindowCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND && !Requested.seen) {
+        const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        Requested.seen = true;
+        Requested.className = cs->lpszClass;
+        Requested.title = cs->lpszName;
+        Requested.style = static_cast<DWORD>(cs->style);
+        Requested.exStyle = cs->dwExStyle;
+        Requested.x = cs->x;
+        Requested.y = cs->y;
+        Requested.cx = cs->cx;
+        Requested.cy = cs->cy;
+        Requested.parent = cs->hwndParent;
+        Requested.menu = cs->hMenu;
+        Requested.data = cs->lpCreateParams;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(OwnerWindowTest, ClassAndWindowAreMadeAsTheTablesSay) {
+    CloseOwnerWindow(owner_);
+    Requested = CreationRequest();
+    HHOOK hook = SetWindowsHookExA(WH_CBT, NoteWindowCreation, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    owner_ = OpenOwnerWindow(kTitle);
+    UnhookWindowsHookEx(hook);
+    ASSERT_NE(owner_, nullptr);
+
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    ASSERT_TRUE(GetClassInfoA(instance, kClassName, &windowClass));
+    EXPECT_EQ(windowClass.style, static_cast<UINT>(CS_DBLCLKS));
+    EXPECT_EQ(windowClass.cbClsExtra, 0);
+    EXPECT_EQ(windowClass.cbWndExtra, 0);
+    EXPECT_EQ(windowClass.hIcon, nullptr);
+    EXPECT_EQ(windowClass.hCursor, LoadCursorA(nullptr, IDC_ARROW));
+    EXPECT_EQ(windowClass.hbrBackground, reinterpret_cast<HBRUSH>(16));
+    EXPECT_EQ(windowClass.lpszMenuName, nullptr);
+    EXPECT_EQ(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner_, GWLP_HINSTANCE)), instance);
+
+    // Asked for: at (0, 0), as large as the frame and caption of a 0 by 0 client area, with
+    // WS_CAPTION alone (no WS_VISIBLE, no WS_SYSMENU), no parent, menu or creation data.
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, WS_CAPTION, FALSE, WS_EX_TOOLWINDOW);
+    ASSERT_TRUE(Requested.seen);
+    EXPECT_EQ(Requested.className, kClassName);
+    EXPECT_EQ(Requested.title, kTitle);
+    EXPECT_EQ(Requested.style, static_cast<DWORD>(WS_CAPTION));
+    // The system adds WS_EX_WINDOWEDGE to a captioned window before the hook sees it.
+    EXPECT_EQ(Requested.exStyle & ~WS_EX_WINDOWEDGE, static_cast<DWORD>(WS_EX_TOOLWINDOW));
+    EXPECT_EQ(Requested.x, 0);
+    EXPECT_EQ(Requested.y, 0);
+    EXPECT_EQ(Requested.cx, frame.right - frame.left);
+    EXPECT_EQ(Requested.cy, frame.bottom - frame.top);
+    EXPECT_GT(Requested.cy, 0);
+    EXPECT_EQ(Requested.parent, nullptr);
+    EXPECT_EQ(Requested.menu, nullptr);
+    EXPECT_EQ(Requested.data, nullptr);
+
+    // Made: the system adds WS_CLIPSIBLINGS to every top-level window and may enlarge a
+    // captioned window to its minimum tracking size; the window stays where it was put.
+    char name[64] = "";
+    GetClassNameA(owner_, name, sizeof name);
+    EXPECT_STREQ(name, kClassName);
+    char title[64] = "";
+    GetWindowTextA(owner_, title, sizeof title);
+    EXPECT_STREQ(title, kTitle);
+    const DWORD style = static_cast<DWORD>(GetWindowLongA(owner_, GWL_STYLE));
+    EXPECT_EQ(style & ~static_cast<DWORD>(WS_CLIPSIBLINGS), static_cast<DWORD>(WS_CAPTION));
+    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(owner_, GWL_EXSTYLE)) & ~WS_EX_WINDOWEDGE,
+              static_cast<DWORD>(WS_EX_TOOLWINDOW));
+    EXPECT_FALSE(IsWindowVisible(owner_));
+    EXPECT_EQ(GetParent(owner_), nullptr);
+    EXPECT_EQ(GetWindow(owner_, GW_OWNER), nullptr);
+    RECT actual{};
+    GetWindowRect(owner_, &actual);
+    EXPECT_EQ(actual.left, 0);
+    EXPECT_EQ(actual.top, 0);
+}
+
+TEST_F(OwnerWindowTest, CloseDestroysTheWindowAndUnregistersTheClass) {
+    CloseOwnerWindow(owner_);
+    EXPECT_FALSE(IsWindow(owner_));
+    WNDCLASSA windowClass{};
+    EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), kClassName, &windowClass));
+    owner_ = nullptr;
+
+    // Opening again works after the class is gone.
+    owner_ = OpenOwnerWindow(kTitle);
+    EXPECT_NE(owner_, nullptr);
+}
+
+LRESULT CALLBACK RefuseWindowCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        return 1;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST(OwnerWindowFailure, FailedCreationGivesNullAndUnregistersTheClass) {
+    HHOOK hook = SetWindowsHookExA(WH_CBT, RefuseWindowCreation, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    HWND window = OpenOwnerWindow(kTitle);
+    UnhookWindowsHookEx(hook);
+    EXPECT_EQ(window, nullptr);
+    WNDCLASSA windowClass{};
+    EXPECT_FALSE(GetClassInfoA(GetModuleHandleA(nullptr), kClassName, &windowClass));
+}
+
+// --- the window's events -----------------------------------------------------------------------
+
+TEST_F(OwnerWindowTest, ActivationIsNotedOnceInARowAndDeactivationNotAtAll) {
+    RecordTraffic();
+    SendMessageA(owner_, WM_ACTIVATE, WA_INACTIVE, 0);
+    SendMessageA(owner_, WM_ACTIVATE, WA_ACTIVE, 0);
+    SendMessageA(owner_, WM_ACTIVATE, WA_CLICKACTIVE, 0);
+    SendMessageA(owner_, WM_ACTIVATE, WA_INACTIVE, 0);
+    ExpectLines(TrafficLines(),
+                {"ACTIVATE 0 -> 1", "ACTIVATE 1 -> 1", "ACTIVATE 2 -> 1", "ACTIVATE 0 -> 1"});
+
+    // One activation event is pending; after it the wait takes the next message of the
+    // thread and dispatches it.
+    const UINT kNudge = WM_APP + 7;
+    PostThreadMessageA(GetCurrentThreadId(), kNudge, 0, 0);
+    EXPECT_EQ(WaitOneWindowEvent(), static_cast<UINT>(WM_ACTIVATE));
+    EXPECT_EQ(WaitOneWindowEvent(), kNudge);
+}
+
+TEST_F(OwnerWindowTest, ClosingDropsEventsNotYetWaitedFor) {
+    SendMessageA(owner_, WM_ACTIVATE, WA_ACTIVE, 0);
+    CloseOwnerWindow(owner_);
+    owner_ = OpenOwnerWindow(kTitle);
+    ASSERT_NE(owner_, nullptr);
+    const UINT kNudge = WM_APP + 8;
+    PostThreadMessageA(GetCurrentThreadId(), kNudge, 0, 0);
+    EXPECT_EQ(WaitOneWindowEvent(), kNudge);
+}
+
+// --- the foreground hand-over ------------------------------------------------------------------
+
+TEST_F(OwnerWindowTest, HandoverFromAnotherThreadAttachesBringsToFrontAndPauses) {
+    FrontWindow front;
+    ASSERT_EQ(GetForegroundWindow(), front.window());
+
+    const auto start = std::chrono::steady_clock::now();
+    const HandoverThreads threads = ForegroundHandover(front.window(), owner_);
+    const auto paused = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(threads.from, front.threadId());
+    EXPECT_EQ(threads.to, GetCurrentThreadId());
+    EXPECT_EQ(GetForegroundWindow(), owner_);
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(paused).count(), 120);
+    // While attached the two threads share one input state, so the front window's thread
+    // sees our active window as its own; EndHandover splits them again.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    ASSERT_TRUE(GetGUIThreadInfo(front.threadId(), &info));
+    EXPECT_EQ(info.hwndActive, owner_);
+    EndHandover(threads);
+    EXPECT_FALSE(AttachThreadInput(threads.from, threads.to, FALSE));  // nothing left to undo
+    EXPECT_FALSE(IsWindowVisible(owner_));
+}
+
+TEST_F(OwnerWindowTest, HandoverWithinOneThreadOrFromNoWindowStillBringsToFront) {
+    for (HWND from : {owner_, static_cast<HWND>(nullptr)}) {
+        SCOPED_TRACE(from == nullptr ? "from no window" : "from the same thread");
+        FrontWindow front;
+        const HandoverThreads threads = ForegroundHandover(from, owner_);
+        EXPECT_EQ(threads.from, from == nullptr ? 0u : GetCurrentThreadId());
+        EXPECT_EQ(threads.to, GetCurrentThreadId());
+        EXPECT_EQ(GetForegroundWindow(), owner_);
+        EndHandover(threads);
+    }
+}
+
+// --- the presentation --------------------------------------------------------------------------
+
+// The menu used below: ids with gaps, a separator, and a submenu holding one item.
+//   One (3) | --- | Two (7) | Sub > [ Inner (12) ]
+HMENU TestMenu() {
+    HMENU menu = CreatePopupMenu();
+    AppendMenuA(menu, MF_STRING, 3, "One");
+    AppendMenuA(menu, MF_SEPARATOR, 0xFFFFFFFF, nullptr);
+    AppendMenuA(menu, MF_STRING, 7, "Two");
+    HMENU submenu = CreateMenu();
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), "Sub");
+    AppendMenuA(submenu, MF_STRING, 12, "Inner");
+    return menu;
+}
+
+// The owner window's messages while the menu is presented: activated by the hand-over before
+// the menu loop starts, one INITMENUPOPUP and UNINITMENUPOPUP per menu opened, and the choice
+// returned, never sent as WM_COMMAND.
+std::vector<std::string> PresentationTraffic(int menusOpened) {
+    std::vector<std::string> lines = {"ACTIVATE 1 -> 1", "ENTERMENULOOP", "INITMENU"};
+    lines.insert(lines.end(), static_cast<size_t>(menusOpened), "INITMENUPOPUP");
+    lines.insert(lines.end(), static_cast<size_t>(menusOpened), "UNINITMENUPOPUP");
+    lines.push_back("EXITMENULOOP");
+    return lines;
+}
+
+TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
+    const struct {
+        const char* what;
+        bool windowInFront;
+        std::vector<BYTE> keys;
+        int commandId;
+        int menusOpened;
+    } cases[] = {
+        {"first item", true, {VK_DOWN, VK_RETURN}, 3, 1},
+        {"down skips the separator", true, {VK_DOWN, VK_DOWN, VK_RETURN}, 7, 1},
+        {"an item inside the submenu", true, {VK_UP, VK_RIGHT, VK_RETURN}, 12, 2},
+        {"escape", true, {VK_ESCAPE}, 0, 1},
+        {"opening the submenu returns nothing",
+         true,
+         {VK_UP, VK_RIGHT, VK_ESCAPE, VK_ESCAPE},
+         0,
+         2},
+        {"no window in front", false, {VK_DOWN, VK_DOWN, VK_RETURN}, 7, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A fresh owner window, as each run of the program has, not yet active.
+        CloseOwnerWindow(owner_);
+        owner_ = OpenOwnerWindow(kTitle);
+        ASSERT_NE(owner_, nullptr);
+        FrontWindow front;
+        ASSERT_EQ(GetForegroundWindow(), front.window());
+
+        AppContext context;
+        context.AnchorPoint = {200 + 10 * c.commandId, 150};
+        context.TargetWindow = c.windowInFront ? front.window() : nullptr;
+        context.OwnerWindow = owner_;
+        context.PopupMenu = TestMenu();
+        RecordTraffic();
+
+        MenuDriver driver;
+        driver.keys = c.keys;
+        driver.owner = owner_;
+        driver.Start();
+        const int chosen = PresentPopupMenu(context);
+        driver.presented = true;
+        driver.Join();
+        DestroyMenu(context.PopupMenu);
+
+        ASSERT_TRUE(driver.menuSeen);
+        EXPECT_EQ(driver.escapesNeeded, 0) << "the keys did not close the menu";
+        EXPECT_EQ(chosen, c.commandId);
+        EXPECT_EQ(driver.menuRect.left, context.AnchorPoint.x);
+        EXPECT_EQ(driver.menuRect.top, context.AnchorPoint.y);
+        EXPECT_FALSE(driver.ownerVisible);
+        EXPECT_FALSE(IsWindowVisible(owner_));
+        ExpectLines(TrafficLines(), PresentationTraffic(c.menusOpened));
+    }
+}
+
+TEST_F(OwnerWindowTest, EmptyMenuReturnsZero) {
+    AppContext context;
+    context.AnchorPoint = {100, 100};
+    context.OwnerWindow = owner_;
+    context.PopupMenu = CreatePopupMenu();
+    MenuDriver driver;  // presses Escape should an empty menu window stay open
+    driver.owner = owner_;
+    driver.Start();
+    EXPECT_EQ(PresentPopupMenu(context), 0);
+    driver.presented = true;
+    driver.Join();
+    EXPECT_EQ(driver.escapesNeeded, 0);
+    DestroyMenu(context.PopupMenu);
+}
+
+}  // namespace
