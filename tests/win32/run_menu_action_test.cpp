@@ -1,0 +1,158 @@
+// RunMenuAction on menu lines of the test's own: a watcher thread notes and closes every
+// message box the call shows, and a launched cmd.exe reports through a file.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "actions/run_menu_action_win32.h"
+
+namespace {
+
+std::string TextOf(HWND window) {
+    char text[256] = "";
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::string ClassOf(HWND window) {
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+BOOL CALLBACK FindOwnBox(HWND window, LPARAM found) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process == GetCurrentProcessId() && ClassOf(window) == "#32770" &&
+        IsWindowVisible(window)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK AppendStaticText(HWND control, LPARAM text) {
+    if (ClassOf(control) == "Static" && !TextOf(control).empty()) {
+        *reinterpret_cast<std::string*>(text) += TextOf(control);
+    }
+    return TRUE;
+}
+
+// Notes every message box of this process as "caption: text" and presses its OK button,
+// from its own thread while the call under test runs on the main one.
+class BoxWatcher {
+  public:
+    BoxWatcher() : thread_([this] { Watch(); }) {}
+
+    std::vector<std::string> Stop() {
+        stop_ = true;
+        thread_.join();
+        return seen_;
+    }
+
+  private:
+    void Watch() {
+        HWND handled = nullptr;
+        while (!stop_) {
+            HWND box = nullptr;
+            EnumWindows(FindOwnBox, reinterpret_cast<LPARAM>(&box));
+            if (box != nullptr && box != handled) {
+                std::string text;
+                EnumChildWindows(box, AppendStaticText, reinterpret_cast<LPARAM>(&text));
+                seen_.push_back(TextOf(box) + ": " + text);
+                PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+                handled = box;
+            }
+            Sleep(20);
+        }
+    }
+
+    std::atomic<bool> stop_{false};
+    std::vector<std::string> seen_;
+    std::thread thread_;
+};
+
+std::vector<std::string> BoxesShownBy(const AppContext& context, int commandId) {
+    BoxWatcher watcher;
+    RunMenuAction(context, commandId);
+    return watcher.Stop();
+}
+
+HWND MakeWindow(bool destroyAfterwards) {
+    HWND window = CreateWindowExA(0, "STATIC", "run menu action target", WS_POPUP | WS_VISIBLE, 0,
+                                  0, 50, 50, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (destroyAfterwards) {
+        DestroyWindow(window);
+    }
+    return window;
+}
+
+const std::vector<std::string> kNoKeystrokeBox = {"Error: No Keystroke Sent!!!"};
+
+TEST(RunMenuAction, ReportsAKeystrokeEntryWhoseTargetIsGone) {
+    AppContext context;
+    context.MenuLines = {"Hi=hello", "Empty="};
+    const struct {
+        const char* name;
+        HWND target;
+        int commandId;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"closed target", MakeWindow(true), 1, kNoKeystrokeBox},
+        {"no target", nullptr, 2, kNoKeystrokeBox},
+        {"identifier 0", nullptr, 0, {}},
+        {"identifier past the last line", nullptr, 3, {}},
+        {"negative identifier", nullptr, -1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        context.TargetWindow = c.target;
+        EXPECT_EQ(BoxesShownBy(context, c.commandId), c.boxes);
+    }
+}
+
+TEST(RunMenuAction, AnEmptyScriptIntoALiveWindowShowsNothing) {
+    AppContext context;
+    context.MenuLines = {"Empty="};
+    context.TargetWindow = MakeWindow(false);
+    EXPECT_EQ(BoxesShownBy(context, 1), std::vector<std::string>());
+    DestroyWindow(context.TargetWindow);
+}
+
+// The line's quoted program gets the parameter text after it, and no box is shown even
+// though the target window is gone: launches do not need it.
+TEST(RunMenuAction, LaunchesAQuotedProgramWithItsParameters) {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    const std::string out = std::string(temp) + "qp_run_menu_action.txt";
+    DeleteFileA(out.c_str());
+    AppContext context;
+    context.MenuLines = {"---",
+                         "Echo=\"c:\\windows\\system32\\cmd.exe /c echo a=b  c> " + out + "\""};
+    context.TargetWindow = MakeWindow(true);
+
+    EXPECT_EQ(BoxesShownBy(context, 2), std::vector<std::string>());
+    std::string written = "(nothing)";
+    for (int tries = 0; tries < 200; ++tries) {
+        HANDLE file = CreateFileA(out.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            std::ifstream in(out, std::ios::binary);
+            std::ostringstream text;
+            text << in.rdbuf();
+            written = text.str();
+            break;
+        }
+        Sleep(50);
+    }
+    EXPECT_EQ(written, "a=b  c\r\n");
+    DeleteFileA(out.c_str());
+}
+
+}  // namespace
