@@ -1,0 +1,181 @@
+// Menu files on a real file system: the size query, opening with read sharing only, and
+// loading through the block refill.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "menu/file_win32.h"
+
+namespace {
+
+class MenuFileOnDisk : public testing::Test {
+  protected:
+    void SetUp() override {
+        char temp[MAX_PATH] = "";
+        GetTempPathA(MAX_PATH, temp);
+        dir_ = std::string(temp) + "qp_file_test_" + std::to_string(GetCurrentProcessId());
+        ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr)) << dir_;
+    }
+
+    void TearDown() override {
+        for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
+            if (!DeleteFileA(it->c_str())) {
+                RemoveDirectoryA(it->c_str());
+            }
+        }
+        RemoveDirectoryA(dir_.c_str());
+    }
+
+    std::string Path(const std::string& name) const { return dir_ + "\\" + name; }
+
+    std::string WriteFile(const std::string& name, const std::string& bytes) {
+        const std::string path = Path(name);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        created_.push_back(path);
+        return path;
+    }
+
+    std::string MakeDirectory(const std::string& name) {
+        const std::string path = Path(name);
+        EXPECT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path;
+        created_.push_back(path);
+        return path;
+    }
+
+    std::string dir_;
+    std::vector<std::string> created_;
+};
+
+// The first drive letter with nothing behind it, as "q:".
+std::string UnusedDrive() {
+    const DWORD drives = GetLogicalDrives();
+    for (int letter = 25; letter >= 3; --letter) {
+        if ((drives & (1u << letter)) == 0) {
+            return std::string(1, static_cast<char>('a' + letter)) + ":";
+        }
+    }
+    return "";
+}
+
+TEST_F(MenuFileOnDisk, QueryPathSizeTellsFilesDirectoriesAndDrivesApart) {
+    const std::string file = WriteFile("menu.pop", std::string(1234, 'x'));
+    const std::string empty = WriteFile("empty.pop", "");
+    const std::string folder = MakeDirectory("notepad.pop");
+    const std::string missingDrive = UnusedDrive();
+    ASSERT_FALSE(missingDrive.empty());
+    const struct {
+        std::string path;
+        int64_t expected;
+    } cases[] = {
+        {file, 1234},
+        {empty, 0},
+        {file + "\\\\", 1234},  // trailing backslashes are dropped before the search
+        {folder, -2},
+        {folder + "\\", -2},
+        {folder + "\\\\\\", -2},
+        {dir_, -2},
+        {"c:", -2},
+        {"C:\\", -2},
+        {missingDrive, -1},
+        {missingDrive + "\\", -1},
+        {Path("missing.pop"), -1},
+        {Path("missing\\menu.pop"), -1},
+        {"", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(QueryPathSize(c.path), c.expected);
+    }
+}
+
+TEST_F(MenuFileOnDisk, QueryPathSizeJoinsBothHalvesOfALargeSize) {
+    // A sparse file of 5 GiB and 3 bytes costs no disk space.
+    const std::string path = Path("large.pop");
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    created_.push_back(path);
+    LARGE_INTEGER size;
+    size.QuadPart = (5LL << 30) + 3;
+    const bool grown = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+    CloseHandle(file);
+    if (!grown) {
+        GTEST_SKIP() << "the file system cannot hold a file of 5 GiB";
+    }
+    EXPECT_EQ(QueryPathSize(path), (5LL << 30) + 3);
+}
+
+TEST_F(MenuFileOnDisk, LoadMenuLinesReadsAcrossBlocksAndClosesTheFile) {
+    // The CR LF pair straddles the first refill; the long line spans three blocks.
+    const std::string head(kLineReaderBlockSize - 1, 'h');
+    const std::string longLine(10000, 'L');
+    const std::string path =
+        WriteFile("menu.pop", head + "\r\n  Item=keys  \r\n\r\n" + longLine + "\rlast");
+    MenuLineList lines;
+    ASSERT_TRUE(LoadMenuLines(path, lines));
+    EXPECT_EQ(lines, (MenuLineList{head, "Item=keys", longLine, "last"}));
+
+    // Closed again: a writer that shares nothing can open it now.
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(writer, INVALID_HANDLE_VALUE);
+    CloseHandle(writer);
+}
+
+TEST_F(MenuFileOnDisk, LoadMenuLinesFailsOnlyWhenTheFileCannotBeOpened) {
+    const std::string empty = WriteFile("empty.pop", "");
+    const std::string blank = WriteFile("blank.pop", " \r\n\n   \r");
+    const std::string folder = MakeDirectory("folder.pop");
+    const struct {
+        std::string path;
+        bool opened;
+    } cases[] = {
+        {empty, true}, {blank, true}, {folder, false}, {Path("missing.pop"), false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        MenuLineList lines;
+        EXPECT_EQ(LoadMenuLines(c.path, lines), c.opened);
+        EXPECT_TRUE(lines.empty());
+    }
+}
+
+TEST_F(MenuFileOnDisk, OpenIsRefusedWhileAWriterHoldsTheFile) {
+    const std::string path = WriteFile("held.pop", "a\nb\n");
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    LineReader reader;
+    EXPECT_FALSE(LineReaderOpen(path, reader));
+    MenuLineList lines;
+    EXPECT_FALSE(LoadMenuLines(path, lines));
+    EXPECT_TRUE(lines.empty());
+    CloseHandle(writer);
+
+    // Once the writer has gone the file opens, and while it is read other readers may open
+    // it too, writers may not.
+    ASSERT_TRUE(LineReaderOpen(path, reader));
+    HANDLE otherReader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_NE(otherReader, INVALID_HANDLE_VALUE);
+    CloseHandle(otherReader);
+    HANDLE lateWriter = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(lateWriter, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    if (lateWriter != INVALID_HANDLE_VALUE) {
+        CloseHandle(lateWriter);
+    }
+    EXPECT_EQ(LineReaderNext(reader), "a");
+    LineReaderClose(reader);
+    EXPECT_TRUE(reader.block.empty());
+}
+
+}  // namespace
