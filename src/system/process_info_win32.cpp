@@ -1,6 +1,140 @@
-// PLACEHOLDER: replaced by the real implementation in its own issue.
 #include "system/process_info_win32.h"
-void BindProcessApi() {}
-void ReleaseProcessApi() {}
-Text ImagePathOfWindow(HWND) { return Text(); }
-Text ModulePathOfWindow(HWND) { return Text(); }
+
+#include <vector>
+
+namespace {
+
+using GetModuleFileNameExAFn = DWORD(WINAPI*)(HANDLE process, HMODULE module, LPSTR name,
+                                              DWORD size);
+using EnumProcessModulesFn = BOOL(WINAPI*)(HANDLE process, HMODULE* modules, DWORD size,
+                                           LPDWORD needed);
+using GetProcessImageFileNameAFn = DWORD(WINAPI*)(HANDLE process, LPSTR name, DWORD size);
+
+// The entry points of psapi.dll, each null while absent; bound once at start-up.
+struct ProcessApi {
+    HMODULE library = nullptr;
+    GetModuleFileNameExAFn getModuleFileNameEx = nullptr;
+    EnumProcessModulesFn enumProcessModules = nullptr;
+    GetProcessImageFileNameAFn getProcessImageFileName = nullptr;
+};
+
+ProcessApi Api;
+
+const int kPathBufferSize = 260;
+const int kModuleSlots = 201;
+const DWORD kModuleBytesOffered = 200;  // room for 50 handles: only success matters
+
+template <typename Fn>
+Fn EntryPoint(HMODULE library, const char* name) {
+    // Through void*, so that the cast between function types draws no warning.
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+// The full path of psapi.dll in the system directory, or "" when that directory is unknown.
+// The library is never looked for by its bare name: the program's own directory, which
+// holds the user's menu files, comes first in that search.
+Text SystemLibraryPath(const char* fileName) {
+    char directory[MAX_PATH] = "";
+    const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return Text();
+    }
+    Text path(directory, length);
+    if (path.back() != '\\') {
+        path += "\\";
+    }
+    return path + fileName;
+}
+
+// The first `count` bytes that the system put into `buffer`, up to its first zero byte,
+// lowercased. ("\Device\X\App.EXE\0   ", 17) -> "\device\x\app.exe"
+Text LoweredPathFrom(const Text& buffer, DWORD count) {
+    Text path = TextLeft(buffer, static_cast<int>(count));
+    const size_t zero = path.find('\0');
+    if (zero != Text::npos) {
+        path.resize(zero);
+    }
+    return TextLower(path);
+}
+
+DWORD ProcessIdOfWindow(HWND window) {
+    DWORD processId = 0;
+    if (GetWindowThreadProcessId(window, &processId) == 0) {
+        return 0;
+    }
+    return processId;
+}
+
+}  // namespace
+
+void BindProcessApi() {
+    if (Api.library != nullptr) {
+        return;
+    }
+    const Text path = SystemLibraryPath("psapi.dll");
+    if (path.empty()) {
+        return;
+    }
+    // Libraries psapi.dll itself needs are looked for beside it, not beside the program.
+    Api.library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (Api.library == nullptr) {
+        return;
+    }
+    Api.getModuleFileNameEx =
+        EntryPoint<GetModuleFileNameExAFn>(Api.library, "GetModuleFileNameExA");
+    Api.enumProcessModules = EntryPoint<EnumProcessModulesFn>(Api.library, "EnumProcessModules");
+    Api.getProcessImageFileName =
+        EntryPoint<GetProcessImageFileNameAFn>(Api.library, "GetProcessImageFileNameA");
+}
+
+void ReleaseProcessApi() {
+    if (Api.library != nullptr) {
+        FreeLibrary(Api.library);
+    }
+    Api = ProcessApi();
+}
+
+// A window of notepad -> "\device\harddiskvolume2\windows\notepad.exe"; "" when the window
+// is gone, the process refuses the query, or the entry point is absent.
+Text ImagePathOfWindow(HWND window) {
+    if (Api.getProcessImageFileName == nullptr) {
+        return Text();
+    }
+    const DWORD processId = ProcessIdOfWindow(window);
+    if (processId == 0) {
+        return Text();
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
+    if (process == nullptr) {
+        return Text();
+    }
+    Text buffer = TextSpaces(kPathBufferSize);
+    const DWORD count = Api.getProcessImageFileName(process, &buffer[0], kPathBufferSize);
+    CloseHandle(process);
+    return LoweredPathFrom(buffer, count);
+}
+
+// The program's own window -> "d:\menus\quickpick.exe"; "" on any failure.
+Text ModulePathOfWindow(HWND window) {
+    if (Api.enumProcessModules == nullptr || Api.getModuleFileNameEx == nullptr) {
+        return Text();
+    }
+    std::vector<HMODULE> modules(kModuleSlots, nullptr);  // freed on every way out
+    const DWORD processId = ProcessIdOfWindow(window);
+    if (processId == 0) {
+        return Text();
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+    if (process == nullptr) {
+        return Text();
+    }
+    DWORD needed = 0;
+    if (!Api.enumProcessModules(process, modules.data(), kModuleBytesOffered, &needed)) {
+        CloseHandle(process);
+        return Text();
+    }
+    Text buffer = TextSpaces(kPathBufferSize);
+    const DWORD count = Api.getModuleFileNameEx(process, nullptr, &buffer[0], kPathBufferSize);
+    CloseHandle(process);
+    return LoweredPathFrom(buffer, count);
+}
