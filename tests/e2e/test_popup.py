@@ -1,0 +1,127 @@
+"""The popup menu at the pointer, with Wine's notepad in front: where it opens, what it shows,
+how it ends, and that the program's own window never shows."""
+import subprocess
+import time
+
+from e2e import Scenario, winehost
+
+SCREEN_WIDTH, SCREEN_HEIGHT = (int(v) for v in winehost.SCREEN.split("x")[:2])
+
+MENU = (
+    "&Greeting=hello\r\n"
+    "---\r\n"
+    ">&Phrases\r\n"
+    "&Thanks=thanks a lot\r\n"
+    "---\r\n"
+    "&Regards=best regards\r\n"
+    "<\r\n"
+    "&Date=today\r\n"
+)
+
+
+class Popup(Scenario):
+    def open_menu(self, x, y, menu=MENU):
+        """Starts quickpick.exe with notepad in front and the pointer at (x, y); returns
+        (process, notepad window, menu window) once the menu has settled. Every look at the
+        windows on the way checks that no window titled "Quickpick" is visible."""
+        folder = self.program_folder({"notepad.pop": menu})
+        notepad = self.start_notepad()
+        self.move_pointer(x, y)
+        process = self.start_quickpick(folder)
+
+        def menu_window():
+            windows = self.windows()
+            self.assert_owner_hidden(windows)
+            return [w for w in windows if w.cls == "#32768" and w.visible]
+
+        found = winehost.wait_until(menu_window, 15, interval=0.1, what="the popup menu")
+        time.sleep(0.3)  # Wine drops keys sent to a menu that has only just appeared
+        return process, notepad, found[0]
+
+    def assert_owner_hidden(self, windows):
+        for w in windows:
+            if w.title == "Quickpick":
+                self.assertFalse(w.visible, f"visible: {w}")
+
+    def finish(self, process):
+        """The run's exit code, with the windows checked once more after it."""
+        code = self.wait_exit(process)
+        self.assert_owner_hidden(self.windows())
+        self.assertFalse(self.visible_windows("#32768"))
+        return code
+
+    def test_opens_at_the_pointer_and_types_the_entry_chosen_in_a_submenu(self):
+        process, notepad, menu = self.open_menu(300, 200)
+        self.assertEqual(menu.rect[:2], (300, 200))
+        # The owner window took the foreground for the menu: the program's invisible window.
+        front = self.foreground()
+        self.assertIsNotNone(front)
+        self.assertEqual((front.cls, front.title, front.visible),
+                         ("WindowClass_0", "Quickpick", False))
+        self.screenshot("menu-at-pointer")
+
+        # Down to the submenu and open it; then down past the separator to its second item.
+        self.keys("Down", "Down", "Right")
+        submenus = winehost.wait_until(
+            lambda: [w for w in self.visible_windows("#32768") if w.hwnd != menu.hwnd], 10,
+            interval=0.1, what="the submenu")
+        self.assertGreaterEqual(submenus[0].rect[0], menu.rect[2] - 8, "submenu beside the menu")
+        time.sleep(0.3)
+        self.screenshot("submenu-open")
+        self.keys("Down", "Return")  # the submenu opens with its first item selected
+        self.assertEqual(self.finish(process), 0)
+        text = winehost.wait_until(lambda: self.edit_text(notepad), 10, interval=0.1,
+                                   what="text typed into notepad")
+        self.assertEqual(text, "best regards")
+
+    def test_access_key_chooses_a_top_level_item(self):
+        process, notepad, _ = self.open_menu(400, 300)
+        self.keys("d")
+        self.assertEqual(self.finish(process), 0)
+        text = winehost.wait_until(lambda: self.edit_text(notepad), 10, interval=0.1,
+                                   what="text typed into notepad")
+        self.assertEqual(text, "today")
+
+    def test_escape_ends_the_run_with_exit_code_0_and_no_action(self):
+        process, notepad, _ = self.open_menu(350, 250)
+        self.keys("Escape")
+        self.assertEqual(self.finish(process), 0)
+        self.assertEqual(self.edit_text(notepad), "")
+
+    def test_click_outside_the_menu_ends_the_run_with_exit_code_0(self):
+        process, notepad, menu = self.open_menu(350, 250)
+        left, top, right, bottom = menu.rect
+        self.move_pointer(right + 100, bottom + 100)
+        self.session.x("xdotool", "click", "1")
+        self.assertEqual(self.finish(process), 0)
+        self.assertEqual(self.edit_text(notepad), "")
+
+    def test_near_the_bottom_right_corner_the_menu_is_moved_onto_the_screen(self):
+        x, y = SCREEN_WIDTH - 5, SCREEN_HEIGHT - 5
+        process, _, menu = self.open_menu(x, y)
+        self.screenshot("menu-near-corner")
+        left, top, right, bottom = menu.rect
+        # Wine pushes the menu back against the edges; Windows flips it to the other side of
+        # the pointer. Either way all of it is on the screen, up and left of where it would
+        # have opened.
+        self.assertGreaterEqual(left, 0)
+        self.assertGreaterEqual(top, 0)
+        self.assertLessEqual(right, SCREEN_WIDTH)
+        self.assertLessEqual(bottom, SCREEN_HEIGHT)
+        self.assertLess(left, x)
+        self.assertLess(top, y)
+        self.keys("Escape")
+        self.assertEqual(self.finish(process), 0)
+
+    def test_empty_menu_file_shows_nothing_to_choose_and_ends_with_exit_code_0(self):
+        folder = self.program_folder({"notepad.pop": "\r\n   \r\n"})
+        self.start_notepad()
+        process = self.start_quickpick(folder)
+        try:
+            code = process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            # Should the system show an empty menu, Escape must still close it.
+            self.wait_menu()
+            self.keys("Escape")
+            code = process.wait(timeout=20)
+        self.assertEqual(code, 0)
