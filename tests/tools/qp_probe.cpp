@@ -14,6 +14,9 @@
 // nothing to act on, 2 for a usage error.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,6 +108,7 @@ int main(int argc, char** argv) {
     }
     if (command == "text" && argc == 3) {
         const std::string text = EditText(ParseHandle(argv[2]));
+        _setmode(_fileno(stdout), _O_BINARY);  // the text as it stands: CR LF stays CR LF
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }
