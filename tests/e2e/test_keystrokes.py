@@ -1,0 +1,134 @@
+"""Keystroke scripts chosen from the real menu and typed into Wine's notepad.
+
+The virtual display's US keymap also puts "(" and ")" alone on two keypad keys (I187, I188),
+and Wine then answers VkKeyScanExA with -1 for both characters: the program sends key 0xFF
+for them and notepad shows nothing. The scenario takes those two extra keys out of the
+display's keymap first, so that Wine's layout answers as Windows does (0x139 and 0x130: Shift
+with 9 and with 0) and parentheses are checked end to end; ")" also shows that the modifiers
+come from the shift state, as 0x130 must give ")" and not "0".
+"""
+import os
+import re
+import subprocess
+
+from e2e import Scenario, winehost
+
+MENU = "\r\n".join([
+    "&Plain=Hello, world; (a+b) is 1.5 - 2/3? 'yes' \"no\" 100% #1 @home!",
+    "&Lines=one{ENTER}two{TAB}three{RETURN}four",
+    "&Capitals=ABC Def {Shift}ghi{SHIFTUP}j",
+    "&Editing=abcd{BACKSPACE}{LEFT}{LEFT}X{END}!",
+    "&Replace={Ctrl}{A}{CONTROLUP}replaced",
+    "&Sum=1+2=3",
+    "&Brace=a}b{}c{nope}d",
+    "Ctrl &down=x{Ctrl}",
+    "Shift d&own={Shift}y",
+    "&Gone=never typed",
+]) + "\r\n"
+
+
+def take_keypad_parentheses_out(session):
+    keymap = session.x("xkbcomp", "-xkb", f":{session.display}", "-")
+    trimmed, count = re.subn(r"key <I18[78]> \{[^}]*\};", "", keymap)
+    if count:
+        subprocess.run(["xkbcomp", "-", f":{session.display}"], input=trimmed.encode(),
+                       env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True, timeout=30)
+
+
+class Keystrokes(Scenario):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        take_keypad_parentheses_out(cls.session)
+
+    def setUp(self):
+        super().setUp()
+        self.program_folder({"default.pop": MENU})
+        self.move_pointer(300, 300)
+
+    def choose(self, key, notepad_args=()):
+        """Starts quickpick.exe with notepad in front and picks the entry with access key
+        `key`; returns notepad's window and the exit code."""
+        notepad = self.start_notepad(*notepad_args)
+        process = self.start_quickpick()
+        self.wait_menu()
+        self.keys(key)
+        return notepad, self.wait_exit(process)
+
+    def wait_text(self, window, expected):
+        """Notepad's text once it equals `expected`, or what it holds after the timeout. Line
+        ends are compared as LF alone: the probe's standard output turns LF into CR LF."""
+        seen = []
+
+        def typed():
+            seen.append(self.edit_text(window).replace("\r", ""))
+            return seen[-1] == expected
+
+        try:
+            winehost.wait_until(typed, 10, interval=0.1, what="the notepad text")
+        except TimeoutError:
+            pass
+        return seen[-1]
+
+    def check_typed(self, key, expected, notepad_args=()):
+        notepad, code = self.choose(key, notepad_args)
+        self.assertEqual(code, 0)
+        self.assertEqual(self.wait_text(notepad, expected), expected)
+        self.screenshot(self.id().split(".")[-1])
+        return notepad
+
+    def modifier_keys(self):
+        return self.probe("keys")[1].strip()
+
+    def test_plain_text_with_spaces_and_punctuation(self):
+        self.check_typed("p", "Hello, world; (a+b) is 1.5 - 2/3? 'yes' \"no\" 100% #1 @home!")
+
+    def test_enter_return_and_tab(self):
+        self.check_typed("l", "one\ntwo\tthree\nfour")
+
+    def test_capitals_with_their_own_shift_and_under_a_shift_token(self):
+        self.check_typed("c", "ABC Def GHIj")
+
+    def test_backspace_and_cursor_keys_edit_what_was_typed(self):
+        # "abcd", d rubbed out, the cursor two to the left (after "a"), X typed there, then
+        # the end of the line.
+        self.check_typed("e", "aXbc!")
+
+    def test_select_all_then_text_replaces_everything(self):
+        document = os.path.join(self.folder, "old.txt")
+        with open(document, "wb") as f:
+            f.write(b"old line one\r\nold line two")
+        self.check_typed("r", "replaced", [self.session.windows_path(document)])
+        self.assertEqual(self.modifier_keys(), "alt=0 ctrl=0 shift=0")
+
+    def test_only_the_first_equals_sign_ends_the_label(self):
+        self.check_typed("s", "1+2=3")
+
+    def test_closing_brace_is_typed_and_unknown_tokens_send_nothing(self):
+        self.check_typed("b", "a}bcd")
+
+    def test_modifiers_left_down_by_a_script_are_released(self):
+        for key, expected in (("d", "x"), ("o", "Y")):
+            with self.subTest(key=key):
+                self.check_typed(key, expected)
+                self.assertEqual(self.modifier_keys(), "alt=0 ctrl=0 shift=0")
+                self.session.run("taskkill", "/f", "/im", "notepad.exe", timeout=30)
+                self.wait_no_window("Notepad")
+
+    def test_target_closed_while_the_menu_is_open_is_reported(self):
+        notepad = self.start_notepad()
+        process = self.start_quickpick()
+        self.wait_menu()
+        self.probe("close", notepad.hwnd)
+        # Wine hides a closing window at once and destroys it a moment later: only a window
+        # that no longer exists at all counts as closed.
+        winehost.wait_until(lambda: notepad.hwnd not in {w.hwnd for w in self.windows()}, 15,
+                            interval=0.1, what="notepad's window destroyed")
+        self.assertTrue(self.visible_windows("#32768"), "the menu closed with notepad")
+        self.keys("g")
+        caption, statics, buttons = self.wait_message_box()
+        self.screenshot("no-keystroke-sent")
+        self.assertEqual((caption, statics, buttons), ("Error", ["No Keystroke Sent!!!"], ["OK"]))
+        self.probe("press-ok")
+        self.assertEqual(self.wait_exit(process), 0)
