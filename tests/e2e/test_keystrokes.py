@@ -57,12 +57,11 @@ class Keystrokes(Scenario):
         return notepad, self.wait_exit(process)
 
     def wait_text(self, window, expected):
-        """Notepad's text once it equals `expected`, or what it holds after the timeout. Line
-        ends are compared as LF alone: the probe's standard output turns LF into CR LF."""
+        """Notepad's text once it equals `expected`, or what it holds after the timeout."""
         seen = []
 
         def typed():
-            seen.append(self.edit_text(window).replace("\r", ""))
+            seen.append(self.edit_text(window))
             return seen[-1] == expected
 
         try:
@@ -85,7 +84,7 @@ class Keystrokes(Scenario):
         self.check_typed("p", "Hello, world; (a+b) is 1.5 - 2/3? 'yes' \"no\" 100% #1 @home!")
 
     def test_enter_return_and_tab(self):
-        self.check_typed("l", "one\ntwo\tthree\nfour")
+        self.check_typed("l", "one\r\ntwo\tthree\r\nfour")
 
     def test_capitals_with_their_own_shift_and_under_a_shift_token(self):
         self.check_typed("c", "ABC Def GHIj")
