@@ -4,6 +4,7 @@
 // foreground window, picks that application's menu file from its own directory (or
 // "default.pop"), shows the menu at the pointer and carries out the chosen entry.
 #include <windows.h>
+// commctrl.h and objbase.h build on windows.h.
 #include <commctrl.h>
 #include <objbase.h>
 
@@ -29,16 +30,23 @@ bool ClaimSingleInstance(const Text& name) {
     return GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-void FormMenuFilePath() { App.MenuFilePath = App.ProgramDir + App.AppName + ".pop"; }
+void FormMenuFilePath() {
+    App.MenuFilePath = App.ProgramDir + App.AppName + ".pop";
+}
 
-// Steps 4 to 11 of the run; returning means the run ends.
+// The run from the single-instance guard to the chosen action; returning ends the run.
 void Run() {
     if (ClaimSingleInstance(kProgramName)) {
         return;
     }
 
-    // Captured before the program has a window of its own.
-    GetCursorPos(&App.AnchorPoint);
+    // Captured before the program has a window of its own. A pointer position that cannot
+    // be read leaves the anchor at (0, 0): GetCursorPos does not promise to leave its
+    // argument alone when it fails.
+    POINT pointer{0, 0};
+    if (GetCursorPos(&pointer)) {
+        App.AnchorPoint = pointer;
+    }
     App.TargetWindow = GetForegroundWindow();
 
     App.OwnerWindow = OpenOwnerWindow(kProgramName);
