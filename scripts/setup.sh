@@ -23,6 +23,7 @@ need "command -v wine" wine
 need "dpkg-query -W -f='\${Status}' wine32:i386 | grep -q 'ok installed'" wine32:i386
 need "command -v Xvfb" xvfb
 need "command -v xdotool" xdotool
+need "command -v xkbcomp" x11-xkb-utils
 need "command -v import" imagemagick
 
 if [ ${#missing[@]} -eq 0 ]; then
