@@ -8,7 +8,9 @@ bash scripts/setup.sh || exit 1
 
 status=0
 cmake --preset host >/dev/null && cmake --build --preset host && ctest --preset host || status=1
-cmake --preset windows >/dev/null && cmake --build --preset windows && ctest --preset windows || status=1
+# End-to-end scenarios take two cores each, so the machine's size decides how many run at once.
+cmake --preset windows >/dev/null && cmake --build --preset windows &&
+    ctest --preset windows --parallel "$(nproc)" || status=1
 
 if [ $status -ne 0 ]; then
     echo "test: FAILED (see the output above)" >&2
