@@ -1,0 +1,99 @@
+// Menu files of random bytes through everything the program does with a file before it
+// touches the system: line reading, line kinds, the menu's shape, the action of every item
+// and the keys of every script. Nothing may crash (the sanitizers watch) and the results must
+// hold together, whatever the file holds.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "actions/key_script.h"
+#include "actions/menu_action.h"
+#include "menu/line_reader.h"
+#include "menu/menu_file.h"
+#include "menu/menu_shape.h"
+
+namespace {
+
+// Bytes biased towards the ones that mean something in a menu file.
+Text RandomMenuFile(std::mt19937& random, size_t size) {
+    static const char kMeaningful[] = "\r\n\0 \t-><={}\".\\/&";
+    std::uniform_int_distribution<int> pick(0, 3);
+    std::uniform_int_distribution<int> anyByte(0, 255);
+    std::uniform_int_distribution<size_t> meaningful(0, sizeof kMeaningful - 1);
+    Text file;
+    for (size_t i = 0; i < size; ++i) {
+        file += pick(random) == 0 ? static_cast<char>(anyByte(random))
+                                  : kMeaningful[meaningful(random)];
+    }
+    return file;
+}
+
+// A layout with every shift state and some characters it cannot type.
+short AnyLayout(int ch) {
+    return static_cast<short>(ch % 7 == 0 ? -1 : ((ch % 8) << 8) | ch);
+}
+
+TEST(BadMenuFiles, RandomFilesGiveAConsistentMenuAndActions) {
+    std::mt19937 random(20261222);
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const Text file = RandomMenuFile(random, static_cast<size_t>(round) * 37);
+        MemoryBlocks memory{file.data(), file.size(), 0};
+        LineReader reader = LineReaderOverMemory(memory);
+        MenuLineList lines;
+        ReadMenuLines(reader, lines);
+
+        for (const Text& line : lines) {
+            ASSERT_FALSE(line.empty());
+            ASSERT_EQ(line.find('\0'), Text::npos);
+            ASSERT_NE(line.front(), ' ');
+            ASSERT_NE(line.back(), ' ');
+        }
+
+        // Every step goes to a menu that exists by then, and every item names its own line.
+        int menus = 1;
+        for (const MenuStep& step : ShapePopupMenu(lines)) {
+            ASSERT_GE(step.menu, 0);
+            ASSERT_LT(step.menu, menus);
+            if (step.kind == MenuStepKind::Submenu) {
+                ++menus;
+            } else if (step.kind == MenuStepKind::Item) {
+                ASSERT_GE(step.commandId, 1);
+                ASSERT_LE(step.commandId, static_cast<int>(lines.size()));
+                const Text& line = lines[static_cast<size_t>(step.commandId) - 1];
+                ASSERT_EQ(ClassifyMenuLine(line).kind, MenuLineKind::Item);
+            }
+        }
+
+        for (const Text& line : lines) {
+            const MenuAction action = DecideMenuAction(line, "c:\\menus\\default.pop");
+            if (action.kind == MenuActionKind::Keys) {
+                TranslateKeyScript(action.script, AnyLayout);
+            }
+        }
+    }
+}
+
+TEST(BadMenuFiles, ScriptsOfBracesOnlyEndWithEveryKeyReleased) {
+    struct Case {
+        Text script;
+        bool typesSomething;
+    } const cases[] = {
+        {Text(20000, '{'), true},        // never closed: all typed
+        {Text(20000, '}'), true},        // plain characters
+        {"{" + Text(5000, 'x'), true},   // never closed
+        {Text(3000, '{') + "}", false},  // one unknown token of 2,999 braces
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script.substr(0, 8) + "... " + std::to_string(c.script.size()));
+        const std::vector<KeyEvent> events = TranslateKeyScript(c.script, AnyLayout);
+        EXPECT_EQ(!events.empty(), c.typesSomething);
+        size_t presses = 0;
+        for (const KeyEvent& event : events) {
+            presses += event.Direction == KeyDirection::Press ? 1 : 0;
+        }
+        EXPECT_EQ(presses * 2, events.size());
+    }
+}
+
+}  // namespace
