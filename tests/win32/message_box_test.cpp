@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/win32_test_support.h"
 #include "system/message_box_win32.h"
 
 namespace {
@@ -18,35 +19,17 @@ const char kClassName[] = "QpEnableRecorder";
 // "<title> ENABLE 0|1" for each WM_ENABLE one of the recording windows received.
 std::vector<std::string> Traffic;
 
-std::string TitleOf(HWND window) {
-    char title[256] = "";
-    GetWindowTextA(window, title, sizeof title);
-    return title;
-}
-
 LRESULT CALLBACK RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_ENABLE) {
-        Traffic.push_back(TitleOf(window) + " ENABLE " + (wParam ? "1" : "0"));
+        Traffic.push_back(TextOf(window) + " ENABLE " + (wParam ? "1" : "0"));
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-void ExpectTraffic(const std::vector<std::string>& expected) {
-    for (size_t i = 0; i < expected.size() || i < Traffic.size(); ++i) {
-        SCOPED_TRACE("message " + std::to_string(i + 1));
-        EXPECT_EQ(i < Traffic.size() ? Traffic[i] : "(none)",
-                  i < expected.size() ? expected[i] : "(none)");
-    }
 }
 
 // What the timer saw of the box while it was up.
 struct BoxSight {
     bool seen = false;
-    std::string caption;
-    std::string text;
-    std::vector<std::string> buttons;
-    bool iconShown = false;
-    HWND owner = nullptr;
+    MessageBoxView box;
     std::vector<std::pair<HWND, bool>> enabled;  // the watched windows' state meanwhile
 };
 
@@ -54,50 +37,22 @@ BoxSight Sight;
 std::vector<HWND> Watched;
 HWND DestroyWhileUp = nullptr;
 
-BOOL CALLBACK FindBox(HWND window, LPARAM found) {
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (std::string(name) == "#32770" && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK NoteControl(HWND control, LPARAM) {
-    char name[64] = "";
-    GetClassNameA(control, name, sizeof name);
-    const LONG_PTR style = GetWindowLongPtrA(control, GWL_STYLE);
-    if (std::string(name) == "Button") {
-        Sight.buttons.push_back(TitleOf(control));
-    } else if (std::string(name) == "Static" && (style & SS_TYPEMASK) == SS_ICON) {
-        // The box may keep an empty icon control; an icon shows only when one is set.
-        Sight.iconShown = Sight.iconShown || SendMessageA(control, STM_GETICON, 0, 0) != 0;
-    } else if (std::string(name) == "Static" && !TitleOf(control).empty()) {
-        Sight.text = TitleOf(control);
-    }
-    return TRUE;
-}
-
+// Runs in the box's modal loop, on the thread that shows it.
 void CALLBACK LookAndClose(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND box = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    HWND box = FindOwnVisibleWindow("#32770", GetCurrentThreadId());
     if (box == nullptr) {
         return;
     }
     KillTimer(nullptr, timer);
     Sight.seen = true;
-    Sight.caption = TitleOf(box);
-    Sight.owner = GetWindow(box, GW_OWNER);
-    EnumChildWindows(box, NoteControl, 0);
+    Sight.box = ViewMessageBox(box);
     for (HWND window : Watched) {
         Sight.enabled.push_back({window, IsWindowEnabled(window) != FALSE});
     }
     if (DestroyWhileUp != nullptr) {
         DestroyWindow(DestroyWhileUp);
     }
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+    PressMessageBoxOk(box);
 }
 
 // Shows the box with a timer armed to look at it and close it.
@@ -112,7 +67,7 @@ bool EnabledWhileUp(HWND window) {
             return entry.second;
         }
     }
-    ADD_FAILURE() << "not watched: " << TitleOf(window);
+    ADD_FAILURE() << "not watched: " << TextOf(window);
     return false;
 }
 
@@ -125,7 +80,7 @@ BOOL CALLBACK NoteIfAmong(HWND window, LPARAM data) {
     EnumerationWalk& walk = *reinterpret_cast<EnumerationWalk*>(data);
     for (HWND candidate : *walk.among) {
         if (candidate == window) {
-            walk.titles.push_back(TitleOf(window));
+            walk.titles.push_back(TextOf(window));
         }
     }
     return TRUE;
@@ -142,11 +97,7 @@ std::vector<std::string> EnumerationOrder(const std::vector<HWND>& among) {
 class MessageBoxTest : public testing::Test {
   protected:
     void SetUp() override {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = RecordingProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = kClassName;
-        RegisterClassA(&wc);
+        RegisterTestClass(kClassName, RecordingProc);
         Traffic.clear();
         Sight = BoxSight();
         Watched.clear();
@@ -159,13 +110,12 @@ class MessageBoxTest : public testing::Test {
                 DestroyWindow(window);
             }
         }
-        Pump();
+        PumpMessages();
     }
 
     HWND Open(const char* title, bool visible, int x) {
-        HWND window =
-            CreateWindowExA(0, kClassName, title, WS_POPUP | WS_BORDER | (visible ? WS_VISIBLE : 0),
-                            x, 40, 200, 120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        HWND window = CreateTestWindow(
+            kClassName, title, WS_POPUP | WS_BORDER | (visible ? WS_VISIBLE : 0), x, 40, 200, 120);
         EXPECT_NE(window, nullptr);
         windows_.push_back(window);
         Watched.push_back(window);
@@ -175,24 +125,11 @@ class MessageBoxTest : public testing::Test {
     // Waits until `window` is in front, dispatching what arrives meanwhile.
     static bool BringToFront(HWND window) {
         SetForegroundWindow(window);
-        const DWORD start = GetTickCount();
-        while (GetForegroundWindow() != window) {
-            if (GetTickCount() - start > 5000) {
-                return false;
-            }
-            Pump();
-            Sleep(10);
+        if (!PumpUntil([window] { return GetForegroundWindow() == window; })) {
+            return false;
         }
-        Pump();
+        PumpMessages();
         return true;
-    }
-
-    static void Pump() {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
     }
 
     std::vector<HWND> windows_;
@@ -213,13 +150,13 @@ TEST_F(MessageBoxTest, DisablesTheThreadsOtherWindowsWhileUpAndEnablesThemAfter)
     EXPECT_EQ(ShowAndClose("Error", "No Keystroke Sent!!!"), IDOK);
 
     ASSERT_TRUE(Sight.seen);
-    EXPECT_EQ(Sight.caption, "Error");
-    EXPECT_EQ(Sight.text, "No Keystroke Sent!!!");
-    EXPECT_EQ(Sight.buttons, std::vector<std::string>{"OK"});
-    EXPECT_FALSE(Sight.iconShown);
+    EXPECT_EQ(Sight.box.caption, "Error");
+    EXPECT_EQ(Sight.box.text, "No Keystroke Sent!!!");
+    EXPECT_EQ(Sight.box.buttons, std::vector<std::string>{"OK"});
+    EXPECT_FALSE(Sight.box.iconShown);
     // The window in front is left to the box, which it owns; the box itself holds it
     // disabled while it is up, as every modal box does with its owner.
-    EXPECT_EQ(Sight.owner, front);
+    EXPECT_EQ(Sight.box.owner, front);
     EXPECT_EQ(OwnForegroundWindow(), front);
     EXPECT_FALSE(EnabledWhileUp(first));
     EXPECT_FALSE(EnabledWhileUp(second));
@@ -227,8 +164,8 @@ TEST_F(MessageBoxTest, DisablesTheThreadsOtherWindowsWhileUpAndEnablesThemAfter)
     EXPECT_TRUE(EnabledWhileUp(hidden));
 
     // Enabled again in the reverse order; the disabled and the hidden window hear nothing.
-    ExpectTraffic({order[0] + " ENABLE 0", order[1] + " ENABLE 0", "front ENABLE 0",
-                   "front ENABLE 1", order[1] + " ENABLE 1", order[0] + " ENABLE 1"});
+    ExpectLines(Traffic, {order[0] + " ENABLE 0", order[1] + " ENABLE 0", "front ENABLE 0",
+                          "front ENABLE 1", order[1] + " ENABLE 1", order[0] + " ENABLE 1"});
     EXPECT_TRUE(IsWindowEnabled(first));
     EXPECT_TRUE(IsWindowEnabled(second));
     EXPECT_FALSE(IsWindowEnabled(disabled));
@@ -245,15 +182,11 @@ TEST_F(MessageBoxTest, LeavesWindowsOfOtherThreadsAlone) {
     std::atomic<HWND> other{nullptr};
     std::atomic<bool> done{false};
     std::thread worker([&] {
-        HWND window =
-            CreateWindowExA(0, "STATIC", "other thread", WS_POPUP | WS_BORDER | WS_VISIBLE, 460, 40,
-                            200, 120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        HWND window = CreateTestWindow("STATIC", "other thread", WS_POPUP | WS_BORDER | WS_VISIBLE,
+                                       460, 40, 200, 120);
         other = window;
         while (!done) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                DispatchMessageA(&msg);
-            }
+            PumpMessages();
             Sleep(5);
         }
         DestroyWindow(window);
@@ -272,7 +205,7 @@ TEST_F(MessageBoxTest, LeavesWindowsOfOtherThreadsAlone) {
     ASSERT_TRUE(Sight.seen);
     EXPECT_FALSE(EnabledWhileUp(own));
     EXPECT_TRUE(EnabledWhileUp(other.load()));
-    ExpectTraffic({"own ENABLE 0", "front ENABLE 0", "front ENABLE 1", "own ENABLE 1"});
+    ExpectLines(Traffic, {"own ENABLE 0", "front ENABLE 0", "front ENABLE 1", "own ENABLE 1"});
 }
 
 TEST_F(MessageBoxTest, AWindowDestroyedWhileTheBoxIsUpIsDroppedQuietly) {
@@ -293,26 +226,26 @@ TEST_F(MessageBoxTest, AWindowDestroyedWhileTheBoxIsUpIsDroppedQuietly) {
     Traffic.clear();
     EXPECT_EQ(ShowAndClose("Error", "again"), IDOK);
     EXPECT_FALSE(EnabledWhileUp(kept));
-    ExpectTraffic({"kept ENABLE 0", "front ENABLE 0", "front ENABLE 1", "kept ENABLE 1"});
+    ExpectLines(Traffic, {"kept ENABLE 0", "front ENABLE 0", "front ENABLE 1", "kept ENABLE 1"});
 }
 
 TEST_F(MessageBoxTest, HasNoOwnerWhenTheWindowInFrontIsNotOurs) {
     HWND hidden = Open("hidden", false, 20);
-    Pump();
+    PumpMessages();
     HWND foreground = GetForegroundWindow();
     DWORD process = 0;
     GetWindowThreadProcessId(foreground, &process);
     ASSERT_TRUE(foreground == nullptr || process != GetCurrentProcessId())
-        << "a window of this process is in front: " << TitleOf(foreground);
+        << "a window of this process is in front: " << TextOf(foreground);
     EXPECT_EQ(OwnForegroundWindow(), nullptr);
 
     EXPECT_EQ(ShowAndClose("Information", "File Not Found Error"), IDOK);
     ASSERT_TRUE(Sight.seen);
-    EXPECT_EQ(Sight.caption, "Information");
-    EXPECT_EQ(Sight.text, "File Not Found Error");
-    EXPECT_EQ(Sight.owner, nullptr);
+    EXPECT_EQ(Sight.box.caption, "Information");
+    EXPECT_EQ(Sight.box.text, "File Not Found Error");
+    EXPECT_EQ(Sight.box.owner, nullptr);
     EXPECT_TRUE(EnabledWhileUp(hidden));
-    ExpectTraffic({});
+    ExpectLines(Traffic, {});
 }
 
 }  // namespace

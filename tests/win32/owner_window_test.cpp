@@ -12,11 +12,14 @@
 
 #include "launcher/foreground_handover_win32.h"
 #include "launcher/owner_window_win32.h"
+#include "support/win32_test_support.h"
 
 namespace {
 
 const char kClassName[] = "WindowClass_0";
 const char kTitle[] = "Quickpick";
+// A plain window of another thread, in front as another application's window would be.
+const char kFrontClass[] = "QpFrontWindow";
 
 // --- the owner window's messages ---------------------------------------------------------------
 
@@ -79,78 +82,10 @@ std::vector<std::string> TrafficLines() {
     return lines;
 }
 
-void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
-    for (size_t i = 0; i < expected.size() || i < actual.size(); ++i) {
-        SCOPED_TRACE("message " + std::to_string(i + 1));
-        EXPECT_EQ(i < actual.size() ? actual[i] : "(none)",
-                  i < expected.size() ? expected[i] : "(none)");
-    }
-}
-
-// --- a window of another thread, in front as another application's window would be ---------
-
-// A plain visible window made, brought to the front and served by a thread of its own, until
-// the object is destroyed.
-class FrontWindow {
-  public:
-    FrontWindow() {
-        thread_ = std::thread([this] { Run(); });
-        while (window_.load() == nullptr) {
-            Sleep(5);
-        }
-    }
-    ~FrontWindow() {
-        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    HWND window() const { return window_.load(); }
-    DWORD threadId() const { return threadId_; }
-
-  private:
-    void Run() {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = DefWindowProcA;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "QpFrontWindow";
-        RegisterClassA(&windowClass);
-        HWND window =
-            CreateWindowExA(0, "QpFrontWindow", "front", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300,
-                            300, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        SetForegroundWindow(window);
-        threadId_ = GetCurrentThreadId();
-        window_.store(window);
-        MSG message;
-        while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        }
-        DestroyWindow(window);
-        UnregisterClassA("QpFrontWindow", GetModuleHandleA(nullptr));
-    }
-
-    std::thread thread_;
-    std::atomic<HWND> window_{nullptr};
-    DWORD threadId_ = 0;
-};
-
 // --- driving an open popup menu ----------------------------------------------------------------
 
-BOOL CALLBACK FindOwnMenuWindow(HWND window, LPARAM found) {
-    char name[32] = "";
-    GetClassNameA(window, name, sizeof name);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (std::string(name) == "#32768" && pid == GetCurrentProcessId() && IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 HWND OwnMenuWindow() {
-    HWND found = nullptr;
-    EnumWindows(FindOwnMenuWindow, reinterpret_cast<LPARAM>(&found));
-    return found;
+    return FindOwnVisibleWindow("#32768", 0);
 }
 
 void PressKey(BYTE key) {
@@ -301,12 +236,8 @@ TEST_F(OwnerWindowTest, ClassAndWindowAreMadeAsTheTablesSay) {
 
     // Made: the system adds WS_CLIPSIBLINGS to every top-level window and may enlarge a
     // captioned window to its minimum tracking size; the window stays where it was put.
-    char name[64] = "";
-    GetClassNameA(owner_, name, sizeof name);
-    EXPECT_STREQ(name, kClassName);
-    char title[64] = "";
-    GetWindowTextA(owner_, title, sizeof title);
-    EXPECT_STREQ(title, kTitle);
+    EXPECT_EQ(ClassOf(owner_), kClassName);
+    EXPECT_EQ(TextOf(owner_), kTitle);
     const DWORD style = static_cast<DWORD>(GetWindowLongA(owner_, GWL_STYLE));
     EXPECT_EQ(style & ~static_cast<DWORD>(WS_CLIPSIBLINGS), static_cast<DWORD>(WS_CAPTION));
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(owner_, GWL_EXSTYLE)) & ~WS_EX_WINDOWEDGE,
@@ -381,7 +312,7 @@ TEST_F(OwnerWindowTest, ClosingDropsEventsNotYetWaitedFor) {
 // --- the foreground hand-over ------------------------------------------------------------------
 
 TEST_F(OwnerWindowTest, HandoverFromAnotherThreadAttachesBringsToFrontAndPauses) {
-    FrontWindow front;
+    FrontWindow front(kFrontClass, DefWindowProcA, "front", 400, 300, 300, 200);
     ASSERT_EQ(GetForegroundWindow(), front.window());
 
     const auto start = std::chrono::steady_clock::now();
@@ -405,7 +336,7 @@ TEST_F(OwnerWindowTest, HandoverFromAnotherThreadAttachesBringsToFrontAndPauses)
 TEST_F(OwnerWindowTest, HandoverWithinOneThreadOrFromNoWindowStillBringsToFront) {
     for (HWND from : {owner_, static_cast<HWND>(nullptr)}) {
         SCOPED_TRACE(from == nullptr ? "from no window" : "from the same thread");
-        FrontWindow front;
+        FrontWindow front(kFrontClass, DefWindowProcA, "front", 400, 300, 300, 200);
         const HandoverThreads threads = ForegroundHandover(from, owner_);
         EXPECT_EQ(threads.from, from == nullptr ? 0u : GetCurrentThreadId());
         EXPECT_EQ(threads.to, GetCurrentThreadId());
@@ -465,7 +396,7 @@ TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
         CloseOwnerWindow(owner_);
         owner_ = OpenOwnerWindow(kTitle);
         ASSERT_NE(owner_, nullptr);
-        FrontWindow front;
+        FrontWindow front(kFrontClass, DefWindowProcA, "front", 400, 300, 300, 200);
         ASSERT_EQ(GetForegroundWindow(), front.window());
 
         AppContext context;

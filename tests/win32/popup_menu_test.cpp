@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "menu/popup_menu_win32.h"
+#include "support/win32_test_support.h"
 
 namespace {
 
@@ -72,14 +73,6 @@ std::vector<std::string> Described(HMENU menu) {
     return lines;
 }
 
-void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected) {
-    for (size_t i = 0; i < expected.size() || i < actual.size(); ++i) {
-        SCOPED_TRACE("entry " + std::to_string(i + 1));
-        EXPECT_EQ(i < actual.size() ? actual[i] : "(none)",
-                  i < expected.size() ? expected[i] : "(none)");
-    }
-}
-
 TEST(BuildPopupMenu, EveryLineKindReadsBackFromTheMenu) {
     const MenuLineList lines = {
         "<",                      // 1: nothing open, does nothing
@@ -106,25 +99,27 @@ TEST(BuildPopupMenu, EveryLineKindReadsBackFromTheMenu) {
     };
     HMENU menu = BuildPopupMenu(lines);
     ASSERT_TRUE(IsMenu(menu));
-    ExpectLines(Described(menu), {
-                                     "item 2 \"&Open\"",
-                                     "separator FFFFFFFF",
-                                     "popup \"&Phrases\"",
-                                     "  item 5 \"Greeting\"",
-                                     "  popup \"Deeper\"",
-                                     "    item 7 \"Inner\"",
-                                     "  separator FFFFFFFF",
-                                     "  item 10 \"Sign-off\"",
-                                     "popup \"Empty\"",
-                                     "item 14 \"Tab\tlabel\"",
-                                     "item 15 \"pop-edit\"",
-                                     "item 16 \"Go\"",
-                                     "item 17 \"Go\"",
-                                     "item 18 \"----\"",
-                                     "popup \"Unclosed\"",
-                                     "  item 20 \"last\"",
-                                     "  item 21 \"\"",
-                                 });
+    ExpectLines(Described(menu),
+                {
+                    "item 2 \"&Open\"",
+                    "separator FFFFFFFF",
+                    "popup \"&Phrases\"",
+                    "  item 5 \"Greeting\"",
+                    "  popup \"Deeper\"",
+                    "    item 7 \"Inner\"",
+                    "  separator FFFFFFFF",
+                    "  item 10 \"Sign-off\"",
+                    "popup \"Empty\"",
+                    "item 14 \"Tab\tlabel\"",
+                    "item 15 \"pop-edit\"",
+                    "item 16 \"Go\"",
+                    "item 17 \"Go\"",
+                    "item 18 \"----\"",
+                    "popup \"Unclosed\"",
+                    "  item 20 \"last\"",
+                    "  item 21 \"\"",
+                },
+                "entry");
     // The entries are found by their identifiers too, inside submenus as well.
     char text[64] = "";
     EXPECT_GT(GetMenuStringA(menu, 7, text, sizeof text, MF_BYCOMMAND), 0);
@@ -147,7 +142,7 @@ TEST(BuildPopupMenu, EmptyAndSeparatorOnlyMenus) {
         SCOPED_TRACE(c.what);
         HMENU menu = BuildPopupMenu(c.lines);
         ASSERT_TRUE(IsMenu(menu));
-        ExpectLines(Described(menu), c.entries);
+        ExpectLines(Described(menu), c.entries, "entry");
         DestroyMenu(menu);
     }
 }
@@ -172,7 +167,7 @@ TEST(BuildPopupMenu, NestsSixtyFourDeepAndPutsDeeperEntriesInTheInnermost) {
     }
     expected.push_back(indent + "item 67 \"deep\"");
     expected.push_back(std::string(2 * 63, ' ') + "item 71 \"up\"");
-    ExpectLines(Described(menu), expected);
+    ExpectLines(Described(menu), expected, "entry");
     DestroyMenu(menu);
 }
 

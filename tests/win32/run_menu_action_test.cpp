@@ -11,38 +11,9 @@
 #include <vector>
 
 #include "actions/run_menu_action_win32.h"
+#include "support/win32_test_support.h"
 
 namespace {
-
-std::string TextOf(HWND window) {
-    char text[256] = "";
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-std::string ClassOf(HWND window) {
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-BOOL CALLBACK FindOwnBox(HWND window, LPARAM found) {
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId() && ClassOf(window) == "#32770" &&
-        IsWindowVisible(window)) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-BOOL CALLBACK AppendStaticText(HWND control, LPARAM text) {
-    if (ClassOf(control) == "Static" && !TextOf(control).empty()) {
-        *reinterpret_cast<std::string*>(text) += TextOf(control);
-    }
-    return TRUE;
-}
 
 // Notes every message box of this process as "caption: text" and presses its OK button,
 // from its own thread while the call under test runs on the main one.
@@ -60,13 +31,11 @@ class BoxWatcher {
     void Watch() {
         HWND handled = nullptr;
         while (!stop_) {
-            HWND box = nullptr;
-            EnumWindows(FindOwnBox, reinterpret_cast<LPARAM>(&box));
+            HWND box = FindOwnVisibleWindow("#32770", 0);
             if (box != nullptr && box != handled) {
-                std::string text;
-                EnumChildWindows(box, AppendStaticText, reinterpret_cast<LPARAM>(&text));
-                seen_.push_back(TextOf(box) + ": " + text);
-                PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+                const MessageBoxView view = ViewMessageBox(box);
+                seen_.push_back(view.caption + ": " + view.text);
+                PressMessageBoxOk(box);
                 handled = box;
             }
             Sleep(20);
@@ -85,8 +54,8 @@ std::vector<std::string> BoxesShownBy(const AppContext& context, int commandId) 
 }
 
 HWND MakeWindow(bool destroyAfterwards) {
-    HWND window = CreateWindowExA(0, "STATIC", "run menu action target", WS_POPUP | WS_VISIBLE, 0,
-                                  0, 50, 50, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND window =
+        CreateTestWindow("STATIC", "run menu action target", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
     if (destroyAfterwards) {
         DestroyWindow(window);
     }

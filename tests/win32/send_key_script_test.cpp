@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "actions/send_key_script_win32.h"
+#include "support/win32_test_support.h"
 
 namespace {
 
@@ -74,26 +75,12 @@ std::vector<std::string> Lines(HWND target) {
     return lines;
 }
 
-// Expected lines compared row by row, so that a failure names the first message that differs.
-void ExpectTraffic(const std::vector<std::string>& actual,
-                   const std::vector<std::string>& expected) {
-    for (size_t i = 0; i < expected.size() || i < actual.size(); ++i) {
-        SCOPED_TRACE("message " + std::to_string(i + 1));
-        EXPECT_EQ(i < actual.size() ? actual[i] : "(none)",
-                  i < expected.size() ? expected[i] : "(none)");
-    }
-}
-
 const char kTargetTitle[] = "QP key target";
 
 class SendKeyScriptTest : public testing::Test {
   protected:
     void SetUp() override {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = RecordingProc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "QpKeyRecorder";
-        RegisterClassA(&wc);
+        RegisterTestClass("QpKeyRecorder", RecordingProc);
         front_ = Open("QP front window", 20);
         target_ = Open(kTargetTitle, 320);
         ASSERT_NE(front_, nullptr);
@@ -114,36 +101,15 @@ class SendKeyScriptTest : public testing::Test {
     }
 
     static HWND Open(const char* title, int x) {
-        HWND window =
-            CreateWindowExA(0, "QpKeyRecorder", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, 20, 280,
-                            200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+        HWND window = CreateTestWindow("QpKeyRecorder", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x,
+                                       20, 280, 200);
         UpdateWindow(window);
         return window;
     }
 
-    template <typename Done>
-    static bool PumpUntil(Done done) {
-        const DWORD start = GetTickCount();
-        while (!done()) {
-            MSG msg;
-            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            if (GetTickCount() - start > 5000) {
-                return false;
-            }
-            Sleep(5);
-        }
-        return true;
-    }
-
     // Handles the messages already queued for this thread, then forgets them.
     static void DropQueued() {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            DispatchMessageA(&msg);
-        }
+        PumpMessages();
         Traffic.clear();
     }
 
@@ -214,7 +180,7 @@ TEST_F(SendKeyScriptTest, TypesScriptsIntoTheTargetWithExactKeyTraffic) {
         const auto traffic = Deliver(target_, "", c.script, &result);
         EXPECT_TRUE(result);
         // The hand-over gives the target the focus before the first key.
-        ExpectTraffic(traffic, Join(Join({"SETFOCUS"}, c.keys), kFinalReleases));
+        ExpectLines(traffic, Join(Join({"SETFOCUS"}, c.keys), kFinalReleases));
         EXPECT_EQ(GetForegroundWindow(), target_);
     }
 }
@@ -223,12 +189,11 @@ TEST_F(SendKeyScriptTest, FindsTheTargetByTitleWhenOneIsGiven) {
     bool result = false;
     const auto traffic = Deliver(front_, kTargetTitle, "x", &result);
     EXPECT_TRUE(result);
-    ExpectTraffic(traffic, Join({"SETFOCUS", "KEYDOWN 58", "CHAR 78", "KEYUP 58"}, kFinalReleases));
+    ExpectLines(traffic, Join({"SETFOCUS", "KEYDOWN 58", "CHAR 78", "KEYUP 58"}, kFinalReleases));
 }
 
 TEST_F(SendKeyScriptTest, SendsNothingAndKeepsTheForegroundWhenTheTargetIsNoWindow) {
-    HWND closed = CreateWindowExA(0, "QpKeyRecorder", "QP closed", WS_OVERLAPPEDWINDOW, 0, 0, 50,
-                                  50, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    HWND closed = CreateTestWindow("QpKeyRecorder", "QP closed", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50);
     DestroyWindow(closed);
     struct Case {
         const char* what;
@@ -245,7 +210,7 @@ TEST_F(SendKeyScriptTest, SendsNothingAndKeepsTheForegroundWhenTheTargetIsNoWind
         bool result = true;
         const auto traffic = Deliver(c.window, c.title, "ab{ENTER}", &result);
         EXPECT_FALSE(result);
-        ExpectTraffic(traffic, {});
+        ExpectLines(traffic, {});
         EXPECT_EQ(GetForegroundWindow(), front_);
     }
 }
@@ -262,30 +227,10 @@ LRESULT CALLBACK OtherThreadProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-DWORD WINAPI OtherThreadMain(LPVOID created) {
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = OtherThreadProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "QpOtherThread";
-    RegisterClassA(&wc);
-    HWND window =
-        CreateWindowExA(0, "QpOtherThread", "QP other thread", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                        620, 20, 280, 200, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    *static_cast<HWND*>(created) = window;
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        DispatchMessageA(&msg);
-    }
-    DestroyWindow(window);
-    return 0;
-}
-
 TEST_F(SendKeyScriptTest, TakesTheForegroundFromAnotherThreadAndEndsTheAttachment) {
-    HWND other = nullptr;
-    DWORD otherThread = 0;
-    HANDLE thread = CreateThread(nullptr, 0, OtherThreadMain, &other, 0, &otherThread);
-    ASSERT_NE(thread, nullptr);
-    ASSERT_TRUE(PumpUntil([&other] { return other != nullptr; }));
+    FrontWindow otherWindow("QpOtherThread", OtherThreadProc, "QP other thread", 620, 20, 280, 200);
+    HWND other = otherWindow.window();
+    ASSERT_NE(other, nullptr);
     SetForegroundWindow(other);
     ASSERT_TRUE(PumpUntil([other] { return GetForegroundWindow() == other; }));
     // Keys would now go to the other thread: the focus change is all there is to forget.
@@ -294,16 +239,12 @@ TEST_F(SendKeyScriptTest, TakesTheForegroundFromAnotherThreadAndEndsTheAttachmen
     bool result = false;
     const auto traffic = Deliver(target_, "", "ab", &result);
     EXPECT_TRUE(result);
-    ExpectTraffic(traffic, Join({"SETFOCUS", "KEYDOWN 41", "CHAR 61", "KEYUP 41", "KEYDOWN 42",
-                                 "CHAR 62", "KEYUP 42"},
-                                kFinalReleases));
+    ExpectLines(traffic, Join({"SETFOCUS", "KEYDOWN 41", "CHAR 61", "KEYUP 41", "KEYDOWN 42",
+                               "CHAR 62", "KEYUP 42"},
+                              kFinalReleases));
     EXPECT_EQ(GetForegroundWindow(), target_);
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(other, kAskFocus, 0, 0)), nullptr)
         << "the other thread still shares our input state";
-
-    PostThreadMessageA(otherThread, WM_QUIT, 0, 0);
-    WaitForSingleObject(thread, 5000);
-    CloseHandle(thread);
 }
 
 TEST(LayoutKeyOfChar, AsksTheThreadsKeyboardLayout) {
