@@ -128,6 +128,21 @@ class Scenario(unittest.TestCase):
     def edit_text(self, window):
         return self.probe("text", window.hwnd)[1]
 
+    def wait_text(self, window, expected, timeout=10):
+        """The window's edit text once it equals `expected` (line ends as CR LF, as an edit
+        control holds them), or what it holds when the timeout has passed."""
+        seen = []
+
+        def arrived():
+            seen.append(self.edit_text(window))
+            return seen[-1] == expected
+
+        try:
+            winehost.wait_until(arrived, timeout, interval=0.1, what="the edit text")
+        except TimeoutError:
+            pass
+        return seen[-1]
+
     def message_box(self):
         """The visible message box as (caption, texts of its static controls, button texts)."""
         code, out = self.probe("msgbox")

@@ -56,20 +56,6 @@ class Keystrokes(Scenario):
         self.keys(key)
         return notepad, self.wait_exit(process)
 
-    def wait_text(self, window, expected):
-        """Notepad's text once it equals `expected`, or what it holds after the timeout."""
-        seen = []
-
-        def typed():
-            seen.append(self.edit_text(window))
-            return seen[-1] == expected
-
-        try:
-            winehost.wait_until(typed, 10, interval=0.1, what="the notepad text")
-        except TimeoutError:
-            pass
-        return seen[-1]
-
     def check_typed(self, key, expected, notepad_args=()):
         notepad, code = self.choose(key, notepad_args)
         self.assertEqual(code, 0)

@@ -27,17 +27,6 @@ class Launching(Scenario):
                      if w.hwnd not in before and title_part in w.title.lower()], 20,
             interval=0.1, what=f"a new notepad window showing {title_part}")[0]
 
-    def wait_edit_text(self, window, expected):
-        """The window's text once it equals `expected`, or what it holds after the timeout.
-        Line ends are compared as LF alone: the probe's standard output turns LF into CR LF."""
-        def text():
-            return self.edit_text(window).replace("\r", "")
-        try:
-            return winehost.wait_until(lambda: text() == expected and expected, 10,
-                                       interval=0.1, what="the notepad text")
-        except TimeoutError:
-            return text()
-
     def assert_alive(self, window):
         """The started program outlives quickpick.exe, which has ended by now."""
         self.assertIn(window.hwnd, {w.hwnd for w in self.visible_windows("Notepad")})
@@ -66,7 +55,7 @@ class Launching(Scenario):
         self.assertEqual(code, 0)
         opened = self.wait_new_notepad(before, "list.txt")
         self.screenshot("document-opened")
-        self.assertEqual(self.wait_edit_text(opened, "milk, bread, tea"), "milk, bread, tea")
+        self.assertEqual(self.wait_text(opened, "milk, bread, tea"), "milk, bread, tea")
         self.assert_alive(opened)
 
     def check_pop_edit(self, files, name):
@@ -74,8 +63,8 @@ class Launching(Scenario):
         self.assertEqual(code, 0)
         opened = self.wait_new_notepad(before, name)
         self.screenshot(f"pop-edit-{name}")
-        expected = files[name].replace("\r", "")
-        self.assertEqual(self.wait_edit_text(opened, expected), expected)
+        expected = files[name]
+        self.assertEqual(self.wait_text(opened, expected), expected)
         self.assert_alive(opened)
 
     def test_pop_edit_opens_the_applications_own_menu_file(self):

@@ -5,7 +5,7 @@ import shutil
 import subprocess
 import tempfile
 
-from e2e import PROBE, Scenario, winehost
+from e2e import PROBE, Scenario
 
 # A native DLL of no use as psapi.dll: it exports none of psapi's entry points.
 FOREIGN_DLL = "/usr/i686-w64-mingw32/lib/libwinpthread-1.dll"
@@ -34,15 +34,6 @@ class MenuFile(Scenario):
         self.wait_menu()
         self.keys("w")
         return self.wait_exit(process)
-
-    def wait_text(self, window, expected):
-        """Notepad's text once it equals `expected`, or what it holds after the timeout."""
-        try:
-            winehost.wait_until(lambda: self.edit_text(window) == expected, 10, interval=0.1,
-                                what="the notepad text")
-        except TimeoutError:
-            pass
-        return self.edit_text(window)
 
     def hold_open_for_writing(self, path):
         """Another Windows process holds `path` open for writing until the test ends."""

@@ -70,17 +70,13 @@ class Popup(Scenario):
         self.screenshot("submenu-open")
         self.keys("Down", "Return")  # the submenu opens with its first item selected
         self.assertEqual(self.finish(process), 0)
-        text = winehost.wait_until(lambda: self.edit_text(notepad), 10, interval=0.1,
-                                   what="text typed into notepad")
-        self.assertEqual(text, "best regards")
+        self.assertEqual(self.wait_text(notepad, "best regards"), "best regards")
 
     def test_access_key_chooses_a_top_level_item(self):
         process, notepad, _ = self.open_menu(400, 300)
         self.keys("d")
         self.assertEqual(self.finish(process), 0)
-        text = winehost.wait_until(lambda: self.edit_text(notepad), 10, interval=0.1,
-                                   what="text typed into notepad")
-        self.assertEqual(text, "today")
+        self.assertEqual(self.wait_text(notepad, "today"), "today")
 
     def test_escape_ends_the_run_with_exit_code_0_and_no_action(self):
         process, notepad, _ = self.open_menu(350, 250)
