@@ -203,6 +203,8 @@ class WineSession:
     """A virtual display and a Wine prefix of its own; close() ends everything it started."""
 
     def __init__(self, template_state=None, keep_dir=None, display=None):
+        # A folder of its own is removed again by close(); a kept one is reused next time.
+        self.temporary = keep_dir is None
         self.root = os.path.abspath(keep_dir or tempfile.mkdtemp(prefix="quickpick-wine-"))
         os.makedirs(self.root, exist_ok=True)
         self.prefix = os.path.join(self.root, "prefix")
@@ -271,6 +273,8 @@ class WineSession:
                 os.killpg(self.xvfb.pid, signal.SIGTERM)
             with contextlib.suppress(Exception):
                 self.xvfb.wait(timeout=10)
+        if self.temporary:
+            shutil.rmtree(self.root, ignore_errors=True)
 
 
 def main():
