@@ -22,6 +22,10 @@ WINE_STATE = os.environ.get("QP_WINE_STATE", os.path.join(BIN, "wine"))
 QUICKPICK = os.path.join(BIN, "quickpick.exe")
 PROBE = os.path.join(BIN, "qp_probe.exe")
 
+# The longest wait for something expected to happen. Waits end as soon as it happens, so this
+# only bounds a failing test; a loaded 2-core machine needs the room.
+WAIT_SECONDS = 30
+
 # Wine sometimes drops keys sent in the first moments after a menu appears.
 MENU_SETTLE_SECONDS = 0.3
 
@@ -67,7 +71,8 @@ class Scenario(unittest.TestCase):
                 process.wait(timeout=10)
         for image in ("quickpick.exe", "notepad.exe", "cmd.exe"):
             self.session.run("taskkill", "/f", "/im", image, timeout=30)
-        winehost.wait_until(lambda: not self.visible_windows(), 10, what="all windows closed")
+        winehost.wait_until(lambda: not self.visible_windows(), WAIT_SECONDS,
+                            what="all windows closed")
 
     # --- the program and its menu files -----------------------------------------------------
 
@@ -86,7 +91,7 @@ class Scenario(unittest.TestCase):
         self.started.append(process)
         return process
 
-    def wait_exit(self, process, timeout=20):
+    def wait_exit(self, process, timeout=WAIT_SECONDS):
         return process.wait(timeout=timeout)
 
     # --- windows ----------------------------------------------------------------------------
@@ -103,12 +108,12 @@ class Scenario(unittest.TestCase):
         return [w for w in self.windows() if w.visible and (cls is None or w.cls == cls)
                 and (title is None or w.title == title)]
 
-    def wait_window(self, cls=None, title=None, timeout=15):
+    def wait_window(self, cls=None, title=None, timeout=WAIT_SECONDS):
         found = winehost.wait_until(lambda: self.visible_windows(cls, title), timeout,
                                     interval=0.1, what=f"a visible window {cls} {title!r}")
         return found[0]
 
-    def wait_no_window(self, cls=None, title=None, timeout=15):
+    def wait_no_window(self, cls=None, title=None, timeout=WAIT_SECONDS):
         winehost.wait_until(lambda: not self.visible_windows(cls, title), timeout, interval=0.1,
                             what=f"no visible window {cls} {title!r}")
 
@@ -122,13 +127,13 @@ class Scenario(unittest.TestCase):
         self.started.append(process)
         window = self.wait_window("Notepad")
         winehost.wait_until(lambda: (self.foreground() or Window("0 - 0 0 0 0 0 0 0")).cls
-                            == "Notepad", 10, what="notepad in front")
+                            == "Notepad", WAIT_SECONDS, what="notepad in front")
         return window
 
     def edit_text(self, window):
         return self.probe("text", window.hwnd)[1]
 
-    def wait_text(self, window, expected, timeout=10):
+    def wait_text(self, window, expected, timeout=WAIT_SECONDS):
         """The window's edit text once it equals `expected` (line ends as CR LF, as an edit
         control holds them), or what it holds when the timeout has passed."""
         seen = []
@@ -160,7 +165,7 @@ class Scenario(unittest.TestCase):
                 buttons.append(text)
         return caption, statics, buttons
 
-    def wait_message_box(self, timeout=15):
+    def wait_message_box(self, timeout=WAIT_SECONDS):
         return winehost.wait_until(self.message_box, timeout, interval=0.1, what="a message box")
 
     # --- input and pictures -----------------------------------------------------------------
@@ -171,7 +176,7 @@ class Scenario(unittest.TestCase):
     def keys(self, *names):
         self.session.x("xdotool", "key", "--delay", "60", *names)
 
-    def wait_menu(self, timeout=15):
+    def wait_menu(self, timeout=WAIT_SECONDS):
         """The popup menu's window, once it has been visible long enough to take keys."""
         menu = self.wait_window("#32768", timeout=timeout)
         time.sleep(MENU_SETTLE_SECONDS)
