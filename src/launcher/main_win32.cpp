@@ -10,6 +10,7 @@
 
 #include "actions/run_menu_action_win32.h"
 #include "launcher/app_context.h"
+#include "launcher/menu_choice.h"
 #include "launcher/owner_window_win32.h"
 #include "menu/file_win32.h"
 #include "menu/popup_menu_win32.h"
@@ -31,7 +32,7 @@ bool ClaimSingleInstance(const Text& name) {
 }
 
 void FormMenuFilePath() {
-    App.MenuFilePath = App.ProgramDir + App.AppName + ".pop";
+    App.MenuFilePath = MenuFilePathOf(App.ProgramDir, App.AppName);
 }
 
 // The run from the single-instance guard to the chosen action; returning ends the run.
@@ -54,13 +55,13 @@ void Run() {
         return;
     }
 
-    App.AppName = TextField(PathFilePart(ImagePathOfWindow(App.TargetWindow)), 1, ".");
+    App.AppName = AppNameOfImagePath(ImagePathOfWindow(App.TargetWindow));
     App.ProgramDir = PathDirPart(ModulePathOfWindow(App.OwnerWindow));
     FormMenuFilePath();
     // Only a name that does not exist falls back; a directory of that name, or a file that
     // cannot be read, ends in the message below.
     if (QueryPathSize(App.MenuFilePath) == -1) {
-        App.AppName = "default";
+        App.AppName = kDefaultAppName;
         FormMenuFilePath();
     }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "system/system_library_win32.h"
+
 namespace {
 
 using GetModuleFileNameExAFn = DWORD(WINAPI*)(HANDLE process, HMODULE module, LPSTR name,
@@ -23,28 +25,6 @@ ProcessApi Api;
 const int kPathBufferSize = 260;
 const int kModuleSlots = 201;
 const DWORD kModuleBytesOffered = 200;  // room for 50 handles: only success matters
-
-template <typename Fn>
-Fn EntryPoint(HMODULE library, const char* name) {
-    // Through void*, so that the cast between function types draws no warning.
-    return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
-
-// The full path of psapi.dll in the system directory, or "" when that directory is unknown.
-// The library is never looked for by its bare name: the program's own directory, which
-// holds the user's menu files, comes first in that search.
-Text SystemLibraryPath(const char* fileName) {
-    char directory[MAX_PATH] = "";
-    const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        return Text();
-    }
-    Text path(directory, length);
-    if (path.back() != '\\') {
-        path += "\\";
-    }
-    return path + fileName;
-}
 
 // The first `count` bytes that the system put into `buffer`, up to its first zero byte,
 // lowercased. ("\Device\X\App.EXE\0   ", 17) -> "\device\x\app.exe"
@@ -71,20 +51,16 @@ void BindProcessApi() {
     if (Api.library != nullptr) {
         return;
     }
-    const Text path = SystemLibraryPath("psapi.dll");
-    if (path.empty()) {
-        return;
-    }
-    // Libraries psapi.dll itself needs are looked for beside it, not beside the program.
-    Api.library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    Api.library = LoadSystemLibrary("psapi.dll");
     if (Api.library == nullptr) {
         return;
     }
     Api.getModuleFileNameEx =
-        EntryPoint<GetModuleFileNameExAFn>(Api.library, "GetModuleFileNameExA");
-    Api.enumProcessModules = EntryPoint<EnumProcessModulesFn>(Api.library, "EnumProcessModules");
+        SystemEntryPoint<GetModuleFileNameExAFn>(Api.library, "GetModuleFileNameExA");
+    Api.enumProcessModules =
+        SystemEntryPoint<EnumProcessModulesFn>(Api.library, "EnumProcessModules");
     Api.getProcessImageFileName =
-        EntryPoint<GetProcessImageFileNameAFn>(Api.library, "GetProcessImageFileNameA");
+        SystemEntryPoint<GetProcessImageFileNameAFn>(Api.library, "GetProcessImageFileNameA");
 }
 
 void ReleaseProcessApi() {

@@ -1,0 +1,16 @@
+// Which menu file belongs to the application in front.
+#pragma once
+
+#include "text/text.h"
+
+// The application's name: the file name of its executable up to, not including, its first
+// '.', lowercased. "\device\harddiskvolume2\windows\notepad.exe" -> "notepad";
+// "d:\apps\my.editor.exe" -> "my"; "" -> ""
+Text AppNameOfImagePath(const Text& imagePath);
+
+// The menu file of an application: the program's directory + name + ".pop".
+// ("c:\tools\", "notepad") -> "c:\tools\notepad.pop"
+Text MenuFilePathOf(const Text& programDir, const Text& appName);
+
+// The application name whose menu file does not exist falls back to this one.
+extern const char kDefaultAppName[];

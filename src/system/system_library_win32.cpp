@@ -1,0 +1,17 @@
+#include "system/system_library_win32.h"
+
+#include <string>
+
+HMODULE LoadSystemLibrary(const char* fileName) {
+    char directory[MAX_PATH] = "";
+    const UINT length = GetSystemDirectoryA(directory, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        return nullptr;
+    }
+    std::string path(directory, length);
+    if (path.back() != '\\') {
+        path += "\\";
+    }
+    path += fileName;
+    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
