@@ -30,6 +30,10 @@ BASE_ENV = {
     "WINEDEBUG": "-all",
     # No Mono or Gecko installer dialogs, no desktop menu entries.
     "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+    # A UTF-8 locale: under LANG=C Wine's VkKeyScanExW answers with the key of a look-alike
+    # character (e with acute -> plain e), so wrong characters would be typed without an error.
+    "LANG": "C.UTF-8",
+    "LC_ALL": "C.UTF-8",
 }
 # Registry settings every test prefix gets:
 #  - a crash ends the program instead of opening a dialog that would hang the test;
