@@ -9,30 +9,48 @@ const char kNul = '\0';
 const char kLineFeed = '\n';
 const char kCarriageReturn = '\r';
 
-// Hands out the next byte: the first unconsumed one of the block, or, when the block is used
-// up, the first of a fresh refill. False when the source gives nothing more.
-bool ReadByte(LineReader& reader, char& byte) {
-    if (reader.unconsumed == 0) {
-        if (reader.refill == nullptr || reader.block.empty()) {
-            return false;
-        }
-        const int got = reader.refill(reader.source, reader.block.data(), kLineReaderBlockSize);
-        // A source may report less than a block, never more; anything else counts as the end.
-        reader.filled = std::min(std::max(got, 0), kLineReaderBlockSize);
-        reader.unconsumed = reader.filled;
-        if (reader.filled == 0) {
-            return false;
-        }
-    }
-    byte = reader.block[static_cast<size_t>(reader.filled - reader.unconsumed)];
-    --reader.unconsumed;
-    return true;
+bool IsTerminator(char byte) {
+    return byte == kLineFeed || byte == kCarriageReturn || byte == kNul;
 }
 
-// Makes the byte just handed out unconsumed again. Only called right after a successful
-// ReadByte, so that byte is still in the block, even when its read refilled the block.
-void UnreadByte(LineReader& reader) {
-    ++reader.unconsumed;
+// The first terminator in [begin, end), or `end`. Most bytes are above CR (0x0D), so one
+// comparison rules them out.
+const char* FindTerminator(const char* begin, const char* end) {
+    const char* at = begin;
+    while (at != end && (static_cast<unsigned char>(*at) > 0x0D || !IsTerminator(*at))) {
+        ++at;
+    }
+    return at;
+}
+
+// Fills the block afresh once every byte of it has been handed out. False when the source
+// gives nothing more, or the byte limit has been reached; one byte read beyond the limit
+// tells a source that ends there from one that holds more (`overLimit`).
+bool Refill(LineReader& reader) {
+    reader.filled = 0;
+    reader.unconsumed = 0;
+    if (reader.refill == nullptr || reader.block.empty()) {
+        return false;
+    }
+    if (reader.taken >= reader.byteLimit) {
+        if (!reader.overLimit) {
+            char probe = kNul;
+            reader.overLimit = reader.refill(reader.source, &probe, 1) > 0;
+        }
+        return false;
+    }
+    const int capacity = static_cast<int>(
+        std::min(static_cast<size_t>(kLineReaderBlockSize), reader.byteLimit - reader.taken));
+    const int got = reader.refill(reader.source, reader.block.data(), capacity);
+    // A source may report less than asked, never more; anything else counts as the end.
+    reader.filled = std::min(std::max(got, 0), capacity);
+    reader.unconsumed = reader.filled;
+    reader.taken += static_cast<size_t>(reader.filled);
+    return reader.filled > 0;
+}
+
+const char* Unconsumed(const LineReader& reader) {
+    return reader.block.data() + (reader.filled - reader.unconsumed);
 }
 
 int MemoryRefill(void* source, char* block, int capacity) {
@@ -60,35 +78,38 @@ void LineReaderStart(LineReader& reader, LineBlockSource refill, void* source) {
     reader.block.assign(static_cast<size_t>(kLineReaderBlockSize), kNul);
     reader.filled = 0;
     reader.unconsumed = 0;
+    reader.taken = 0;
+    reader.overLimit = false;
 }
 
-// Collects bytes up to the next terminator, which is consumed and not kept. CR LF is one
-// terminator even when the LF only arrives with the next block.
+// Appends the run of bytes up to the next terminator in the block, refilling it as often as
+// the line goes on; the terminator is consumed and not kept. CR LF is one terminator even
+// when the LF only arrives with the next block. A line costs one pass over its bytes and,
+// beyond the string's own growth, no copy.
 // "a\r\nb" -> "a" then "b"; "a\rb" -> "a" then "b"; "a\0b" -> "a" then "b"; "" -> ""
 Text LineReaderNext(LineReader& reader) {
     Text line;
-    char byte = kNul;
-    while (ReadByte(reader, byte)) {
-        if (byte == kNul || byte == kLineFeed) {
-            break;
+    for (;;) {
+        if (reader.unconsumed == 0 && !Refill(reader)) {
+            return line;
         }
-        if (byte == kCarriageReturn) {
-            char next = kNul;
-            if (ReadByte(reader, next) && next != kLineFeed) {
-                UnreadByte(reader);
-            }
-            break;
+        const char* begin = Unconsumed(reader);
+        const char* end = begin + reader.unconsumed;
+        const char* stop = FindTerminator(begin, end);
+        line.append(begin, stop);
+        reader.unconsumed -= static_cast<int>(stop - begin);
+        if (stop == end) {
+            continue;
         }
-        line.push_back(byte);
+        --reader.unconsumed;
+        if (*stop == kCarriageReturn && (reader.unconsumed > 0 || Refill(reader)) &&
+            *Unconsumed(reader) == kLineFeed) {
+            --reader.unconsumed;
+        }
+        return line;
     }
-    return line;
 }
 
 bool LineReaderAtEnd(LineReader& reader) {
-    char byte = kNul;
-    if (ReadByte(reader, byte)) {
-        UnreadByte(reader);
-        return false;
-    }
-    return true;
+    return reader.unconsumed == 0 && !Refill(reader);
 }

@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <vector>
 
 #include "actions/key_script.h"
 #include "actions/menu_action.h"
 #include "menu/line_reader.h"
 #include "menu/menu_file.h"
 #include "menu/menu_shape.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -41,13 +43,25 @@ TEST(BadMenuFiles, RandomFilesGiveAConsistentMenuAndActions) {
         MemoryBlocks memory{file.data(), file.size(), 0};
         LineReader reader = LineReaderOverMemory(memory);
         MenuLineList lines;
-        ReadMenuLines(reader, lines);
+        std::vector<MenuLineOrigin> origins;
+        const MenuEncoding encoding = ReadMenuLines(reader, lines, &origins);
 
-        for (const Text& line : lines) {
+        // Every line is kept text, in UTF-8 unless the file said UTF-8 with a mark, and the
+        // origins climb through the file.
+        ASSERT_EQ(origins.size(), lines.size());
+        for (size_t k = 0; k < lines.size(); ++k) {
+            const Text& line = lines[k];
             ASSERT_FALSE(line.empty());
             ASSERT_EQ(line.find('\0'), Text::npos);
             ASSERT_NE(line.front(), ' ');
             ASSERT_NE(line.back(), ' ');
+            if (encoding != MenuEncoding::Utf8WithMark) {
+                ASSERT_TRUE(ScanUtf8(line).valid) << k;
+            }
+            ASSERT_GE(origins[k].column, 1);
+            if (k > 0) {
+                ASSERT_GT(origins[k].line, origins[k - 1].line);
+            }
         }
 
         // Every step goes to a menu that exists by then, and every item names its own line.
