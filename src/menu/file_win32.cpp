@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "text/wide_win32.h"
+
 namespace {
 
-const int kPathLimit = MAX_PATH;  // 260: only this much of a path is looked at
+const int kPathLimit = MAX_PATH;  // 260: only this many characters of a path are looked at
 
 int FileRefill(void* source, char* block, int capacity) {
     DWORD read = 0;
@@ -28,23 +32,24 @@ int64_t QueryPathSize(const Text& path) {
     if (path.empty()) {
         return -1;
     }
-    Text name = TextLeft(path, kPathLimit);
+    Text name = TextLeft(path, static_cast<int>(Utf8ByteIndexOfChar(path, kPathLimit)));
     if (IsDriveName(name)) {
         if (TextLength(name) == 2) {
             name += "\\";
         }
-        return GetDriveTypeA(name.c_str()) > DRIVE_NO_ROOT_DIR ? -2 : -1;
+        return GetDriveTypeW(Widen(name).c_str()) > DRIVE_NO_ROOT_DIR ? -2 : -1;
     }
     while (!name.empty() && name.back() == '\\') {
         name.pop_back();
     }
 
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(name.c_str(), &found);
+    const std::wstring wideName = Widen(name);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wideName.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) {
         // The search finds nothing for a share's root, "\\server\share"; the attributes do.
         if (TextLeft(name, 2) == "\\\\") {
-            const DWORD attributes = GetFileAttributesA(name.c_str());
+            const DWORD attributes = GetFileAttributesW(wideName.c_str());
             if (attributes != INVALID_FILE_ATTRIBUTES &&
                 (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
                 return -2;
@@ -63,8 +68,11 @@ int64_t QueryPathSize(const Text& path) {
 // Other readers may share the file, writers may not: a file that another process holds open
 // for writing is refused, and nobody can write to it while it is read.
 bool LineReaderOpen(const Text& path, LineReader& reader) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (path.empty()) {
+        return false;
+    }
+    HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -80,12 +88,30 @@ void LineReaderClose(LineReader& reader) {
     reader = LineReader();  // frees the block
 }
 
-bool LoadMenuLines(const Text& path, MenuLineList& lines) {
+// A file already beyond the limit is refused before a byte of it is read; one that grows
+// beyond it while it is read stops there (the reader reads one byte past the limit to tell)
+// and is refused as well, its lines dropped.
+bool LoadMenuLines(const Text& path, MenuLineList& lines, MenuEncoding* encoding) {
     LineReader reader;
     if (!LineReaderOpen(path, reader)) {
         return false;
     }
-    ReadMenuLines(reader, lines);
+    LARGE_INTEGER size;
+    if (GetFileSizeEx(static_cast<HANDLE>(reader.source), &size) &&
+        static_cast<uint64_t>(size.QuadPart) > static_cast<uint64_t>(kMenuFileSizeLimit)) {
+        LineReaderClose(reader);
+        return false;
+    }
+    const size_t before = lines.size();
+    const MenuEncoding read = ReadMenuLines(reader, lines);
+    const bool tooLarge = reader.overLimit;
     LineReaderClose(reader);
+    if (tooLarge) {
+        lines.resize(before);
+        return false;
+    }
+    if (encoding != nullptr) {
+        *encoding = read;
+    }
     return true;
 }

@@ -1,4 +1,5 @@
-// Menu files on disk.
+// Menu files on disk. Paths are UTF-8 and reach the system through the W functions, so a
+// name with any character works.
 #pragma once
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include "menu/line_reader.h"
 #include "menu/menu_file.h"
 #include "text/text.h"
+#include "text/utf8.h"
 
 // The size of the file at `path`; -1 when nothing of that name exists (or the path is
 // empty); -2 for a directory or a drive root.
@@ -17,6 +19,8 @@ bool LineReaderOpen(const Text& path, LineReader& reader);
 // Closes the file and frees the block.
 void LineReaderClose(LineReader& reader);
 
-// Reads the file at `path` into `lines`; false, with `lines` left empty, when it cannot be
-// opened.
-bool LoadMenuLines(const Text& path, MenuLineList& lines);
+// Reads the file at `path` into `lines` (UTF-8, see ReadMenuLines) and, with `encoding`,
+// says which encoding the file was read in. False, with `lines` left empty, when it cannot
+// be opened or holds more than kMenuFileSizeLimit bytes (also when it grows beyond that
+// while it is read).
+bool LoadMenuLines(const Text& path, MenuLineList& lines, MenuEncoding* encoding = nullptr);

@@ -1,10 +1,11 @@
 // The Win32 popup menu: the shape of the menu lines replayed with CreatePopupMenu, CreateMenu
-// and AppendMenuA.
+// and AppendMenuW, so that a label shows every character of its UTF-8 text.
 #include "menu/popup_menu_win32.h"
 
 #include <vector>
 
 #include "menu/menu_shape.h"
+#include "text/wide_win32.h"
 
 namespace {
 
@@ -14,29 +15,29 @@ const UINT_PTR kSeparatorId = 0xFFFFFFFF;
 }  // namespace
 
 // Menu k of the shape is menus[k]: 0 is the popup menu, and each Submenu step makes the next
-// one. Texts go to AppendMenuA as they stand, so "&" marks the access key. A failed append
-// loses only its own entry; a submenu that could not be made is not appended, and the entries
-// meant for it are lost with it, because appends to a null menu fail.
+// one. Texts go to AppendMenuW as they stand once widened, so "&" marks the access key. A failed
+// append loses only its own entry; a submenu that could not be made is not appended, and the
+// entries meant for it are lost with it, because appends to a null menu fail.
 HMENU BuildPopupMenu(const MenuLineList& lines) {
     std::vector<HMENU> menus{CreatePopupMenu()};
     for (const MenuStep& step : ShapePopupMenu(lines)) {
         HMENU parent = menus[static_cast<size_t>(step.menu)];
         switch (step.kind) {
             case MenuStepKind::Separator:
-                AppendMenuA(parent, MF_SEPARATOR, kSeparatorId, nullptr);
+                AppendMenuW(parent, MF_SEPARATOR, kSeparatorId, nullptr);
                 break;
             case MenuStepKind::Submenu: {
                 HMENU submenu = CreateMenu();
                 if (submenu != nullptr) {
-                    AppendMenuA(parent, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
-                                step.text.c_str());
+                    AppendMenuW(parent, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
+                                Widen(step.text).c_str());
                 }
                 menus.push_back(submenu);
                 break;
             }
             case MenuStepKind::Item:
-                AppendMenuA(parent, MF_STRING, static_cast<UINT_PTR>(step.commandId),
-                            step.text.c_str());
+                AppendMenuW(parent, MF_STRING, static_cast<UINT_PTR>(step.commandId),
+                            Widen(step.text).c_str());
                 break;
         }
     }

@@ -4,11 +4,15 @@
 
 namespace {
 
-bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+bool IsPathSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 }  // namespace
 
-int TextLength(const Text& text) { return static_cast<int>(text.size()); }
+int TextLength(const Text& text) {
+    return static_cast<int>(text.size());
+}
 
 Text TextLeft(const Text& text, int count) {
     if (count <= 0) {
@@ -81,24 +85,6 @@ Text TextTrim(const Text& text) {
     }
     size_t last = text.find_last_not_of(' ');
     return text.substr(first, last - first + 1);
-}
-
-Text TextLowerWindows1252(const Text& text) {
-    Text lowered = text;
-    for (char& c : lowered) {
-        unsigned char b = static_cast<unsigned char>(c);
-        if (b >= 'A' && b <= 'Z') {
-            b = static_cast<unsigned char>(b + 0x20);
-        } else if (b == 0x8A || b == 0x8C || b == 0x8E) {  // S caron, OE ligature, Z caron
-            b = static_cast<unsigned char>(b + 0x10);
-        } else if (b == 0x9F) {  // Y diaeresis
-            b = 0xFF;
-        } else if (b >= 0xC0 && b <= 0xDE && b != 0xD7) {  // Latin-1 capitals, not the 'x' sign
-            b = static_cast<unsigned char>(b + 0x20);
-        }
-        c = static_cast<char>(b);
-    }
-    return lowered;
 }
 
 Text TextSpaces(int count) {

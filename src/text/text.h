@@ -1,6 +1,6 @@
 // Byte-string helpers with 1-based positions.
 //
-// A Text is a string of 8-bit bytes in the system's ANSI code page and holds no zero byte.
+// A Text is a string of 8-bit bytes, UTF-8 once read (text/utf8.h), and holds no zero byte.
 // Positions, counts and indexes are signed 32-bit; every operation accepts any value and
 // clamps it as its contract says, so callers may pass a computed position of 0 or below
 // (TextFind gives 0 for "not found") without a check of their own. Nothing here fails,
@@ -37,13 +37,12 @@ Text TextField(const Text& text, int index, const Text& delimiter);
 // Without leading and trailing spaces (0x20 only; tabs and line ends stay).
 Text TextTrim(const Text& text);
 
-// Lowercased with the system's ANSI mapping (CharLowerA on Windows, TextLowerWindows1252
-// elsewhere); the length never changes.
+// Lowercased UTF-8, character by character: on Windows by the system's own mapping
+// (CharLowerBuffW), elsewhere A-Z and the capitals of Latin-1 and Windows-1252 (U+00C0 to
+// U+00DE but U+00D7, S and Z caron, OE, Y diaeresis). ASCII text keeps its length and only
+// A-Z change; other characters may change their length in bytes. A byte that starts no valid
+// sequence stays.  "D:\Apps\<E acute>DITEUR.EXE" -> "d:\apps\<e acute>diteur.exe"
 Text TextLower(const Text& text);
-
-// The Windows-1252 lowercase mapping: A-Z, and the upper-case letters of 0x8A, 0x8C, 0x8E,
-// 0x9F and 0xC0-0xDE except 0xD7 (multiplication sign). Every other byte stays.
-Text TextLowerWindows1252(const Text& text);
 
 // `count` spaces; a count of 0 or below gives "".
 Text TextSpaces(int count);

@@ -12,8 +12,8 @@ struct TextCountCase {
 
 TEST(TextLeft, ClampsTheCount) {
     const TextCountCase cases[] = {
-        {"abcdef", 3, "abc"}, {"ab", 5, "ab"}, {"ab", 0, ""}, {"ab", -1, ""}, {"", 3, ""},
-        {"ab", INT32_MIN, ""},
+        {"abcdef", 3, "abc"}, {"ab", 5, "ab"}, {"ab", 0, ""},
+        {"ab", -1, ""},       {"", 3, ""},     {"ab", INT32_MIN, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text + ", " + std::to_string(c.number));
@@ -104,8 +104,8 @@ TEST(TextField, CutsAtTheFirstByteOfTheDelimiter) {
 
 TEST(TextTrim, RemovesSpacesOnly) {
     const std::pair<Text, Text> cases[] = {
-        {"  a b  ", "a b"}, {"a", "a"},           {"   ", ""},
-        {"", ""},           {"\ta\t", "\ta\t"},   {" \r\n x \n", "\r\n x \n"},
+        {"  a b  ", "a b"}, {"a", "a"},         {"   ", ""},
+        {"", ""},           {"\ta\t", "\ta\t"}, {" \r\n x \n", "\r\n x \n"},
     };
     for (const auto& [text, expected] : cases) {
         SCOPED_TRACE(text);
@@ -165,30 +165,36 @@ TEST(PathDirPart, KeepsTheTrailingSeparatorAndStopsAtABar) {
     }
 }
 
-TEST(TextLower, LowersLettersAndKeepsEverythingElse) {
-    EXPECT_EQ(TextLower("D:\\Program Files\\Tool\\App.EXE"), "d:\\program files\\tool\\app.exe");
-    EXPECT_EQ(TextLower("0-9 /\\|_{}@[`"), "0-9 /\\|_{}@[`");
-    EXPECT_EQ(TextLower(""), "");
-}
-
-TEST(TextLowerWindows1252, MapsTheUpperCaseLettersOfTheCodePage) {
-    Text all;
-    for (int b = 1; b < 256; ++b) {
-        all += static_cast<char>(b);
-    }
-    const Text lowered = TextLowerWindows1252(all);
-    ASSERT_EQ(lowered.size(), all.size());
-    for (int b = 1; b < 256; ++b) {
-        int expected = b;
-        if ((b >= 'A' && b <= 'Z') || (b >= 0xC0 && b <= 0xDE && b != 0xD7)) {
-            expected = b + 0x20;
-        } else if (b == 0x8A || b == 0x8C || b == 0x8E) {
-            expected = b + 0x10;
-        } else if (b == 0x9F) {
-            expected = 0xFF;
-        }
-        SCOPED_TRACE(b);
-        EXPECT_EQ(static_cast<unsigned char>(lowered[static_cast<size_t>(b - 1)]), expected);
+// Off Windows, TextLower knows the capitals of Latin-1 and Windows-1252 by code point.
+TEST(TextLower, LowersUtf8LettersByCodePoint) {
+    const struct {
+        const char* name;
+        Text text;
+        Text expected;
+    } cases[] = {
+        {"ASCII path", "D:\\Program Files\\Tool\\App.EXE", "d:\\program files\\tool\\app.exe"},
+        {"ASCII punctuation stays", "0-9 /\\|_{}@[`", "0-9 /\\|_{}@[`"},
+        {"empty", "", ""},
+        {"E acute",
+         "D:\\Apps\\\xC3\x89"
+         "DITEUR.EXE",
+         "d:\\apps\\\xC3\xA9"
+         "diteur.exe"},
+        {"first and last Latin-1 capitals", "\xC3\x80\xC3\x9E", "\xC3\xA0\xC3\xBE"},
+        {"multiplication sign and sharp s stay", "\xC3\x97\xC3\x9F", "\xC3\x97\xC3\x9F"},
+        {"S caron, OE, Z caron", "\xC5\xA0\xC5\x92\xC5\xBD", "\xC5\xA1\xC5\x93\xC5\xBE"},
+        {"Y diaeresis shrinks to two bytes", "\xC5\xB8", "\xC3\xBF"},
+        {"small letters stay", "\xC3\xA9\xC5\xA1", "\xC3\xA9\xC5\xA1"},
+        {"Cyrillic and emoji stay", "\xD0\x96 \xF0\x9F\x98\x80", "\xD0\x96 \xF0\x9F\x98\x80"},
+        {"stray bytes stay, letters round them lower",
+         "A\xC9\xFF"
+         "B\xE2\x82",
+         "a\xC9\xFF"
+         "b\xE2\x82"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextLower(c.text), c.expected);
     }
 }
 

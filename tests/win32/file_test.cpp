@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "menu/file_win32.h"
+#include "text/wide_win32.h"
 
 namespace {
 
@@ -20,6 +21,11 @@ class MenuFileOnDisk : public testing::Test {
     }
 
     void TearDown() override {
+        for (auto it = createdWide_.rbegin(); it != createdWide_.rend(); ++it) {
+            if (!DeleteFileW(it->c_str())) {
+                RemoveDirectoryW(it->c_str());
+            }
+        }
         for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
             if (!DeleteFileA(it->c_str())) {
                 RemoveDirectoryA(it->c_str());
@@ -42,6 +48,34 @@ class MenuFileOnDisk : public testing::Test {
         return path;
     }
 
+    // `name` in UTF-8; the file is made through the W function, so any character works.
+    std::string WriteFileNamed(const std::string& name, const std::string& bytes) {
+        const std::string path = Path(name);
+        HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        createdWide_.push_back(Widen(path));
+        return path;
+    }
+
+    // A file of `size` zero bytes that takes no disk space; "" when the file system cannot
+    // make one.
+    std::string MakeSparseFile(const std::string& name, int64_t size) {
+        const std::string path = Path(name);
+        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
+        created_.push_back(path);
+        LARGE_INTEGER end;
+        end.QuadPart = size;
+        const bool grown = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+        CloseHandle(file);
+        return grown ? path : std::string();
+    }
+
     std::string MakeDirectory(const std::string& name) {
         const std::string path = Path(name);
         EXPECT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path;
@@ -51,6 +85,7 @@ class MenuFileOnDisk : public testing::Test {
 
     std::string dir_;
     std::vector<std::string> created_;
+    std::vector<std::wstring> createdWide_;
 };
 
 // The first drive letter with nothing behind it, as "q:".
@@ -176,6 +211,72 @@ TEST_F(MenuFileOnDisk, OpenIsRefusedWhileAWriterHoldsTheFile) {
     EXPECT_EQ(LineReaderNext(reader), "a");
     LineReaderClose(reader);
     EXPECT_TRUE(reader.block.empty());
+}
+
+TEST_F(MenuFileOnDisk, NamesOutsideTheAnsiCodePageAreFoundAndRead) {
+    // "Анна" and a euro sign: the first is outside code page 1252, the second inside it.
+    const std::string folderName = "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0";
+    const std::string folder = Path(folderName);
+    ASSERT_TRUE(CreateDirectoryW(Widen(folder).c_str(), nullptr));
+    const std::string path = WriteFileNamed(folderName + "\\\xE2\x82\xAC menu.pop", "a=b\r\nc\r\n");
+    createdWide_.insert(createdWide_.begin(), Widen(folder));  // removed after the file
+
+    EXPECT_EQ(QueryPathSize(path), 8);
+    EXPECT_EQ(QueryPathSize(folder), -2);
+    EXPECT_EQ(QueryPathSize(folder + "\\missing.pop"), -1);
+    MenuLineList lines;
+    ASSERT_TRUE(LoadMenuLines(path, lines));
+    EXPECT_EQ(lines, (MenuLineList{"a=b", "c"}));
+}
+
+TEST_F(MenuFileOnDisk, LoadMenuLinesSaysTheEncodingAndGivesUtf8) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        MenuEncoding encoding;
+        MenuLineList expected;
+    } cases[] = {
+        {"ASCII", "Hi=hello\r\n", MenuEncoding::Ansi, {"Hi=hello"}},
+        // The test prefix runs with code page 1252: E9 is e acute, 80 the euro sign.
+        {"ANSI", "Caf\xE9=5 \x80\r\n", MenuEncoding::Ansi, {"Caf\xC3\xA9=5 \xE2\x82\xAC"}},
+        {"UTF-8",
+         "Caf\xC3\xA9=\xF0\x9F\x98\x80",
+         MenuEncoding::Utf8,
+         {"Caf\xC3\xA9=\xF0\x9F\x98\x80"}},
+        {"UTF-8 with mark", "\xEF\xBB\xBF>Title\r\n<", MenuEncoding::Utf8WithMark, {">Title", "<"}},
+    };
+    ASSERT_EQ(GetACP(), 1252u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = WriteFile(std::string(c.name) + ".pop", c.bytes);
+        MenuLineList lines;
+        MenuEncoding encoding = MenuEncoding::Utf8;
+        ASSERT_TRUE(LoadMenuLines(path, lines, &encoding));
+        EXPECT_EQ(encoding, c.encoding);
+        EXPECT_EQ(lines, c.expected);
+    }
+}
+
+TEST_F(MenuFileOnDisk, LoadMenuLinesRefusesAFileBeyondTheSizeLimit) {
+    const struct {
+        const char* name;
+        int64_t size;
+        bool loaded;
+    } cases[] = {
+        {"exactly the limit", static_cast<int64_t>(kMenuFileSizeLimit), true},
+        {"one byte more", static_cast<int64_t>(kMenuFileSizeLimit) + 1, false},
+        {"4 GiB and one byte", (4LL << 30) + 1, false},  // beyond 32 bits too
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = MakeSparseFile(std::string(c.name) + ".pop", c.size);
+        if (path.empty()) {
+            GTEST_SKIP() << "the file system cannot hold a file of " << c.size << " bytes";
+        }
+        MenuLineList lines = {"kept"};  // lines that were there before stay
+        EXPECT_EQ(LoadMenuLines(path, lines), c.loaded);
+        EXPECT_EQ(lines, MenuLineList{"kept"});  // the file's bytes are all NUL: no lines
+    }
 }
 
 }  // namespace

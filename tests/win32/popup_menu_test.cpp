@@ -9,6 +9,7 @@
 
 #include "menu/popup_menu_win32.h"
 #include "support/win32_test_support.h"
+#include "text/wide_win32.h"
 
 namespace {
 
@@ -169,6 +170,37 @@ TEST(BuildPopupMenu, NestsSixtyFourDeepAndPutsDeeperEntriesInTheInnermost) {
     expected.push_back(std::string(2 * 63, ' ') + "item 71 \"up\"");
     ExpectLines(Described(menu), expected, "entry");
     DestroyMenu(menu);
+}
+
+// Labels and titles reach the menu as UTF-16, every character whole, whatever the ANSI code
+// page holds.
+TEST(BuildPopupMenu, ShowsEveryCharacterOfLabelsAndTitles) {
+    const struct {
+        const char* name;
+        Text label;  // UTF-8
+    } cases[] = {
+        {"e acute and euro", "Caf\xC3\xA9 5 \xE2\x82\xAC"},
+        {"em dash", "a \xE2\x80\x94 b"},
+        {"Cyrillic with an access key", "&\xD0\x96\xD1\x83\xD0\xBA"},
+        {"emoji beyond U+FFFF", "smile \xF0\x9F\x98\x80!"},
+        {"plain ASCII", "&Open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MenuLineList lines = {c.label + "=x", ">" + c.label, "inner=y", "<"};
+        HMENU menu = BuildPopupMenu(lines);
+        ASSERT_EQ(GetMenuItemCount(menu), 2);
+        wchar_t text[256] = L"";
+        const int itemLength = GetMenuStringW(
+            menu, 0, text, static_cast<int>(sizeof text / sizeof text[0]), MF_BYPOSITION);
+        EXPECT_EQ(Narrow(text, static_cast<size_t>(itemLength)), c.label) << "item";
+        EXPECT_EQ(GetMenuItemID(menu, 0), 1u);
+        const int titleLength = GetMenuStringW(
+            menu, 1, text, static_cast<int>(sizeof text / sizeof text[0]), MF_BYPOSITION);
+        EXPECT_EQ(Narrow(text, static_cast<size_t>(titleLength)), c.label) << "submenu title";
+        EXPECT_NE(GetSubMenu(menu, 1), nullptr);
+        DestroyMenu(menu);
+    }
 }
 
 }  // namespace
