@@ -1,6 +1,7 @@
 #include "menu/line_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -13,14 +14,35 @@ bool IsTerminator(char byte) {
     return byte == kLineFeed || byte == kCarriageReturn || byte == kNul;
 }
 
-// The first terminator in [begin, end), or `end`. Most bytes are above CR (0x0D), so one
-// comparison rules them out.
+// True when one of the eight bytes of `word` is below 0x0E, the first byte above CR (0x0D):
+// the borrow of the subtraction reaches the top bit of exactly such a byte first.
+bool HasByteUpToCarriageReturn(uint64_t word) {
+    const uint64_t ones = 0x0101010101010101ULL;
+    const uint64_t highBits = 0x8080808080808080ULL;
+    return ((word - ones * 0x0E) & ~word & highBits) != 0;
+}
+
+// The first terminator in [begin, end), or `end`. Eight bytes at a time go by when none of
+// them is at or below CR; only the groups that hold a control byte are looked at one by one.
 const char* FindTerminator(const char* begin, const char* end) {
     const char* at = begin;
-    while (at != end && (static_cast<unsigned char>(*at) > 0x0D || !IsTerminator(*at))) {
-        ++at;
+    while (at != end) {
+        if (end - at >= 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, at, sizeof word);
+            if (!HasByteUpToCarriageReturn(word)) {
+                at += 8;
+                continue;
+            }
+        }
+        const char* groupEnd = end - at >= 8 ? at + 8 : end;
+        for (; at != groupEnd; ++at) {
+            if (IsTerminator(*at)) {
+                return at;
+            }
+        }
     }
-    return at;
+    return end;
 }
 
 // Fills the block afresh once every byte of it has been handed out. False when the source

@@ -1,5 +1,6 @@
 #include "text/utf8.h"
 
+#include <cstdint>
 #include <cstring>
 
 const char kUtf8Mark[4] = "\xEF\xBB\xBF";
@@ -81,6 +82,15 @@ Utf8Scan ScanUtf8(const char* data, size_t size) {
     Utf8Scan scan;
     size_t index = 0;
     while (index < size) {
+        // ASCII, by far the most of any menu file, goes by eight bytes at a time.
+        uint64_t word = 0;
+        if (size - index >= sizeof word) {
+            std::memcpy(&word, data + index, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                index += sizeof word;
+                continue;
+            }
+        }
         if (ByteAt(data, index) < 0x80) {
             ++index;
             continue;

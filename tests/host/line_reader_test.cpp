@@ -163,4 +163,30 @@ TEST(LineReader, ANeverStartedReaderIsAtItsEnd) {
     EXPECT_EQ(LineReaderNext(reader), "");
 }
 
+// The reader passes over bytes in groups; a terminator must be found at every place in a
+// group, among bytes that sit close to the terminators' values.
+TEST(LineReader, FindsTerminatorsAtEveryOffsetAmongControlBytes) {
+    const struct {
+        const char* name;
+        char filler;
+    } fillers[] = {
+        {"letters", 'x'},     {"tabs", '\t'},   {"vertical tabs", '\v'},
+        {"form feeds", '\f'}, {"0x0E", '\x0E'}, {"0x8D (CR | 0x80)", '\x8D'},
+        {"0xFF", '\xFF'},
+    };
+    const std::string terminators[] = {"\n", "\r", std::string(1, '\0'), "\r\n"};
+    for (const auto& f : fillers) {
+        for (const std::string& terminator : terminators) {
+            for (size_t length = 0; length <= 17; ++length) {
+                SCOPED_TRACE(std::string(f.name) + ", terminator " +
+                             std::to_string(static_cast<int>(terminator[0])) + " after " +
+                             std::to_string(length));
+                const std::string line(length, f.filler);
+                EXPECT_EQ(LinesOverMemory(line + terminator + line + "!"),
+                          (Lines{line, line + "!"}));
+            }
+        }
+    }
+}
+
 }  // namespace
