@@ -1,9 +1,38 @@
 #include "actions/menu_action.h"
 
+#include <cstddef>
+
+#include "text/utf8.h"
+
 namespace {
 
 const char kEditMark[] = "pop-edit";
 const char kEditor[] = "notepad.exe";
+
+// How many characters after its first '.' the program text keeps (a three-letter extension);
+// counted in characters, not bytes, so that a letter of several UTF-8 bytes is never cut.
+const int kCharsAfterDot = 3;
+
+// The byte index (0-based) where the last character of `text` starts, decoding from the front
+// as DecodeUtf8 does (an invalid byte is a character of its own); 0 for "".
+// "a\xC3\xA9" -> 1; "ab" -> 1; "\xC3" -> 0
+size_t LastCharStart(const Text& text) {
+    size_t last = 0;
+    for (size_t index = 0; index < text.size();) {
+        last = index;
+        char32_t codePoint = 0;
+        index += static_cast<size_t>(DecodeUtf8(text, index, codePoint));
+    }
+    return last;
+}
+
+// The quoted action without its first and its last character, whatever the last one is;
+// an action of one or two characters gives "".
+// "\"D:\a.exe -x\"" -> "D:\a.exe -x"; "\"D:\caf\xC3\xA9" -> "D:\caf"; "\"" -> ""
+Text LaunchTextOfAction(const Text& action) {
+    const size_t last = LastCharStart(action);
+    return last <= 1 ? Text() : action.substr(1, last - 1);
+}
 
 }  // namespace
 
@@ -12,20 +41,23 @@ Text ActionOfLine(const Text& line) {
     return equals == 0 ? line : TextMidToEnd(line, equals + 1);
 }
 
-// By position alone: the program text ends three bytes after the first '.', so the two parts
-// always join to the launch text again. Without a '.' the cut falls after the third byte.
-// "D:\x y\a.exe y" -> ("D:\x y\a.exe", " y"); "D:\my.dir\app.exe" -> ("D:\my.dir", "\app.exe")
+// By position alone: the program text ends three characters after the first '.', so the two
+// parts always join to the launch text again. Without a '.' the cut falls after the third
+// character. "D:\x y\a.exe y" -> ("D:\x y\a.exe", " y");
+// "D:\my.dir\app.exe" -> ("D:\my.dir", "\app.exe"); "D:\a.d\xC3\xA9f x" -> ("D:\a.d\xC3\xA9f", "
+// x")
 LaunchSplit SplitLaunchText(const Text& launchText) {
-    const int dot = TextFind(launchText, ".", 1);
+    const size_t dot = static_cast<size_t>(TextFind(launchText, ".", 1));  // 0: none
+    const size_t cut = dot + Utf8ByteIndexOfChar(launchText.substr(dot), kCharsAfterDot);
     LaunchSplit split;
-    split.program = TextLeft(launchText, dot + 3);
-    split.parameters = TextMidToEnd(launchText, dot + 4);
+    split.program = launchText.substr(0, cut);
+    split.parameters = launchText.substr(cut);
     return split;
 }
 
 // The edit mark is tested on the whole line before anything else, so "pop-edit" with any
 // label or action after it opens the menu file. A quoted action loses its first and last
-// byte whatever the last one is; parameters of spaces only count as none.
+// character whatever the last one is; parameters of spaces only count as none.
 // ("Run=\"c:\a.exe -x\"", ...) -> Launch "c:\a.exe", " -x"; ("Hi=hello", ...) -> Keys "hello"
 MenuAction DecideMenuAction(const Text& line, const Text& menuFilePath) {
     MenuAction action;
@@ -37,7 +69,7 @@ MenuAction DecideMenuAction(const Text& line, const Text& menuFilePath) {
     }
     const Text text = ActionOfLine(line);
     if (TextMid(text, 1, 1) == "\"") {
-        const LaunchSplit split = SplitLaunchText(TextMid(text, 2, TextLength(text) - 2));
+        const LaunchSplit split = SplitLaunchText(LaunchTextOfAction(text));
         action.kind = MenuActionKind::Launch;
         action.file = split.program;
         if (!TextTrim(split.parameters).empty()) {

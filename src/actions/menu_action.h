@@ -12,8 +12,10 @@ struct LaunchSplit {
     Text parameters;
 };
 
-// Splits a launch text three bytes after its first '.'.
-// "D:\Tools\app.exe -x" -> ("D:\Tools\app.exe", " -x"); "notepad" -> ("not", "epad")
+// Splits a UTF-8 launch text three characters (code points; an invalid byte counts as one)
+// after its first '.', or after its third character when it has no '.'.
+// "D:\Tools\app.exe -x" -> ("D:\Tools\app.exe", " -x"); "notepad" -> ("not", "epad");
+// "D:\x.d\xC3\xA9f -y" -> ("D:\x.d\xC3\xA9f", " -y")
 LaunchSplit SplitLaunchText(const Text& launchText);
 
 enum class MenuActionKind { Edit, Launch, Keys };

@@ -16,7 +16,7 @@ void RunMenuAction(const AppContext& context, int commandId) {
     switch (action.kind) {
         case MenuActionKind::Edit:
         case MenuActionKind::Launch:
-            LaunchProgram(action.file, action.parameters, Text());
+            LaunchProgram(action.file, action.parameters);
             break;
         case MenuActionKind::Keys:
             if (!SendKeyScript(context.TargetWindow, Text(), action.script)) {

@@ -4,27 +4,31 @@
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
-#include <vector>
+#include <string>
 
 #include "system/launch_rules.h"
+#include "text/wide_win32.h"
 
 namespace {
 
-// The system finds the program named by the first, quoted token of the command line by its
-// own search for executables. Both handles are closed at once: nothing waits for the program.
-bool LaunchByProcess(const Text& file, const Text& parameters, const char* workingDir) {
-    const Text commandLine = LaunchCommandLine(file, parameters);
-    // CreateProcessA may write into its command line.
-    std::vector<char> buffer(commandLine.begin(), commandLine.end());
-    buffer.push_back('\0');
+// A null pointer for an empty text: the shell takes no directory then.
+const wchar_t* OrNull(const std::wstring& text) {
+    return text.empty() ? nullptr : text.c_str();
+}
 
-    STARTUPINFOA startup{};
+// The system finds the program named by the first, quoted token of the command line by its
+// own search for executables, and starts it in our current directory. Both handles are
+// closed at once: nothing waits for the program.
+bool LaunchByProcess(const Text& file, const Text& parameters) {
+    // CreateProcessW may write into its command line, so it gets a copy of its own.
+    std::wstring commandLine = Widen(LaunchCommandLine(file, parameters));
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                        nullptr, workingDir, &startup, &process)) {
+    if (!CreateProcessW(nullptr, &commandLine[0], nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
+                        nullptr, nullptr, &startup, &process)) {
         return false;
     }
     CloseHandle(process.hThread);
@@ -32,22 +36,22 @@ bool LaunchByProcess(const Text& file, const Text& parameters, const char* worki
     return true;
 }
 
-// The default verb of the file's type, started in the file's own folder unless a working
-// directory is given.
-bool LaunchByShell(const Text& file, const Text& parameters, const char* workingDir) {
-    const Text derivedDir = ShellWorkingDir(file);
-    if (workingDir == nullptr && !derivedDir.empty()) {
-        workingDir = derivedDir.c_str();
-    }
-    SHELLEXECUTEINFOA info{};
+// The default verb of the file's type, started in the file's own folder. SEE_MASK_NOASYNC:
+// the program ends right after the launch, and an open that the shell finishes on another
+// thread (DDE) would be cut off with it.
+bool LaunchByShell(const Text& file, const Text& parameters) {
+    const std::wstring wideFile = Widen(file);
+    const std::wstring wideParameters = Widen(parameters);
+    const std::wstring directory = Widen(ShellWorkingDir(file));
+    SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS;
-    info.lpVerb = "";
-    info.lpFile = file.c_str();
-    info.lpParameters = parameters.c_str();
-    info.lpDirectory = workingDir;
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
+    info.lpVerb = L"";
+    info.lpFile = wideFile.c_str();
+    info.lpParameters = wideParameters.c_str();
+    info.lpDirectory = OrNull(directory);
     info.nShow = SW_SHOWNORMAL;
-    if (!ShellExecuteExA(&info)) {
+    if (!ShellExecuteExW(&info)) {
         return false;
     }
     if (info.hProcess != nullptr) {
@@ -58,8 +62,6 @@ bool LaunchByShell(const Text& file, const Text& parameters, const char* working
 
 }  // namespace
 
-bool LaunchProgram(const Text& file, const Text& parameters, const Text& workingDir) {
-    const char* directory = workingDir.empty() ? nullptr : workingDir.c_str();
-    return LaunchByProcess(file, parameters, directory) ||
-           LaunchByShell(file, parameters, directory);
+bool LaunchProgram(const Text& file, const Text& parameters) {
+    return LaunchByProcess(file, parameters) || LaunchByShell(file, parameters);
 }

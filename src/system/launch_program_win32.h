@@ -3,6 +3,8 @@
 
 #include "text/text.h"
 
-// CreateProcessA first, ShellExecuteExA when that fails; never waits and keeps no handle.
-// True when a process was created or the shell accepted the file.
-bool LaunchProgram(const Text& file, const Text& parameters = Text(), const Text& workingDir = Text());
+// CreateProcessW first, ShellExecuteExW when that fails; `file` and `parameters` are UTF-8,
+// so any character of a path works. Never waits for the program and keeps no handle; the
+// shell's part is complete when this returns. True when a process was created or the shell
+// accepted the file.
+bool LaunchProgram(const Text& file, const Text& parameters = Text());

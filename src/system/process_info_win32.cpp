@@ -1,40 +1,47 @@
 #include "system/process_info_win32.h"
 
+#include <string>
 #include <vector>
 
+#include "system/app_window.h"
 #include "system/system_library_win32.h"
+#include "text/wide_win32.h"
 
 namespace {
 
-using GetModuleFileNameExAFn = DWORD(WINAPI*)(HANDLE process, HMODULE module, LPSTR name,
+using GetModuleFileNameExWFn = DWORD(WINAPI*)(HANDLE process, HMODULE module, LPWSTR name,
                                               DWORD size);
 using EnumProcessModulesFn = BOOL(WINAPI*)(HANDLE process, HMODULE* modules, DWORD size,
                                            LPDWORD needed);
-using GetProcessImageFileNameAFn = DWORD(WINAPI*)(HANDLE process, LPSTR name, DWORD size);
+using GetProcessImageFileNameWFn = DWORD(WINAPI*)(HANDLE process, LPWSTR name, DWORD size);
 
 // The entry points of psapi.dll, each null while absent; bound once at start-up.
 struct ProcessApi {
     HMODULE library = nullptr;
-    GetModuleFileNameExAFn getModuleFileNameEx = nullptr;
+    GetModuleFileNameExWFn getModuleFileNameEx = nullptr;
     EnumProcessModulesFn enumProcessModules = nullptr;
-    GetProcessImageFileNameAFn getProcessImageFileName = nullptr;
+    GetProcessImageFileNameWFn getProcessImageFileName = nullptr;
 };
 
 ProcessApi Api;
 
-const int kPathBufferSize = 260;
+// The longest path the W functions take, in UTF-16 units.
+const DWORD kPathUnits = 32768;
 const int kModuleSlots = 201;
 const DWORD kModuleBytesOffered = 200;  // room for 50 handles: only success matters
+// The children of a packaged application's frame that are looked at; it has a handful.
+const size_t kChildWindowLimit = 256;
 
-// The first `count` bytes that the system put into `buffer`, up to its first zero byte,
-// lowercased. ("\Device\X\App.EXE\0   ", 17) -> "\device\x\app.exe"
-Text LoweredPathFrom(const Text& buffer, DWORD count) {
-    Text path = TextLeft(buffer, static_cast<int>(count));
-    const size_t zero = path.find('\0');
-    if (zero != Text::npos) {
-        path.resize(zero);
-    }
-    return TextLower(path);
+// Windows before Vista do not know this right (PROCESS_QUERY_LIMITED_INFORMATION), which
+// the headers of older targets do not define either.
+const DWORD kQueryLimitedInformation = 0x1000;
+
+// The first `count` units that the system put into `buffer`, up to its first zero unit, as
+// UTF-8, lowercased.  (L"\Device\X\App.EXE\0  ", 17) -> "\device\x\app.exe"
+Text LoweredPathFrom(const std::wstring& buffer, DWORD count) {
+    const size_t units = count < buffer.size() ? count : buffer.size();
+    const size_t zero = buffer.find(L'\0');
+    return TextLower(Narrow(buffer.data(), zero < units ? zero : units));
 }
 
 DWORD ProcessIdOfWindow(HWND window) {
@@ -43,6 +50,39 @@ DWORD ProcessIdOfWindow(HWND window) {
         return 0;
     }
     return processId;
+}
+
+// A handle for asking the process's image name. The limited right is granted even for a
+// process of a higher integrity level (an elevated console, regedit), which refuses the full
+// one; a system that does not know the limited right refuses it, and gets the full one asked.
+HANDLE OpenProcessForImageName(DWORD processId) {
+    HANDLE process = OpenProcess(kQueryLimitedInformation, FALSE, processId);
+    if (process == nullptr) {
+        process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
+    }
+    return process;
+}
+
+Text ClassNameOf(HWND window) {
+    char name[256] = "";
+    const int length = GetClassNameA(window, name, sizeof name);
+    return Text(name, length > 0 ? static_cast<size_t>(length) : 0);
+}
+
+// The process whose executable names the application of `window`; 0 when the window is gone.
+DWORD ApplicationProcessOfWindow(HWND window) {
+    const DWORD processId = ProcessIdOfWindow(window);
+    const Text className = ClassNameOf(window);
+    if (processId == 0 || !IsPackagedFrameClass(className)) {
+        return processId;
+    }
+    std::vector<ChildWindowFacts> children;
+    for (HWND child = FindWindowExA(window, nullptr, nullptr, nullptr);
+         child != nullptr && children.size() < kChildWindowLimit;
+         child = FindWindowExA(window, child, nullptr, nullptr)) {
+        children.push_back({ClassNameOf(child), ProcessIdOfWindow(child)});
+    }
+    return ApplicationProcessOf(className, processId, children);
 }
 
 }  // namespace
@@ -56,11 +96,11 @@ void BindProcessApi() {
         return;
     }
     Api.getModuleFileNameEx =
-        SystemEntryPoint<GetModuleFileNameExAFn>(Api.library, "GetModuleFileNameExA");
+        SystemEntryPoint<GetModuleFileNameExWFn>(Api.library, "GetModuleFileNameExW");
     Api.enumProcessModules =
         SystemEntryPoint<EnumProcessModulesFn>(Api.library, "EnumProcessModules");
     Api.getProcessImageFileName =
-        SystemEntryPoint<GetProcessImageFileNameAFn>(Api.library, "GetProcessImageFileNameA");
+        SystemEntryPoint<GetProcessImageFileNameWFn>(Api.library, "GetProcessImageFileNameW");
 }
 
 void ReleaseProcessApi() {
@@ -70,22 +110,23 @@ void ReleaseProcessApi() {
     Api = ProcessApi();
 }
 
-// A window of notepad -> "\device\harddiskvolume2\windows\notepad.exe"; "" when the window
+// A window of notepad -> "\device\harddiskvolume2\windows\notepad.exe"; the frame of a
+// packaged application -> the path of the application's own executable; "" when the window
 // is gone, the process refuses the query, or the entry point is absent.
 Text ImagePathOfWindow(HWND window) {
     if (Api.getProcessImageFileName == nullptr) {
         return Text();
     }
-    const DWORD processId = ProcessIdOfWindow(window);
+    const DWORD processId = ApplicationProcessOfWindow(window);
     if (processId == 0) {
         return Text();
     }
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
+    HANDLE process = OpenProcessForImageName(processId);
     if (process == nullptr) {
         return Text();
     }
-    Text buffer = TextSpaces(kPathBufferSize);
-    const DWORD count = Api.getProcessImageFileName(process, &buffer[0], kPathBufferSize);
+    std::wstring buffer(kPathUnits, L'\0');
+    const DWORD count = Api.getProcessImageFileName(process, &buffer[0], kPathUnits);
     CloseHandle(process);
     return LoweredPathFrom(buffer, count);
 }
@@ -109,8 +150,8 @@ Text ModulePathOfWindow(HWND window) {
         CloseHandle(process);
         return Text();
     }
-    Text buffer = TextSpaces(kPathBufferSize);
-    const DWORD count = Api.getModuleFileNameEx(process, nullptr, &buffer[0], kPathBufferSize);
+    std::wstring buffer(kPathUnits, L'\0');
+    const DWORD count = Api.getModuleFileNameEx(process, nullptr, &buffer[0], kPathUnits);
     CloseHandle(process);
     return LoweredPathFrom(buffer, count);
 }

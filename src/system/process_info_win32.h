@@ -1,4 +1,5 @@
-// Which executable a window belongs to, through psapi.dll bound at run time.
+// Which executable a window belongs to, through psapi.dll bound at run time. Paths come as
+// UTF-8 through the W entry points, so no character of a folder's name is lost.
 #pragma once
 
 #include <windows.h>
@@ -11,7 +12,9 @@ void BindProcessApi();
 // Releases the library that BindProcessApi loaded.
 void ReleaseProcessApi();
 
-// Lowercased image path, in device form, of the process owning `window`; "" on failure.
+// Lowercased image path, in device form, of the executable of the application that `window`
+// shows: the process owning the window, or for a packaged application's frame the process of
+// its core window (system/app_window.h); "" on failure.
 Text ImagePathOfWindow(HWND window);
 
 // Lowercased path of the executable file of the process owning `window`; "" on failure.

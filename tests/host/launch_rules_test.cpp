@@ -16,6 +16,9 @@ TEST(LaunchCommandLine, QuotesTheFileAndAppendsParametersVerbatim) {
         {"\"half", "", "\"half"},
         {"c:/tools/app.exe", "", "\"c:/tools/app.exe\""},
         {"", "", "\"\""},
+        // UTF-8 passes through whole ("C:\Тест\a.exe", parameters "é").
+        {"C:\\\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82\\a.exe", "\xC3\xA9",
+         "\"C:\\\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82\\a.exe\" \xC3\xA9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file + " | " + c.parameters);
@@ -38,6 +41,8 @@ TEST(ShellWorkingDir, KeepsUpToTheLastBackslashAfterTheFirstByte) {
         {"c:/docs/list.txt", ""},  // forward slashes do not count
         {"c:\\docs/list.txt", "c:\\"},
         {"", ""},
+        // No byte of a UTF-8 sequence is a backslash: "C:\Тест\x.txt" -> "C:\Тест\".
+        {"C:\\\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82\\x.txt", "C:\\\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82\\"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

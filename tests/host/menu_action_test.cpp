@@ -23,21 +23,43 @@ TEST(ActionOfLine, TakesTheTextAfterTheFirstEquals) {
     }
 }
 
-TEST(SplitLaunchText, CutsThreeBytesAfterTheFirstDot) {
+TEST(SplitLaunchText, CutsThreeCharactersAfterTheFirstDot) {
     const struct {
+        const char* name;
         Text launchText, program, parameters;
     } cases[] = {
-        {"D:\\Tools\\app.exe -x", "D:\\Tools\\app.exe", " -x"},
-        {"D:\\Tools\\app.exe", "D:\\Tools\\app.exe", ""},
-        {"D:\\a.exe   ", "D:\\a.exe", "   "},
-        {"D:\\x y\\a.exe y", "D:\\x y\\a.exe", " y"},
-        {"D:\\my.dir\\app.exe", "D:\\my.dir", "\\app.exe"},
-        {"notepad", "not", "epad"},
-        {"", "", ""},
-        {"a.b", "a.b", ""},  // an extension shorter than three bytes
+        {"parameters", "D:\\Tools\\app.exe -x", "D:\\Tools\\app.exe", " -x"},
+        {"no parameters", "D:\\Tools\\app.exe", "D:\\Tools\\app.exe", ""},
+        {"spaces only", "D:\\a.exe   ", "D:\\a.exe", "   "},
+        {"space in the folder", "D:\\x y\\a.exe y", "D:\\x y\\a.exe", " y"},
+        {"dot in the folder", "D:\\my.dir\\app.exe", "D:\\my.dir", "\\app.exe"},
+        {"no dot", "notepad", "not", "epad"},
+        {"empty", "", "", ""},
+        {"short extension", "a.b", "a.b", ""},
+        // UTF-8: the three are characters, never part of one.
+        {"two-byte letter in the extension",
+         "D:\\x.d\xC3\xA9"
+         "f -y",
+         "D:\\x.d\xC3\xA9"
+         "f",
+         " -y"},
+        {"two-byte letter ends the extension", "D:\\caf.ex\xC3\xA9 y", "D:\\caf.ex\xC3\xA9", " y"},
+        {"emoji in the extension",
+         "a.\xF0\x9F\x98\x80"
+         "bc d",
+         "a.\xF0\x9F\x98\x80"
+         "bc",
+         " d"},
+        {"letters before the dot", "C:\\\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82\\a.exe -q",
+         "C:\\\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82\\a.exe", " -q"},
+        {"no dot, letters first", "\xC3\xA9t\xC3\xA9s", "\xC3\xA9t\xC3\xA9", "s"},
+        {"short extension of one letter", "a.\xE2\x82\xAC", "a.\xE2\x82\xAC", ""},
+        // A byte that starts no valid sequence (an ANSI letter) counts as one character.
+        {"invalid byte in the extension", "D:\\a.\xE9xe y", "D:\\a.\xE9xe", " y"},
+        {"cut-off sequence", "a.b\xE2\x82", "a.b\xE2\x82", ""},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.launchText);
+        SCOPED_TRACE(c.name);
         const LaunchSplit split = SplitLaunchText(c.launchText);
         EXPECT_EQ(split.program, c.program);
         EXPECT_EQ(split.parameters, c.parameters);
@@ -87,6 +109,15 @@ TEST(DecideMenuAction, QuotedActionsLaunchAndEverythingElseIsTyped) {
         {"Tool=\"D:\\a.exe -xy", MenuActionKind::Launch, "D:\\a.exe", " -x", ""},
         {"Tool=\"", MenuActionKind::Launch, "", "", ""},
         {"Tool=\"\"", MenuActionKind::Launch, "", "", ""},
+        // The last character goes whole, however many bytes it has.
+        {"Tool=\"D:\\a.exe -x\xC3\xA9", MenuActionKind::Launch, "D:\\a.exe", " -x", ""},
+        {"Tool=\"D:\\a.exe -x\xF0\x9F\x98\x80", MenuActionKind::Launch, "D:\\a.exe", " -x", ""},
+        {"Tool=\"D:\\caf\xC3\xA9\\a.exe \xC3\xA9t\xC3\xA9\"", MenuActionKind::Launch,
+         "D:\\caf\xC3\xA9\\a.exe", " \xC3\xA9t\xC3\xA9", ""},
+        {"Tool=\"\xC3\xA9", MenuActionKind::Launch, "", "", ""},
+        {"Tool=\"x\xC3\xA9", MenuActionKind::Launch, "x", "", ""},
+        // An ANSI byte is one character too.
+        {"Tool=\"D:\\a.exe -x\xE9", MenuActionKind::Launch, "D:\\a.exe", " -x", ""},
         // A line without '=' is its own action.
         {"\"c:\\windows\\notepad.exe\"", MenuActionKind::Launch, "c:\\windows\\notepad.exe", "",
          ""},

@@ -1,16 +1,16 @@
 // LaunchProgram against real programs: cmd.exe writes what it was started with into files
 // that the test reads back, and a document type of the test's own shows where the shell
-// started its handler.
+// started its handler. Paths are UTF-8, as the program holds them, and go through the W
+// functions here too, so that a folder named in Cyrillic letters is reached as it is.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 
 #include "system/launch_program_win32.h"
+#include "text/wide_win32.h"
 
 namespace {
 
@@ -19,26 +19,36 @@ const char kCmd[] = "c:\\windows\\system32\\cmd.exe";
 const char kDocumentExtension[] = ".qplaunchtest";
 const char kDocumentType[] = "qplaunchtestfile";
 
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The file's bytes, or "(no file PATH)" when it cannot be opened for reading alone: cmd.exe
+// holds a file it writes open until it ends, so an open that shares nothing succeeds only
+// once the writer is done.
+std::string ReadFinished(const std::string& path) {
+    HANDLE file =
+        CreateFileW(Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return "(no file " + path + ")";
+    }
+    std::string text;
+    char block[4096];
+    DWORD got = 0;
+    while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) {
+        text.append(block, got);
+    }
+    CloseHandle(file);
+    return text;
 }
 
-// The file's text once the program writing it has finished: cmd.exe holds the file open
-// for writing until it ends, so a successful exclusive open means the writer is done.
+// The file's text once the program writing it has finished.
 std::string WaitForFile(const std::string& path) {
+    std::string text;
     for (int tries = 0; tries < 300; ++tries) {
-        HANDLE file =
-            CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            return ReadWhole(path);
+        text = ReadFinished(path);
+        if (text.rfind("(no file ", 0) != 0) {
+            break;
         }
         Sleep(50);
     }
-    return "(no file " + path + ")";
+    return text;
 }
 
 std::string WithoutLineEnd(std::string text) {
@@ -76,6 +86,31 @@ void SetClassesValue(const std::string& key, const std::string& value) {
     RegCloseKey(handle);
 }
 
+// Every file in `dir` (UTF-8, no trailing backslash) and then the folder itself.
+void RemoveFolder(const std::string& dir) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Widen(dir + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            DeleteFileW((Widen(dir + "\\") + found.cFileName).c_str());
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(Widen(dir).c_str());
+}
+
+void WriteWholeFile(const std::string& path, const std::string& text) {
+    HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                              nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// A folder name in letters that no Western ANSI code page holds ("Тест").
+const char kCyrillicName[] = "\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82";
+
 class LaunchProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -83,36 +118,33 @@ class LaunchProgramTest : public ::testing::Test {
         GetTempPathA(sizeof temp, temp);
         dir_ = std::string(temp) + "qp_launch_" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(dir_.c_str(), nullptr);
+        cyrillicDir_ = dir_ + "_" + kCyrillicName;
+        ASSERT_TRUE(CreateDirectoryW(Widen(cyrillicDir_).c_str(), nullptr));
         GetCurrentDirectoryA(sizeof temp, temp);
         ownDir_ = temp;
     }
 
     void TearDown() override {
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((dir_ + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                DeleteFileA((dir_ + "\\" + found.cFileName).c_str());
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        RemoveDirectoryA(dir_.c_str());
+        RemoveFolder(dir_);
+        RemoveFolder(cyrillicDir_);
         RegDeleteTreeA(HKEY_CLASSES_ROOT, kDocumentType);
         RegDeleteTreeA(HKEY_CLASSES_ROOT, kDocumentExtension);
     }
 
-    // A document in the test's folder, of a type whose open verb is registered for the test.
-    std::string MakeDocument(const std::string& name) {
+    // A document in `dir`, of a type whose open verb is registered for the test.
+    std::string MakeDocument(const std::string& name, const std::string& dir) {
         SetClassesValue(kDocumentExtension, kDocumentType);
         SetClassesValue(std::string(kDocumentType) + "\\shell\\open\\command",
                         std::string("\"") + kCmd + "\" /c cd> \"%1.cwd\"");
-        const std::string document = dir_ + "\\" + name + kDocumentExtension;
-        std::ofstream(document) << "a document\n";
+        const std::string document = dir + "\\" + name + kDocumentExtension;
+        WriteWholeFile(document, "a document\n");
         return document;
     }
+    std::string MakeDocument(const std::string& name) { return MakeDocument(name, dir_); }
 
-    std::string dir_;     // a fresh folder of this test, without trailing backslash
-    std::string ownDir_;  // the test process's current directory
+    std::string dir_;          // a fresh folder of this test, without trailing backslash
+    std::string cyrillicDir_;  // another, whose name ends in Cyrillic letters
+    std::string ownDir_;       // the test process's current directory
 };
 
 TEST_F(LaunchProgramTest, StartsTheProgramWithItsParametersVerbatim) {
@@ -121,19 +153,11 @@ TEST_F(LaunchProgramTest, StartsTheProgramWithItsParametersVerbatim) {
     EXPECT_EQ(WithoutLineEnd(WaitForFile(out)), "hi   there");
 }
 
-TEST_F(LaunchProgramTest, ProgramStartsInTheGivenDirectoryOrInOurs) {
-    const struct {
-        const char* name;
-        bool givenDir;
-    } cases[] = {{"given", true}, {"none", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string out = dir_ + "\\cd_" + c.name + ".txt";
-        ASSERT_TRUE(LaunchProgram(kCmd, "/c cd> " + out, c.givenDir ? dir_ : std::string()));
-        const std::string expected = c.givenDir ? dir_ : ownDir_;
-        EXPECT_EQ(lstrcmpiA(WithoutLineEnd(WaitForFile(out)).c_str(), expected.c_str()), 0)
-            << WaitForFile(out) << " vs " << expected;
-    }
+TEST_F(LaunchProgramTest, ProgramStartsInOurCurrentDirectory) {
+    const std::string out = dir_ + "\\cd.txt";
+    ASSERT_TRUE(LaunchProgram(kCmd, "/c cd> " + out));
+    EXPECT_EQ(lstrcmpiA(WithoutLineEnd(WaitForFile(out)).c_str(), ownDir_.c_str()), 0)
+        << WaitForFile(out) << " vs " << ownDir_;
 }
 
 // A document is no program: the process stage fails and the shell opens it with the default
@@ -143,6 +167,39 @@ TEST_F(LaunchProgramTest, ShellOpensADocumentInItsOwnFolder) {
 
     ASSERT_TRUE(LaunchProgram(document));
     EXPECT_EQ(lstrcmpiA(WithoutLineEnd(WaitForFile(document + ".cwd")).c_str(), dir_.c_str()), 0);
+}
+
+// Names outside the ANSI code page reach the system whole at every place a path goes: the
+// program's own path, a path among its parameters, and a document the shell opens (the
+// handler writes a file beside the document, which it can only do if it got the real name).
+TEST_F(LaunchProgramTest, PathsWithCyrillicLettersWork) {
+    char systemDir[MAX_PATH] = "";
+    GetSystemDirectoryA(systemDir, MAX_PATH);
+    const std::string copiedCmd = cyrillicDir_ + "\\cmd.exe";
+    ASSERT_TRUE(CopyFileW(Widen(std::string(systemDir) + "\\cmd.exe").c_str(),
+                          Widen(copiedCmd).c_str(), FALSE));
+    const std::string document = MakeDocument("doc", cyrillicDir_);
+    const struct {
+        const char* name;
+        std::string file, parameters, written, expected;
+    } cases[] = {
+        {"program in the folder", copiedCmd, "/c echo started> " + dir_ + "\\program.txt",
+         dir_ + "\\program.txt", "started"},
+        {"parameter naming a file in the folder", kCmd,
+         "/c echo parameter> \"" + cyrillicDir_ + "\\parameter.txt\"",
+         cyrillicDir_ + "\\parameter.txt", "parameter"},
+        // cmd.exe writes the folder in its own code page: only the file's existence counts.
+        {"document in the folder", document, "", document + ".cwd", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LaunchProgram(c.file, c.parameters));
+        const std::string written = WaitForFile(c.written);
+        EXPECT_EQ(written.rfind("(no file ", 0), std::string::npos) << written;
+        if (!c.expected.empty()) {
+            EXPECT_EQ(WithoutLineEnd(written), c.expected);
+        }
+    }
 }
 
 // Both handles of a started process are closed at once, whichever stage started it: no handle
