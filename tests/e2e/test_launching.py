@@ -1,17 +1,31 @@
 """Entries that start programs and documents, and the entry that opens the menu file, chosen
 from the real menu with Wine's notepad in front."""
 import os
+import shutil
 
-from e2e import Scenario, winehost
+from e2e import QUICKPICK, Scenario, winehost
 
 CMD = r"c:\windows\system32\cmd.exe"
+# A folder name outside every Western ANSI code page: GetModuleFileNameA gives "????" for it.
+CYRILLIC_FOLDER = "\u0422\u0435\u0441\u0442"  # "Тест"
 
 
 class Launching(Scenario):
-    def choose(self, menu_files, key):
-        """Starts quickpick.exe with notepad in front, picks the entry with access key `key`
-        and returns (the exit code, the notepad windows that were there before the pick)."""
-        folder = self.program_folder(menu_files)
+    def cyrillic_program_folder(self, menu_files):
+        """quickpick.exe and its menu files in a folder named in Cyrillic letters."""
+        folder = os.path.join(self.folder, CYRILLIC_FOLDER)
+        os.makedirs(folder)
+        shutil.copy(QUICKPICK, folder)
+        for name, text in menu_files.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(text.encode("ascii"))
+        return folder
+
+    def choose(self, menu_files, key, folder=None):
+        """Starts quickpick.exe (in `folder`, else in a fresh program folder) with notepad in
+        front, picks the entry with access key `key` and returns (the exit code, the notepad
+        windows that were there before the pick)."""
+        folder = folder or self.program_folder(menu_files)
         self.start_notepad()
         before = {w.hwnd for w in self.visible_windows("Notepad")}
         process = self.start_quickpick(folder)
@@ -58,8 +72,8 @@ class Launching(Scenario):
         self.assertEqual(self.wait_text(opened, "milk, bread, tea"), "milk, bread, tea")
         self.assert_alive(opened)
 
-    def check_pop_edit(self, files, name):
-        code, before = self.choose(files, "m")
+    def check_pop_edit(self, files, name, folder=None):
+        code, before = self.choose(files, "m", folder)
         self.assertEqual(code, 0)
         opened = self.wait_new_notepad(before, name)
         self.screenshot(f"pop-edit-{name}")
@@ -74,3 +88,7 @@ class Launching(Scenario):
     def test_pop_edit_opens_the_default_menu_when_the_application_has_none(self):
         self.check_pop_edit({"default.pop": ">Sub\r\nA=a\r\n<\r\npop-edit the &menu\r\n"},
                             "default.pop")
+
+    def test_pop_edit_opens_the_menu_file_in_a_folder_named_in_cyrillic_letters(self):
+        files = {"default.pop": "Hello=hi\r\npop-edit the &menu\r\n"}
+        self.check_pop_edit(files, "default.pop", self.cyrillic_program_folder(files))

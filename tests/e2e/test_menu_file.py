@@ -5,7 +5,10 @@ import shutil
 import subprocess
 import tempfile
 
-from e2e import PROBE, Scenario
+from e2e import PROBE, QUICKPICK, Scenario
+
+# A folder name outside every Western ANSI code page: GetModuleFileNameA gives "????" for it.
+CYRILLIC_FOLDER = "\u0422\u0435\u0441\u0442"  # "Тест"
 
 # A native DLL of no use as psapi.dll: it exports none of psapi's entry points.
 FOREIGN_DLL = "/usr/i686-w64-mingw32/lib/libwinpthread-1.dll"
@@ -110,4 +113,18 @@ class MenuFile(Scenario):
         self.started.append(process)
         self.assertEqual(self.choose_which(process), 0)
         self.assertEqual(self.wait_text(notepad, "picked-default"), "picked-default")
+        self.assertEqual(self.visible_windows("#32770"), [])
+
+    def test_a_program_folder_named_in_cyrillic_letters_reads_the_applications_menu(self):
+        folder = os.path.join(self.folder, CYRILLIC_FOLDER)
+        os.makedirs(folder)
+        shutil.copy(QUICKPICK, folder)
+        for name, text in {"notepad.pop": "&Which=picked-notepad\r\n",
+                           "default.pop": "&Which=picked-default\r\n"}.items():
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(text.encode("ascii"))
+        notepad = self.start_notepad()
+        process = self.start_quickpick(folder)
+        self.assertEqual(self.choose_which(process), 0)
+        self.assertEqual(self.wait_text(notepad, "picked-notepad"), "picked-notepad")
         self.assertEqual(self.visible_windows("#32770"), [])
