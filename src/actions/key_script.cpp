@@ -1,5 +1,9 @@
 #include "actions/key_script.h"
 
+#include <array>
+
+#include "text/utf8.h"
+
 namespace {
 
 enum class KeyTokenKind { ModifierPress, ModifierRelease, Key };
@@ -66,37 +70,69 @@ const KeyToken KeyTokenTable[] = {
     {"UP", KeyTokenKind::Key, 0x26, ShiftEffect::None},
 };
 
-// The table row of `token`, or null: whole-token, case-sensitive byte comparison.
+// The table row of the token that takes `length` bytes of `script` from byte `start`, or null:
+// whole-token, case-sensitive byte comparison, without a copy of the token.
 // "ENTER" -> the ENTER row; "Enter", "ENTER ", "" -> null
-const KeyToken* FindKeyToken(const Text& token) {
+const KeyToken* FindKeyToken(const Text& script, size_t start, size_t length) {
     for (const KeyToken& row : KeyTokenTable) {
-        if (token == row.name) {
+        if (script.compare(start, length, row.name) == 0) {
             return &row;
         }
     }
     return nullptr;
 }
 
-void Press(std::vector<KeyEvent>& events, uint8_t keyCode) {
-    events.push_back({keyCode, KeyDirection::Press});
-}
+// Builds the events of one translation: the layout's scan codes are asked once per virtual
+// key and kept, so a script asks at most 256 times whatever its length.
+class EventWriter {
+  public:
+    EventWriter(const KeyLayout& layout, std::vector<KeyEvent>& events)
+        : layout_(layout), events_(events) {}
 
-void Release(std::vector<KeyEvent>& events, uint8_t keyCode) {
-    events.push_back({keyCode, KeyDirection::Release});
-}
+    void Press(uint8_t keyCode) { Key(keyCode, KeyDirection::Press); }
+    void Release(uint8_t keyCode) { Key(keyCode, KeyDirection::Release); }
+
+    // One UTF-16 unit as Unicode input, down then up.
+    void Unit(char16_t unit) {
+        KeyEvent event;
+        event.Unicode = unit;
+        events_.push_back(event);
+        event.Direction = KeyDirection::Release;
+        events_.push_back(event);
+    }
+
+  private:
+    void Key(uint8_t keyCode, KeyDirection direction) {
+        if (!known_[keyCode]) {
+            scans_[keyCode] = layout_.scanOfKey ? layout_.scanOfKey(keyCode) : uint16_t{0};
+            known_[keyCode] = true;
+        }
+        KeyEvent event;
+        event.KeyCode = keyCode;
+        event.Direction = direction;
+        event.ScanCode = scans_[keyCode];
+        event.Extended = IsExtendedKey(keyCode);
+        events_.push_back(event);
+    }
+
+    const KeyLayout& layout_;
+    std::vector<KeyEvent>& events_;
+    std::array<uint16_t, 256> scans_{};
+    std::array<bool, 256> known_{};
+};
 
 // Emits what one table row says and updates the Shift state.
-void EmitToken(const KeyToken& token, bool& shiftHeld, std::vector<KeyEvent>& events) {
+void EmitToken(const KeyToken& token, bool& shiftHeld, EventWriter& out) {
     switch (token.kind) {
         case KeyTokenKind::ModifierPress:
-            Press(events, token.keyCode);
+            out.Press(token.keyCode);
             break;
         case KeyTokenKind::ModifierRelease:
-            Release(events, token.keyCode);
+            out.Release(token.keyCode);
             break;
         case KeyTokenKind::Key:
-            Press(events, token.keyCode);
-            Release(events, token.keyCode);
+            out.Press(token.keyCode);
+            out.Release(token.keyCode);
             break;
     }
     if (token.shift == ShiftEffect::Set) {
@@ -106,70 +142,124 @@ void EmitToken(const KeyToken& token, bool& shiftHeld, std::vector<KeyEvent>& ev
     }
 }
 
-// Types one character with the key and the modifiers its layout result asks for: bit 0 of the
-// shift state is Shift (left out while a Shift token holds it down already), bit 1 Ctrl, bit 2
-// Alt (Ctrl+Alt is how AltGr characters are reached). The modifiers go down in the order
-// Shift, Ctrl, Alt and come up in reverse; a character the layout cannot type (-1) is sent as
-// the bare key 0xFF.
+// Types a character the layout has a key for, with the modifiers its shift state asks for:
+// bit 0 is Shift (left out while a Shift token holds it down already), bit 1 Ctrl, bit 2 Alt
+// (Ctrl+Alt is how AltGr characters are reached). The modifiers go down in the order Shift,
+// Ctrl, Alt and come up in reverse.
 // 0x130 (")" on a US layout) -> Shift down, 0x30 down, 0x30 up, Shift up;
 // 0x651 ("@" on a German layout) -> Ctrl down, Alt down, 0x51 down, 0x51 up, Alt up, Ctrl up
-void EmitCharacter(short layoutKey, bool shiftHeld, std::vector<KeyEvent>& events) {
+void EmitLayoutKey(short layoutKey, bool shiftHeld, EventWriter& out) {
     const uint8_t keyCode = static_cast<uint8_t>(layoutKey & 0xFF);
-    const int shiftState = layoutKey == -1 ? 0 : (layoutKey >> 8) & 0xFF;
+    const int shiftState = (layoutKey >> 8) & 0xFF;
     const bool withShift = (shiftState & 1) != 0 && !shiftHeld;
     const bool withCtrl = (shiftState & 2) != 0;
     const bool withAlt = (shiftState & 4) != 0;
 
     if (withShift) {
-        Press(events, kVkShift);
+        out.Press(kVkShift);
     }
     if (withCtrl) {
-        Press(events, kVkControl);
+        out.Press(kVkControl);
     }
     if (withAlt) {
-        Press(events, kVkMenu);
+        out.Press(kVkMenu);
     }
-    Press(events, keyCode);
-    Release(events, keyCode);
+    out.Press(keyCode);
+    out.Release(keyCode);
     if (withAlt) {
-        Release(events, kVkMenu);
+        out.Release(kVkMenu);
     }
     if (withCtrl) {
-        Release(events, kVkControl);
+        out.Release(kVkControl);
     }
     if (withShift) {
-        Release(events, kVkShift);
+        out.Release(kVkShift);
+    }
+}
+
+// Types one code point: with its key when the layout has one, else as Unicode input, one
+// UTF-16 unit or, beyond U+FFFF, the two units of its surrogate pair (high first), each unit
+// down then up. The layout is not asked for characters beyond U+FFFF: no key types them.
+// U+00E9 with no key -> E9 down, E9 up; U+1F600 -> D83D down, D83D up, DE00 down, DE00 up
+void EmitCharacter(char32_t codePoint, const KeyLayout& layout, bool shiftHeld, EventWriter& out) {
+    if (codePoint > 0xFFFF) {
+        const char32_t offset = codePoint - 0x10000;
+        out.Unit(static_cast<char16_t>(0xD800 + (offset >> 10)));
+        out.Unit(static_cast<char16_t>(0xDC00 + (offset & 0x3FF)));
+        return;
+    }
+    const short layoutKey = layout.keyOfChar ? layout.keyOfChar(codePoint) : short{-1};
+    if (layoutKey == -1) {
+        if (codePoint != 0) {  // a zero byte types nothing: no unit stands for it
+            out.Unit(static_cast<char16_t>(codePoint));
+        }
+    } else {
+        EmitLayoutKey(layoutKey, shiftHeld, out);
     }
 }
 
 }  // namespace
+
+bool IsExtendedKey(uint8_t keyCode) {
+    switch (keyCode) {
+        case 0x21:  // Page Up
+        case 0x22:  // Page Down
+        case 0x23:  // End
+        case 0x24:  // Home
+        case 0x25:  // Left
+        case 0x26:  // Up
+        case 0x27:  // Right
+        case 0x28:  // Down
+        case 0x2C:  // Print Screen
+        case 0x2D:  // Insert
+        case 0x2E:  // Delete
+        case 0x5B:  // left Windows key
+        case 0x5C:  // right Windows key
+        case 0x5D:  // Apps
+        case 0x6F:  // numpad Divide
+        case 0x90:  // Num Lock
+        case 0xA3:  // right Ctrl
+        case 0xA5:  // right Alt
+            return true;
+        default:
+            return false;
+    }
+}
 
 // Every "{" opens a token that runs to the next "}". Two cases the language gives no meaning
 // are settled so that nothing the user wrote is lost and the scan always ends:
 //  - a token that is not in the table (the empty token "{}" included) sends nothing, and the
 //    scan goes on after its "}";
 //  - a "{" with no "}" anywhere after it is typed as a plain character, and so is the rest of
-//    the script (no later "{" can have a "}" after it either).
+//    the script: no later "{" can have a "}" after it either, so the search is not repeated
+//    and the whole translation reads each byte a bounded number of times.
 // "{Ctrl}a{CONTROLUP}" -> Ctrl down, A down, A up, Ctrl up; "{Enter}x" -> only x; "a{b" -> a, {, b
-std::vector<KeyEvent> TranslateKeyScript(const Text& script,
-                                         const LayoutKeyLookup& layoutKeyOfChar) {
+std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& layout) {
     std::vector<KeyEvent> events;
+    EventWriter out(layout, events);
     bool shiftHeld = false;
-    int position = 1;
-    const int length = TextLength(script);
-    while (position <= length) {
-        const Text byte = TextMid(script, position, 1);
-        const int close = byte == "{" ? TextFind(script, "}", position + 1) : 0;
-        if (close != 0) {
-            const Text token = TextMid(script, position + 1, close - position - 1);
-            if (const KeyToken* row = FindKeyToken(token)) {
-                EmitToken(*row, shiftHeld, events);
+    bool closeAhead = true;
+    size_t index = 0;
+    while (index < script.size()) {
+        if (closeAhead && script[index] == '{') {
+            const size_t close = script.find('}', index + 1);
+            if (close != Text::npos) {
+                if (const KeyToken* row = FindKeyToken(script, index + 1, close - index - 1)) {
+                    EmitToken(*row, shiftHeld, out);
+                }
+                index = close + 1;
+                continue;
             }
-            position = close + 1;
-        } else {
-            EmitCharacter(layoutKeyOfChar(TextFirstCode(byte)), shiftHeld, events);
-            ++position;
+            closeAhead = false;
         }
+        char32_t codePoint = 0;
+        const int length = DecodeUtf8(script, index, codePoint);
+        EmitCharacter(codePoint, layout, shiftHeld, out);
+        index += static_cast<size_t>(length);
     }
     return events;
+}
+
+std::vector<KeyEvent> TranslateKeyScript(const Text& script, const LayoutKeyLookup& keyOfChar) {
+    return TranslateKeyScript(script, KeyLayout{keyOfChar, nullptr});
 }

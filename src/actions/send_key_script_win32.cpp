@@ -3,8 +3,37 @@
 #include "actions/key_script.h"
 #include "launcher/foreground_handover_win32.h"
 
-short LayoutKeyOfChar(int ch) {
-    return VkKeyScanExA(static_cast<CHAR>(ch), GetKeyboardLayout(0));
+short LayoutKeyOfChar(HKL layout, char32_t ch) {
+    if (ch > 0xFFFF) {
+        return -1;
+    }
+    return VkKeyScanExW(static_cast<WCHAR>(ch), layout);
+}
+
+uint16_t ScanCodeOfKey(HKL layout, uint8_t keyCode) {
+    return static_cast<uint16_t>(MapVirtualKeyExW(keyCode, MAPVK_VK_TO_VSC, layout));
+}
+
+KeyLayout KeyLayoutOf(HKL layout) {
+    return {[layout](char32_t ch) { return LayoutKeyOfChar(layout, ch); },
+            [layout](uint8_t keyCode) { return ScanCodeOfKey(layout, keyCode); }};
+}
+
+INPUT InputOfKeyEvent(const KeyEvent& event) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    DWORD flags = event.Direction == KeyDirection::Release ? KEYEVENTF_KEYUP : 0;
+    if (event.Unicode != 0) {
+        input.ki.wVk = 0;
+        input.ki.wScan = static_cast<WORD>(event.Unicode);
+        flags |= KEYEVENTF_UNICODE;
+    } else {
+        input.ki.wVk = event.KeyCode;
+        input.ki.wScan = event.ScanCode;
+        flags |= event.Extended ? KEYEVENTF_EXTENDEDKEY : 0;
+    }
+    input.ki.dwFlags = flags;
+    return input;
 }
 
 // The events go into the system's input stream back to back, with no pause and no wait for
@@ -20,9 +49,9 @@ bool SendKeyScript(HWND window, const Text& title, const Text& script) {
     }
 
     const HandoverThreads threads = ForegroundHandover(GetForegroundWindow(), target);
-    for (const KeyEvent& event : TranslateKeyScript(script, LayoutKeyOfChar)) {
-        const DWORD flags = event.Direction == KeyDirection::Release ? KEYEVENTF_KEYUP : 0;
-        keybd_event(event.KeyCode, 0, flags, 0);
+    for (const KeyEvent& event : TranslateKeyScript(script, KeyLayoutOf(GetKeyboardLayout(0)))) {
+        INPUT input = InputOfKeyEvent(event);
+        SendInput(1, &input, sizeof input);
     }
     EndHandover(threads);
 

@@ -2,10 +2,10 @@
 //
 // A 2,000-character script (letters, capitals, digits, punctuation, spaces and tokens) is
 // typed into a window of the benchmark's own. Measured, as the median of several rounds:
-//   script: from the call of the translation to the last keybd_event, i.e. what SendKeyScript
+//   script: from the call of the translation to the last SendInput, i.e. what SendKeyScript
 //           does after the hand-over (its fixed 125 ms pause and the three final releases are
 //           left out);
-//   bare:   a loop of the very same keybd_event calls, the events computed beforehand.
+//   bare:   a loop of the very same SendInput calls, the INPUT records made beforehand.
 // The ratio script / bare is what the translation and the layout lookups add.
 //
 // Run under Wine with the test harness's display and prefix, for instance:
@@ -33,10 +33,17 @@ Text BenchScript() {
     return TextLeft(script, 2000);
 }
 
+// One SendInput per event, as SendKeyScript sends them.
 void Send(const std::vector<KeyEvent>& events) {
     for (const KeyEvent& event : events) {
-        keybd_event(event.KeyCode, 0,
-                    event.Direction == KeyDirection::Release ? KEYEVENTF_KEYUP : 0, 0);
+        INPUT input = InputOfKeyEvent(event);
+        SendInput(1, &input, sizeof input);
+    }
+}
+
+void SendBare(std::vector<INPUT>& inputs) {
+    for (INPUT& input : inputs) {
+        SendInput(1, &input, sizeof input);
     }
 }
 
@@ -80,7 +87,12 @@ int main() {
     Pump(window);
 
     const Text script = BenchScript();
-    const std::vector<KeyEvent> events = TranslateKeyScript(script, LayoutKeyOfChar);
+    const KeyLayout layout = KeyLayoutOf(GetKeyboardLayout(0));
+    const std::vector<KeyEvent> events = TranslateKeyScript(script, layout);
+    std::vector<INPUT> inputs;
+    for (const KeyEvent& event : events) {
+        inputs.push_back(InputOfKeyEvent(event));
+    }
 
     std::vector<double> scripted;
     std::vector<double> bare;
@@ -89,19 +101,19 @@ int main() {
         LARGE_INTEGER t0;
         LARGE_INTEGER t1;
         QueryPerformanceCounter(&t0);
-        Send(TranslateKeyScript(script, LayoutKeyOfChar));
+        Send(TranslateKeyScript(script, KeyLayoutOf(GetKeyboardLayout(0))));
         QueryPerformanceCounter(&t1);
         scripted.push_back(Seconds(t0, t1));
         Pump(window);
 
         QueryPerformanceCounter(&t0);
-        Send(events);
+        SendBare(inputs);
         QueryPerformanceCounter(&t1);
         bare.push_back(Seconds(t0, t1));
         Pump(window);
 
         QueryPerformanceCounter(&t0);
-        const size_t count = TranslateKeyScript(script, LayoutKeyOfChar).size();
+        const size_t count = TranslateKeyScript(script, layout).size();
         QueryPerformanceCounter(&t1);
         translationOnly.push_back(Seconds(t0, t1));
         if (count != events.size()) {
@@ -113,7 +125,7 @@ int main() {
     const double b = Median(bare);
     std::printf("script of %d characters: %zu key events\n", TextLength(script), events.size());
     std::printf("translation + send: %.2f ms (median of %d)\n", s * 1000, kRounds);
-    std::printf("bare keybd_event loop: %.2f ms\n", b * 1000);
+    std::printf("bare SendInput loop: %.2f ms\n", b * 1000);
     std::printf("translation alone (layout lookups included): %.2f ms\n",
                 Median(translationOnly) * 1000);
     std::printf("ratio: %.3f\n", s / b);

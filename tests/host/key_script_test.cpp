@@ -2,57 +2,124 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
+#include <utility>
 
 namespace {
 
 // Key events written compactly for tables and failure messages: "+11 +41 -41" is Ctrl down,
-// A down, A up (hexadecimal virtual-key codes, + for a press, - for a release).
+// A down, A up (hexadecimal virtual-key codes, + for a press, - for a release); a Unicode
+// event is written with its UTF-16 unit, "+u00E9 -u00E9". Scan codes are left out here.
 std::string Describe(const std::vector<KeyEvent>& events) {
     std::string out;
     for (const KeyEvent& e : events) {
-        char item[8];
-        std::snprintf(item, sizeof item, "%c%02X", e.Direction == KeyDirection::Press ? '+' : '-',
-                      e.KeyCode);
+        char item[16];
+        const char direction = e.Direction == KeyDirection::Press ? '+' : '-';
+        if (e.Unicode != 0) {
+            std::snprintf(item, sizeof item, "%cu%04X", direction,
+                          static_cast<unsigned>(e.Unicode));
+        } else {
+            std::snprintf(item, sizeof item, "%c%02X", direction, e.KeyCode);
+        }
         out += out.empty() ? "" : " ";
         out += item;
     }
     return out;
 }
 
-// A layout in the VkKeyScanExA format, built like a US keyboard plus a few keys from others,
-// that counts its lookups. Characters it does not list have no key (-1).
+// Key events with their scan codes: "+41/1E" is A down with scan code 0x1E, "+25/4Bx" Left
+// down with scan code 0x4B and the extended flag; Unicode events as in Describe, with "/0"
+// when they carry a scan code or a key code they must not have.
+std::string DescribeWithScanCodes(const std::vector<KeyEvent>& events) {
+    std::string out;
+    for (const KeyEvent& e : events) {
+        char item[24];
+        const char direction = e.Direction == KeyDirection::Press ? '+' : '-';
+        if (e.Unicode != 0) {
+            const bool clean = e.KeyCode == 0 && e.ScanCode == 0 && !e.Extended;
+            std::snprintf(item, sizeof item, "%cu%04X%s", direction,
+                          static_cast<unsigned>(e.Unicode), clean ? "" : "/0");
+        } else {
+            std::snprintf(item, sizeof item, "%c%02X/%02X%s", direction, e.KeyCode,
+                          static_cast<unsigned>(e.ScanCode), e.Extended ? "x" : "");
+        }
+        out += out.empty() ? "" : " ";
+        out += item;
+    }
+    return out;
+}
+
+// A layout in the VkKeyScanExW format, built like a US keyboard plus a few keys from others,
+// that records its lookups. Characters it does not list have no key (-1). Its scan codes are
+// those of a US keyboard for the keys it lists; other keys have scan code 0.
 struct FakeLayout {
-    std::map<int, short> keys;
-    std::vector<int> asked;
+    std::map<char32_t, short> keys;
+    std::map<uint8_t, uint16_t> scans;
+    std::vector<char32_t> asked;
 
     FakeLayout() {
         for (char c = 'a'; c <= 'z'; ++c) {
-            keys[c] = static_cast<short>(c - 'a' + 'A');
-            keys[c - 'a' + 'A'] = static_cast<short>(0x100 | (c - 'a' + 'A'));
+            keys[static_cast<char32_t>(c)] = static_cast<short>(c - 'a' + 'A');
+            keys[static_cast<char32_t>(c - 'a' + 'A')] =
+                static_cast<short>(0x100 | (c - 'a' + 'A'));
         }
         for (char c = '0'; c <= '9'; ++c) {
-            keys[c] = c;
+            keys[static_cast<char32_t>(c)] = c;
         }
         keys[' '] = 0x20;
-        keys[')'] = 0x130;   // Shift + the 0 key
-        keys['!'] = 0x131;   // Shift + the 1 key
-        keys['('] = 0x139;   // Shift + the 9 key
-        keys['{'] = 0x1DB;   // Shift + VK_OEM_4
-        keys['}'] = 0x1DD;   // Shift + VK_OEM_6
-        keys['@'] = 0x651;   // Ctrl + Alt + Q, as AltGr+Q on a German layout
-        keys[0x1D] = 0x2DD;  // Ctrl + VK_OEM_6 (the control character GS)
-        keys[0xB5] = 0x44D;  // Alt + M, a key reached with Alt alone
-        keys[0xE9] = 0x32;   // e acute on the unshifted 2 key, as on a French layout
+        keys[')'] = 0x130;     // Shift + the 0 key
+        keys['!'] = 0x131;     // Shift + the 1 key
+        keys['('] = 0x139;     // Shift + the 9 key
+        keys['{'] = 0x1DB;     // Shift + VK_OEM_4
+        keys['}'] = 0x1DD;     // Shift + VK_OEM_6
+        keys[','] = 0xBC;      // VK_OEM_COMMA
+        keys['@'] = 0x651;     // Ctrl + Alt + Q, as AltGr+Q on a German layout
+        keys[0x1D] = 0x2DD;    // Ctrl + VK_OEM_6 (the control character GS)
+        keys[0xB5] = 0x44D;    // Alt + M, a key reached with Alt alone
+        keys[0xE9] = 0x32;     // e acute on the unshifted 2 key, as on a French layout
+        keys[0x20AC] = 0x645;  // the euro sign on AltGr+E, as on a German layout
+        keys[0x416] = 0x1BA;   // Cyrillic capital Zhe on Shift + VK_OEM_1, as on a Russian layout
+
+        const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        const uint16_t letterScans[] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                        0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                        0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+        for (int i = 0; i < 26; ++i) {
+            scans[static_cast<uint8_t>(letters[i])] = letterScans[i];
+        }
+        scans[0x30] = 0x0B;
+        for (uint8_t digit = 1; digit <= 9; ++digit) {
+            scans[static_cast<uint8_t>(0x30 + digit)] = static_cast<uint16_t>(0x01 + digit);
+        }
+        for (uint8_t f = 0; f < 10; ++f) {
+            scans[static_cast<uint8_t>(0x70 + f)] = static_cast<uint16_t>(0x3B + f);
+        }
+        scans[0x7A] = 0x57;  // F11
+        scans[0x7B] = 0x58;  // F12
+        const std::pair<uint8_t, uint16_t> others[] = {
+            {0x08, 0x0E}, {0x09, 0x0F}, {0x0D, 0x1C}, {0x10, 0x2A}, {0x11, 0x1D}, {0x12, 0x38},
+            {0x1B, 0x01}, {0x20, 0x39}, {0x21, 0x49}, {0x22, 0x51}, {0x23, 0x4F}, {0x24, 0x47},
+            {0x25, 0x4B}, {0x26, 0x48}, {0x27, 0x4D}, {0x28, 0x50}, {0x2C, 0x54}, {0x2D, 0x52},
+            {0x2E, 0x53}, {0xBA, 0x27}, {0xBC, 0x33}, {0xDB, 0x1A}, {0xDD, 0x1B},
+        };
+        for (const auto& key : others) {
+            scans[key.first] = key.second;
+        }
     }
 
-    LayoutKeyLookup Lookup() {
-        return [this](int ch) {
-            asked.push_back(ch);
-            auto found = keys.find(ch);
-            return found == keys.end() ? static_cast<short>(-1) : found->second;
-        };
+    KeyLayout Layout() {
+        return {[this](char32_t ch) {
+                    asked.push_back(ch);
+                    auto found = keys.find(ch);
+                    return found == keys.end() ? static_cast<short>(-1) : found->second;
+                },
+                [this](uint8_t keyCode) {
+                    auto found = scans.find(keyCode);
+                    return found == scans.end() ? uint16_t{0} : found->second;
+                }};
     }
 };
 
@@ -65,81 +132,174 @@ void ExpectTranslations(const std::vector<ScriptCase>& cases) {
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE("script: " + c.script);
         FakeLayout layout;
-        EXPECT_EQ(Describe(TranslateKeyScript(c.script, layout.Lookup())), c.events);
+        EXPECT_EQ(Describe(TranslateKeyScript(c.script, layout.Layout())), c.events);
     }
 }
 
 TEST(TranslateKeyScript, EmptyScriptGivesNoEventsAndAsksNothing) {
     FakeLayout layout;
-    EXPECT_TRUE(TranslateKeyScript("", layout.Lookup()).empty());
+    EXPECT_TRUE(TranslateKeyScript("", layout.Layout()).empty());
     EXPECT_TRUE(layout.asked.empty());
 }
 
-TEST(TranslateKeyScript, EveryTokenOfTheTableSendsItsKeyWithoutALayoutLookup) {
+TEST(TranslateKeyScript, EveryTokenOfTheTableSendsItsKeyWithItsScanCodeAndNoCharacterLookup) {
     enum Kind { Down, Up, Key };
     struct Row {
         const char* token;
         Kind kind;
         int keyCode;
+        int scanCode;  // the US keyboard's, which the test layout gives
+        bool extended;
     } const table[] = {
-        {"ALTDOWN", Down, 0x12},
-        {"Alt", Down, 0x12},
-        {"ALTUP", Up, 0x12},
-        {"BACKSPACE", Key, 0x08},
-        {"CONTROLDOWN", Down, 0x11},
-        {"Ctrl", Down, 0x11},
-        {"CONTROLUP", Up, 0x11},
-        {"DELETE", Key, 0x2E},
-        {"DOWN", Key, 0x28},
-        {"END", Key, 0x23},
-        {"ENTER", Key, 0x0D},
-        {"T", Key, 0x54},
-        {"A", Key, 0x41},
-        {"D", Key, 0x44},
-        {"X", Key, 0x58},
-        {"V", Key, 0x56},
-        {"F1", Key, 0x70},
-        {"F2", Key, 0x71},
-        {"F3", Key, 0x72},
-        {"F4", Key, 0x73},
-        {"F5", Key, 0x74},
-        {"F6", Key, 0x75},
-        {"F7", Key, 0x76},
-        {"F8", Key, 0x77},
-        {"F9", Key, 0x78},
-        {"F10", Key, 0x79},
-        {"F11", Key, 0x7A},
-        {"F12", Key, 0x7B},
-        {"ESCAPE", Key, 0x1B},
-        {"HOME", Key, 0x24},
-        {"INSERT", Key, 0x2D},
-        {"LEFT", Key, 0x25},
-        {"PAGEDOWN", Key, 0x22},
-        {"PAGEUP", Key, 0x21},
-        {"PRINTSCREEN", Key, 0x2C},
-        {"RETURN", Key, 0x0D},
-        {"RIGHT", Key, 0x27},
-        {"SHIFTDOWN", Down, 0x10},
-        {"Shift", Down, 0x10},
-        {"SHIFTUP", Up, 0x10},
-        {"TAB", Key, 0x09},
-        {"UP", Key, 0x26},
+        {"ALTDOWN", Down, 0x12, 0x38, false},
+        {"Alt", Down, 0x12, 0x38, false},
+        {"ALTUP", Up, 0x12, 0x38, false},
+        {"BACKSPACE", Key, 0x08, 0x0E, false},
+        {"CONTROLDOWN", Down, 0x11, 0x1D, false},
+        {"Ctrl", Down, 0x11, 0x1D, false},
+        {"CONTROLUP", Up, 0x11, 0x1D, false},
+        {"DELETE", Key, 0x2E, 0x53, true},
+        {"DOWN", Key, 0x28, 0x50, true},
+        {"END", Key, 0x23, 0x4F, true},
+        {"ENTER", Key, 0x0D, 0x1C, false},
+        {"T", Key, 0x54, 0x14, false},
+        {"A", Key, 0x41, 0x1E, false},
+        {"D", Key, 0x44, 0x20, false},
+        {"X", Key, 0x58, 0x2D, false},
+        {"V", Key, 0x56, 0x2F, false},
+        {"F1", Key, 0x70, 0x3B, false},
+        {"F2", Key, 0x71, 0x3C, false},
+        {"F3", Key, 0x72, 0x3D, false},
+        {"F4", Key, 0x73, 0x3E, false},
+        {"F5", Key, 0x74, 0x3F, false},
+        {"F6", Key, 0x75, 0x40, false},
+        {"F7", Key, 0x76, 0x41, false},
+        {"F8", Key, 0x77, 0x42, false},
+        {"F9", Key, 0x78, 0x43, false},
+        {"F10", Key, 0x79, 0x44, false},
+        {"F11", Key, 0x7A, 0x57, false},
+        {"F12", Key, 0x7B, 0x58, false},
+        {"ESCAPE", Key, 0x1B, 0x01, false},
+        {"HOME", Key, 0x24, 0x47, true},
+        {"INSERT", Key, 0x2D, 0x52, true},
+        {"LEFT", Key, 0x25, 0x4B, true},
+        {"PAGEDOWN", Key, 0x22, 0x51, true},
+        {"PAGEUP", Key, 0x21, 0x49, true},
+        {"PRINTSCREEN", Key, 0x2C, 0x54, true},
+        {"RETURN", Key, 0x0D, 0x1C, false},
+        {"RIGHT", Key, 0x27, 0x4D, true},
+        {"SHIFTDOWN", Down, 0x10, 0x2A, false},
+        {"Shift", Down, 0x10, 0x2A, false},
+        {"SHIFTUP", Up, 0x10, 0x2A, false},
+        {"TAB", Key, 0x09, 0x0F, false},
+        {"UP", Key, 0x26, 0x48, true},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.token);
         FakeLayout layout;
-        const auto events = TranslateKeyScript(Text("{") + row.token + "}", layout.Lookup());
+        const auto events = TranslateKeyScript(Text("{") + row.token + "}", layout.Layout());
         std::vector<KeyEvent> expected;
-        const auto code = static_cast<uint8_t>(row.keyCode);
+        KeyEvent event;
+        event.KeyCode = static_cast<uint8_t>(row.keyCode);
+        event.ScanCode = static_cast<uint16_t>(row.scanCode);
+        event.Extended = row.extended;
         if (row.kind != Up) {
-            expected.push_back({code, KeyDirection::Press});
+            expected.push_back(event);
         }
+        event.Direction = KeyDirection::Release;
         if (row.kind != Down) {
-            expected.push_back({code, KeyDirection::Release});
+            expected.push_back(event);
         }
-        EXPECT_EQ(Describe(events), Describe(expected));
+        EXPECT_EQ(DescribeWithScanCodes(events), DescribeWithScanCodes(expected));
+        EXPECT_EQ(events, expected);
         EXPECT_TRUE(layout.asked.empty());
     }
+}
+
+TEST(IsExtendedKey, TellsTheKeysWithTheE0PrefixFromTheirTwins) {
+    struct Row {
+        const char* key;
+        uint8_t keyCode;
+        bool extended;
+    } const table[] = {
+        {"Page Up", 0x21, true},
+        {"Page Down", 0x22, true},
+        {"End", 0x23, true},
+        {"Home", 0x24, true},
+        {"Left", 0x25, true},
+        {"Up", 0x26, true},
+        {"Right", 0x27, true},
+        {"Down", 0x28, true},
+        {"Print Screen", 0x2C, true},
+        {"Insert", 0x2D, true},
+        {"Delete", 0x2E, true},
+        {"left Windows", 0x5B, true},
+        {"right Windows", 0x5C, true},
+        {"Apps", 0x5D, true},
+        {"numpad Divide", 0x6F, true},
+        {"Num Lock", 0x90, true},
+        {"right Ctrl", 0xA3, true},
+        {"right Alt", 0xA5, true},
+        // Their twins without the prefix: the numpad keys, the left-hand and generic
+        // modifiers, and keys that are never extended.
+        {"numpad 0 (Insert)", 0x60, false},
+        {"numpad 7 (Home)", 0x67, false},
+        {"numpad Multiply", 0x6A, false},
+        {"numpad Add", 0x6B, false},
+        {"numpad Subtract", 0x6D, false},
+        {"numpad Decimal", 0x6E, false},
+        {"Shift", 0x10, false},
+        {"Ctrl", 0x11, false},
+        {"Alt", 0x12, false},
+        {"left Shift", 0xA0, false},
+        {"right Shift", 0xA1, false},
+        {"left Ctrl", 0xA2, false},
+        {"left Alt", 0xA4, false},
+        {"Enter", 0x0D, false},
+        {"Backspace", 0x08, false},
+        {"Tab", 0x09, false},
+        {"Escape", 0x1B, false},
+        {"Space", 0x20, false},
+        {"Scroll Lock", 0x91, false},
+        {"Pause", 0x13, false},
+        {"A", 0x41, false},
+        {"F12", 0x7B, false},
+        {"VK_OEM_4", 0xDB, false},
+        {"no key 0xFF", 0xFF, false},
+        {"no key 0", 0x00, false},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(IsExtendedKey(row.keyCode), row.extended);
+    }
+}
+
+TEST(TranslateKeyScript, LayoutCharactersAndTheirModifiersCarryTheLayoutsScanCodes) {
+    struct Case {
+        const char* what;
+        Text script;
+        std::string events;
+    } const cases[] = {
+        {"small letter", "a", "+41/1E -41/1E"},
+        {"capital with Shift", "Q", "+10/2A +51/10 -51/10 -10/2A"},
+        {"digit", "7", "+37/08 -37/08"},
+        {"AltGr character", "@", "+11/1D +12/38 +51/10 -51/10 -12/38 -11/1D"},
+        {"punctuation", ",", "+BC/33 -BC/33"},
+        {"arrows and letters", "{LEFT}b{HOME}", "+25/4Bx -25/4Bx +42/30 -42/30 +24/47x -24/47x"},
+        {"Unicode input carries no scan code",
+         "\xE2\x80\x94"
+         "a",
+         "+u2014 -u2014 +41/1E -41/1E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLayout layout;
+        EXPECT_EQ(DescribeWithScanCodes(TranslateKeyScript(c.script, layout.Layout())), c.events);
+    }
+    // A layout known only by its characters gives scan code 0.
+    FakeLayout layout;
+    EXPECT_EQ(DescribeWithScanCodes(TranslateKeyScript("a{UP}", layout.Layout().keyOfChar)),
+              "+41/00 -41/00 +26/00x -26/00x");
 }
 
 TEST(TranslateKeyScript, WorkedExamples) {
@@ -182,16 +342,46 @@ TEST(TranslateKeyScript, ModifiersAroundACharacterAreTheOnesItsShiftStateAsksFor
         {"0", "+30 -30"},
         {"@", "+11 +12 +51 -51 -12 -11"},  // Ctrl+Alt, pressed Ctrl first, released in reverse
         {"\x1D", "+11 +DD -DD -11"},       // Ctrl alone
-        {"\xB5", "+12 +4D -4D -12"},       // Alt alone
-        {"~", "+FF -FF"},                  // no key on the layout: 0xFF, no modifiers
-        {"\xE9", "+32 -32"},
+        {"\xC2\xB5", "+12 +4D -4D -12"},   // Alt alone
+        {"~", "+u007E -u007E"},            // no key on the layout: Unicode input, no modifiers
+        {"\xC3\xA9", "+32 -32"},
     });
 }
 
-TEST(TranslateKeyScript, AsksTheLayoutOncePerCharacterWithTheByteAsUnsigned) {
+TEST(TranslateKeyScript, AsksTheLayoutOncePerCharacterWithItsCodePoint) {
     FakeLayout layout;
-    TranslateKeyScript("a{ENTER}\xE9{Shift}}", layout.Lookup());
-    EXPECT_EQ(layout.asked, (std::vector<int>{'a', 0xE9, '}'}));
+    // e acute, Zhe, an emoji (beyond U+FFFF: no key can type it, so it is not asked), an
+    // invalid byte (U+FFFD).
+    TranslateKeyScript("a{ENTER}\xC3\xA9{Shift}}\xD0\x96\xF0\x9F\x98\x80\xFFz", layout.Layout());
+    EXPECT_EQ(layout.asked, (std::vector<char32_t>{'a', 0xE9, '}', 0x416, 0xFFFD, 'z'}));
+}
+
+TEST(TranslateKeyScript, CharactersWithoutAKeyAreSentAsUnicodeInputInOrder) {
+    ExpectTranslations({
+        {"\xC3\xA9", "+32 -32"},                      // e acute: the layout's key
+        {"\xE2\x82\xAC", "+11 +12 +45 -45 -12 -11"},  // euro sign on AltGr+E
+        {"\xD0\x96", "+10 +BA -BA -10"},              // Zhe with Shift
+        {"\xE2\x80\x94", "+u2014 -u2014"},            // em dash: no key
+        {"\xC3\xBC", "+u00FC -u00FC"},                // u umlaut: no key
+        // An emoji is beyond U+FFFF: its surrogate pair, high unit first, each down then up.
+        {"\xF0\x9F\x98\x80", "+uD83D -uD83D +uDE00 -uDE00"},
+        {"\xF4\x8F\xBF\xBF", "+uDBFF -uDBFF +uDFFF -uDFFF"},  // U+10FFFF, the last one
+        {"J\xC3\xBCrg \xE2\x80\x94 5 \xE2\x82\xAC\xF0\x9F\x98\x80!",
+         "+10 +4A -4A -10 +u00FC -u00FC +52 -52 +47 -47 +20 -20 +u2014 -u2014 +20 -20 +35 -35 "
+         "+20 -20 +11 +12 +45 -45 -12 -11 +uD83D -uD83D +uDE00 -uDE00 +10 +31 -31 -10"},
+        // Tokens and the Shift-held rule work around Unicode input as around keys.
+        {"{Shift}\xE2\x80\x94"
+         "a{SHIFTUP}{ENTER}\xC3\xBC",
+         "+10 +u2014 -u2014 +41 -41 -10 +0D -0D +u00FC -u00FC"},
+        {"{\xE2\x80\x94}x", "+58 -58"},  // an unknown token, whatever its characters
+        // Bytes that are not UTF-8 are each the replacement character.
+        {"\xE9", "+uFFFD -uFFFD"},
+        {"\xE2\x82x", "+uFFFD -uFFFD +uFFFD -uFFFD +58 -58"},           // cut-off sequence
+        {"\xC0\xAF", "+uFFFD -uFFFD +uFFFD -uFFFD"},                    // overlong "/"
+        {"\xED\xA0\x80", "+uFFFD -uFFFD +uFFFD -uFFFD +uFFFD -uFFFD"},  // a lone surrogate
+        // Unclosed braces before multi-byte characters are typed, the characters whole.
+        {"{\xC3\xBC{", "+10 +DB -DB -10 +u00FC -u00FC +10 +DB -DB -10"},
+    });
 }
 
 TEST(TranslateKeyScript, TokensAreCaseSensitiveAndWhole) {
@@ -202,9 +392,9 @@ TEST(TranslateKeyScript, TokensAreCaseSensitiveAndWhole) {
     for (const char* token : notTokens) {
         SCOPED_TRACE(std::string("{") + token + "}");
         FakeLayout layout;
-        const auto events = TranslateKeyScript(Text("{") + token + "}x", layout.Lookup());
+        const auto events = TranslateKeyScript(Text("{") + token + "}x", layout.Layout());
         EXPECT_EQ(Describe(events), "+58 -58");
-        EXPECT_EQ(layout.asked, std::vector<int>{'x'});
+        EXPECT_EQ(layout.asked, std::vector<char32_t>{'x'});
     }
     // {SHIFT} is not a Shift token, so a following capital gets its own Shift.
     ExpectTranslations({{"{SHIFT}A", "+10 +41 -41 -10"}});
@@ -248,11 +438,32 @@ TEST(TranslateKeyScript, UnclosedBraceAndTheRestAreTypedAsCharacters) {
     });
 }
 
-TEST(TranslateKeyScript, EndsOnLongScriptsOfOpenBraces) {
+TEST(TranslateKeyScript, AMillionOpenBracesAreAMillionPlainCharacters) {
+    const size_t count = 1000000;
     FakeLayout layout;
-    const auto events = TranslateKeyScript(Text(5000, '{'), layout.Lookup());
-    EXPECT_EQ(events.size(), 5000u * 4);
-    EXPECT_EQ(layout.asked.size(), 5000u);
+    const auto events = TranslateKeyScript(Text(count, '{'), layout.Layout());
+    ASSERT_EQ(events.size(), count * 4);
+    ASSERT_EQ(layout.asked.size(), count);
+    // Each "{" is Shift + VK_OEM_4, its scan codes those of the layout.
+    const std::vector<KeyEvent> brace(events.begin(), events.begin() + 4);
+    EXPECT_EQ(DescribeWithScanCodes(brace), "+10/2A +DB/1A -DB/1A -10/2A");
+    size_t mismatched = 0;
+    for (size_t i = 0; i < events.size(); ++i) {
+        mismatched += events[i] == brace[i % 4] ? 0 : 1;
+    }
+    EXPECT_EQ(mismatched, 0u);
+    EXPECT_EQ(std::count(layout.asked.begin(), layout.asked.end(), U'{'),
+              static_cast<std::ptrdiff_t>(count));
+}
+
+TEST(TranslateKeyScript, TokensBeforeALongRunOfOpenBracesKeepTheirMeaning) {
+    FakeLayout layout;
+    const auto events =
+        TranslateKeyScript("{ENTER}{{}x" + Text(100000, '{') + "y", layout.Layout());
+    // Enter, the unknown token "{", x, then every brace and y typed.
+    ASSERT_EQ(events.size(), 2 + 2 + 100000 * 4 + 2);
+    EXPECT_EQ(Describe({events.begin(), events.begin() + 8}), "+0D -0D +58 -58 +10 +DB -DB -10");
+    EXPECT_EQ(Describe({events.end() - 2, events.end()}), "+59 -59");
 }
 
 }  // namespace

@@ -247,17 +247,233 @@ TEST_F(SendKeyScriptTest, TakesTheForegroundFromAnotherThreadAndEndsTheAttachmen
         << "the other thread still shares our input state";
 }
 
-TEST(LayoutKeyOfChar, AsksTheThreadsKeyboardLayout) {
-    // The test display has a US keyboard.
+TEST(LayoutKeyOfChar, AsksTheGivenKeyboardLayoutForTheCodePoint) {
+    // The test display has a US keyboard, which has no key for e acute, the em dash or Zhe.
+    const HKL layout = GetKeyboardLayout(0);
     struct Case {
-        char ch;
+        const char* what;
+        char32_t ch;
         short expected;
     } const cases[] = {
-        {'a', 0x41}, {'A', 0x141}, {'1', 0x31}, {'!', 0x131}, {' ', 0x20}, {'}', 0x1DD},
+        {"a", 'a', 0x41},
+        {"A", 'A', 0x141},
+        {"1", '1', 0x31},
+        {"!", '!', 0x131},
+        {"space", ' ', 0x20},
+        {"}", '}', 0x1DD},
+        {"e acute", 0xE9, -1},
+        {"em dash", 0x2014, -1},
+        {"Zhe", 0x416, -1},
+        {"emoji", 0x1F600, -1},
+        {"beyond a unit", 0x10041, -1},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(1, c.ch));
-        EXPECT_EQ(LayoutKeyOfChar(static_cast<unsigned char>(c.ch)), c.expected);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LayoutKeyOfChar(layout, c.ch), c.expected);
+    }
+}
+
+TEST(ScanCodeOfKey, GivesTheScanCodesOfTheLayoutsKeys) {
+    const HKL layout = GetKeyboardLayout(0);
+    struct Case {
+        const char* what;
+        uint8_t keyCode;
+        uint16_t expected;
+    } const cases[] = {
+        {"A", 'A', 0x1E},          {"Z", 'Z', 0x2C},
+        {"1", '1', 0x02},          {"Enter", VK_RETURN, 0x1C},
+        {"Shift", VK_SHIFT, 0x2A}, {"Ctrl", VK_CONTROL, 0x1D},
+        {"Alt", VK_MENU, 0x38},    {"Left", VK_LEFT, 0x4B},
+        {"Home", VK_HOME, 0x47},   {"Delete", VK_DELETE, 0x53},
+        {"F1", VK_F1, 0x3B},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ScanCodeOfKey(layout, c.keyCode), c.expected);
+    }
+}
+
+TEST(InputOfKeyEvent, MakesTheSendInputRecordOfEachKindOfEvent) {
+    struct Case {
+        const char* what;
+        KeyEvent event;
+        WORD vk;
+        WORD scan;
+        DWORD flags;
+    } const cases[] = {
+        {"key down", {0x41, KeyDirection::Press, 0, 0x1E, false}, 0x41, 0x1E, 0},
+        {"key up", {0x41, KeyDirection::Release, 0, 0x1E, false}, 0x41, 0x1E, KEYEVENTF_KEYUP},
+        {"extended down",
+         {VK_LEFT, KeyDirection::Press, 0, 0x4B, true},
+         VK_LEFT,
+         0x4B,
+         KEYEVENTF_EXTENDEDKEY},
+        {"extended up",
+         {VK_LEFT, KeyDirection::Release, 0, 0x4B, true},
+         VK_LEFT,
+         0x4B,
+         KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP},
+        {"Unicode down", {0, KeyDirection::Press, 0x2014, 0, false}, 0, 0x2014, KEYEVENTF_UNICODE},
+        {"Unicode up, high surrogate",
+         {0, KeyDirection::Release, 0xD83D, 0, false},
+         0,
+         0xD83D,
+         KEYEVENTF_UNICODE | KEYEVENTF_KEYUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const INPUT input = InputOfKeyEvent(c.event);
+        EXPECT_EQ(input.type, static_cast<DWORD>(INPUT_KEYBOARD));
+        EXPECT_EQ(input.ki.wVk, c.vk);
+        EXPECT_EQ(input.ki.wScan, c.scan);
+        EXPECT_EQ(input.ki.dwFlags, c.flags);
+        EXPECT_EQ(input.ki.time, 0u);
+        EXPECT_EQ(input.ki.dwExtraInfo, 0u);
+    }
+}
+
+// A Unicode window of the test's own that records every keyboard message with its lParam, so
+// that characters outside the ANSI code page and the scan code bits can be compared.
+struct RecordedW {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<RecordedW> TrafficW;
+
+LRESULT CALLBACK RecordingProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const bool key = message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
+                     message == WM_SYSKEYUP;
+    if ((key && wParam != kSentinelKey) || message == WM_CHAR || message == WM_SYSCHAR) {
+        TrafficW.push_back({message, wParam, lParam});
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// One line per message: "KEYDOWN 41/1E" (virtual key, then lParam bits 16-23, the scan code),
+// "KEYDOWN 25/4Bx" when bit 24, the extended bit, is set too; "KEYDOWN PACKET" for Unicode
+// input; "CHAR 00E9" (the UTF-16 unit).
+std::vector<std::string> LinesWithScanCodes() {
+    std::vector<std::string> lines;
+    for (const RecordedW& r : TrafficW) {
+        char line[64];
+        const unsigned scan = static_cast<unsigned>((r.lParam >> 16) & 0xFF);
+        const bool extended = ((r.lParam >> 24) & 1) != 0;
+        if (r.message == WM_CHAR || r.message == WM_SYSCHAR) {
+            std::snprintf(line, sizeof line, "%s %04X", MessageName(r.message),
+                          static_cast<unsigned>(r.wParam));
+        } else if (r.wParam == VK_PACKET) {
+            // What the scan code bits of a Unicode packet hold is the system's business.
+            std::snprintf(line, sizeof line, "%s PACKET", MessageName(r.message));
+        } else {
+            std::snprintf(line, sizeof line, "%s %02X/%02X%s", MessageName(r.message),
+                          static_cast<unsigned>(r.wParam), scan, extended ? "x" : "");
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Handles this thread's messages as a Unicode program does until the sentinel's key-up.
+void PumpWUntilSentinel() {
+    keybd_event(kSentinelKey, 0, 0, 0);
+    keybd_event(kSentinelKey, 0, KEYEVENTF_KEYUP, 0);
+    bool seen = false;
+    const DWORD start = GetTickCount();
+    while (!seen && GetTickCount() - start < 5000) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_KEYUP && msg.wParam == kSentinelKey) {
+                seen = true;
+            }
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!seen) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        }
+    }
+    ASSERT_TRUE(seen) << "the sentinel key never arrived";
+}
+
+class SendKeyScriptUnicodeTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = RecordingProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"QpKeyRecorderW";
+        RegisterClassW(&wc);
+        target_ = CreateWindowExW(0, L"QpKeyRecorderW", L"QP Unicode key target",
+                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, 320, 20, 280, 200, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(target_, nullptr);
+        ASSERT_TRUE(IsWindowUnicode(target_));
+        SetForegroundWindow(target_);
+        SetFocus(target_);
+        ASSERT_TRUE(PumpUntil([this] { return GetForegroundWindow() == target_; }));
+        PumpWUntilSentinel();
+        TrafficW.clear();
+    }
+
+    void TearDown() override {
+        DestroyWindow(target_);
+        PumpMessages();
+        TrafficW.clear();
+    }
+
+    std::vector<std::string> Deliver(const Text& script) {
+        EXPECT_TRUE(SendKeyScript(target_, "", script));
+        PumpWUntilSentinel();
+        std::vector<std::string> lines = LinesWithScanCodes();
+        TrafficW.clear();
+        return lines;
+    }
+
+    HWND target_ = nullptr;
+};
+
+TEST_F(SendKeyScriptUnicodeTest, EveryEventArrivesWithItsScanCodeAndCharactersWithoutAKeyAsUnits) {
+    // A US keyboard: e acute, the em dash and the emoji have no key and arrive as Unicode
+    // input (VK_PACKET, then the unit); the emoji as its two surrogates, high first.
+    struct Case {
+        const char* what;
+        const char* script;
+        std::vector<std::string> keys;
+    } const cases[] = {
+        {"layout keys mixed with Unicode input",
+         "a\xC3\xA9\xE2\x80\x94Z\xF0\x9F\x98\x80"
+         "1{ENTER}",
+         {"KEYDOWN 41/1E",  "CHAR 0061",     "KEYUP 41/1E",   // a
+          "KEYDOWN PACKET", "CHAR 00E9",     "KEYUP PACKET",  // e acute
+          "KEYDOWN PACKET", "CHAR 2014",     "KEYUP PACKET",  // em dash
+          "KEYDOWN 10/2A",  "KEYDOWN 5A/2C", "CHAR 005A",    "KEYUP 5A/2C", "KEYUP 10/2A",  // Z
+          "KEYDOWN PACKET", "CHAR D83D",     "KEYUP PACKET",   // emoji, high
+          "KEYDOWN PACKET", "CHAR DE00",     "KEYUP PACKET",   // emoji, low
+          "KEYDOWN 31/02",  "CHAR 0031",     "KEYUP 31/02",    // 1
+          "KEYDOWN 0D/1C",  "CHAR 000D",     "KEYUP 0D/1C"}},  // Enter
+        {"arrows, Home/End and Delete are extended; letters and Enter are not",
+         "{LEFT}{HOME}{END}{DELETE}ab{ENTER}{UP}{Shift}{RIGHT}{PAGEUP}",
+         {"KEYDOWN 25/4Bx", "KEYUP 25/4Bx",   "KEYDOWN 24/47x", "KEYUP 24/47x",  "KEYDOWN 23/4Fx",
+          "KEYUP 23/4Fx",   "KEYDOWN 2E/53x", "KEYUP 2E/53x",   "KEYDOWN 41/1E", "CHAR 0061",
+          "KEYUP 41/1E",    "KEYDOWN 42/30",  "CHAR 0062",      "KEYUP 42/30",   "KEYDOWN 0D/1C",
+          "CHAR 000D",      "KEYUP 0D/1C",    "KEYDOWN 26/48x", "KEYUP 26/48x",  "KEYDOWN 10/2A",
+          "KEYDOWN 27/4Dx", "KEYUP 27/4Dx",   "KEYDOWN 21/49x", "KEYUP 21/49x"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> lines = Deliver(c.script);
+        // The final releases of Alt, Ctrl and Shift close every script; only their keys are
+        // compared here.
+        ASSERT_GE(lines.size(), 3u);
+        std::vector<std::string> releases(lines.end() - 3, lines.end());
+        for (std::string& release : releases) {
+            release = release.substr(0, release.find('/'));
+        }
+        lines.resize(lines.size() - 3);
+        ExpectLines(lines, c.keys);
+        ExpectLines(releases, {"KEYUP 12", "KEYUP 11", "KEYUP 10"}, "final release");
     }
 }
 
