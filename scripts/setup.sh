@@ -15,6 +15,8 @@ need() {  # need CHECK-COMMAND PACKAGE...
 need "command -v cmake" cmake
 need "command -v ninja" ninja-build
 need "command -v g++" g++
+need "command -v clang++" clang
+need "compgen -G '/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'" libclang-rt-14-dev
 need "command -v objdump" binutils
 need "command -v python3" python3
 need "test -f /usr/src/googletest/CMakeLists.txt" googletest

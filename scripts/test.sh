@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds both configurations and runs every test: the host unit tests (under ASan and UBSan),
-# then the Win32 tests and the end-to-end tests under Wine.
+# Builds every configuration and runs every test: the host unit tests (under ASan and UBSan),
+# a short fixed fuzzing run (clang, libFuzzer), then the Win32 tests and the end-to-end tests
+# under Wine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,6 +9,8 @@ bash scripts/setup.sh || exit 1
 
 status=0
 cmake --preset host >/dev/null && cmake --build --preset host && ctest --preset host || status=1
+# A fixed seed and number of inputs over the seed corpus: about 20 seconds.
+cmake --preset fuzz >/dev/null && cmake --build --preset fuzz && ctest --preset fuzz || status=1
 # End-to-end scenarios take two cores each, so the machine's size decides how many run at once.
 cmake --preset windows >/dev/null && cmake --build --preset windows &&
     ctest --preset windows --parallel "$(nproc)" || status=1

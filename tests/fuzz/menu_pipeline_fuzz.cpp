@@ -1,0 +1,311 @@
+// libFuzzer entry point: arbitrary bytes as a menu file, through everything the program does
+// with a file before it touches the system — the encoding decision, line reading over blocks
+// of every size, line kinds, the menu's shape, the action of every line and the keys of every
+// script. Each stage's promises are checked here; a broken promise aborts with a message, so
+// the fuzzer keeps the input that broke it.
+//
+// Build and run: see "Fuzzing" in README.md.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "actions/key_script.h"
+#include "actions/menu_action.h"
+#include "menu/line_reader.h"
+#include "menu/menu_file.h"
+#include "menu/menu_shape.h"
+#include "text/utf8.h"
+
+namespace {
+
+void Require(bool holds, const char* promise) {
+    if (!holds) {
+        std::fprintf(stderr, "broken promise: %s\n", promise);
+        std::abort();
+    }
+}
+
+// A source that hands out the bytes in blocks of changing sizes, from a single byte up to a
+// whole block, so that every terminator (CR LF above all) falls on a block boundary for some
+// input. The sizes come from the input itself, so the fuzzer steers them too.
+struct UnevenBlocks {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t offset = 0;
+    size_t refills = 0;
+};
+
+int UnevenRefill(void* source, char* block, int capacity) {
+    UnevenBlocks& blocks = *static_cast<UnevenBlocks*>(source);
+    if (blocks.offset >= blocks.size) {
+        return 0;
+    }
+    const uint8_t steer = blocks.data[(blocks.refills * 7919) % blocks.size];
+    ++blocks.refills;
+    size_t want = 0;
+    switch (steer % 4) {
+        case 0:
+            want = 1;
+            break;
+        case 1:
+            want = 1 + steer % 5;
+            break;
+        case 2:
+            want = 1 + static_cast<size_t>(steer) * 13;
+            break;
+        default:
+            want = static_cast<size_t>(capacity);
+            break;
+    }
+    const size_t count =
+        std::min({want, static_cast<size_t>(capacity), blocks.size - blocks.offset});
+    std::memcpy(block, blocks.data + blocks.offset, count);
+    blocks.offset += count;
+    return static_cast<int>(count);
+}
+
+bool IsTerminator(char byte) {
+    return byte == '\r' || byte == '\n' || byte == '\0';
+}
+
+// The lines are the input's own bytes: walking the input, each line starts at the first byte
+// that is neither a space nor a terminator, is found there byte for byte, and what lies between
+// two lines (and before the first and after the last) is spaces and terminators only, with a
+// terminator between any two lines.
+void CheckLinesSplitBack(const uint8_t* data, size_t size, const MenuLineList& lines) {
+    const char* bytes = reinterpret_cast<const char*>(data);
+    size_t at = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        bool crossedTerminator = false;
+        while (at < size && (bytes[at] == ' ' || IsTerminator(bytes[at]))) {
+            crossedTerminator = crossedTerminator || IsTerminator(bytes[at]);
+            ++at;
+        }
+        Require(i == 0 || crossedTerminator, "two lines are split by a terminator");
+        const Text& line = lines[i];
+        Require(size - at >= line.size() && std::memcmp(bytes + at, line.data(), line.size()) == 0,
+                "every line is the input's next bytes");
+        at += line.size();
+        Require(at == size || bytes[at] == ' ' || IsTerminator(bytes[at]),
+                "a line runs to its terminator");
+        // The spaces after the line's end and before the terminator were trimmed off.
+        while (at < size && bytes[at] == ' ') {
+            ++at;
+        }
+        Require(at == size || IsTerminator(bytes[at]), "a line holds everything up to its end");
+    }
+    while (at < size) {
+        Require(bytes[at] == ' ' || IsTerminator(bytes[at]), "no line is lost at the end");
+        ++at;
+    }
+}
+
+void CheckLines(const MenuLineList& lines) {
+    for (const Text& line : lines) {
+        Require(!line.empty(), "lines are non-empty");
+        Require(line.front() != ' ' && line.back() != ' ', "lines are trimmed");
+        Require(line.find_first_of(Text("\r\n\0", 3)) == Text::npos, "lines hold no CR, LF or NUL");
+    }
+}
+
+void CheckLineKinds(const MenuLineList& lines) {
+    for (const Text& line : lines) {
+        const MenuLineParts parts = ClassifyMenuLine(line);
+        switch (parts.kind) {
+            case MenuLineKind::Separator:
+                Require(line == "---" && parts.text.empty(), "a separator is exactly ---");
+                break;
+            case MenuLineKind::SubmenuOpen:
+                Require(line[0] == '>' && parts.text == line.substr(1),
+                        "a submenu's title is the line after its >");
+                break;
+            case MenuLineKind::SubmenuClose:
+                Require(line[0] == '<' && parts.text.empty(), "a close line starts with <");
+                break;
+            case MenuLineKind::Item:
+                Require(line != "---" && line[0] != '>' && line[0] != '<',
+                        "an item is no other kind");
+                Require(parts.text == line.substr(0, line.find('=')),
+                        "an item's label is the line before its first =");
+                break;
+        }
+    }
+}
+
+void CheckShape(const MenuLineList& lines) {
+    const std::vector<MenuStep> steps = ShapePopupMenu(lines);
+    int menus = 1;
+    int lastItem = 0;
+    size_t items = 0;
+    for (const MenuStep& step : steps) {
+        Require(step.menu >= 0 && step.menu < menus, "every step lands in an existing menu");
+        if (step.kind == MenuStepKind::Submenu) {
+            ++menus;
+        } else if (step.kind == MenuStepKind::Item) {
+            Require(step.commandId > lastItem && step.commandId <= static_cast<int>(lines.size()),
+                    "item ids rise and name a line");
+            lastItem = step.commandId;
+            ++items;
+            const MenuLineParts parts =
+                ClassifyMenuLine(lines[static_cast<size_t>(step.commandId) - 1]);
+            Require(parts.kind == MenuLineKind::Item && parts.text == step.text,
+                    "an item's id names its own line");
+        } else {
+            Require(step.commandId == 0 && step.text.empty(), "a separator carries nothing");
+        }
+    }
+    size_t itemLines = 0;
+    for (const Text& line : lines) {
+        itemLines += ClassifyMenuLine(line).kind == MenuLineKind::Item ? 1 : 0;
+    }
+    Require(items == itemLines, "every item line is in the menu once");
+}
+
+// A fixed layout in VkKeyScanExA's format with every shift state and characters it lacks:
+// letters on their keys (capitals with Shift), digits plain, a few AltGr characters,
+// everything else missing.
+short FakeLayoutKeyOfChar(int ch) {
+    if (ch >= 'a' && ch <= 'z') {
+        return static_cast<short>(ch - 'a' + 'A');
+    }
+    if (ch >= 'A' && ch <= 'Z') {
+        return static_cast<short>(0x100 | ch);
+    }
+    if ((ch >= '0' && ch <= '9') || ch == ' ') {
+        return static_cast<short>(ch);
+    }
+    if (ch == '@' || ch == '\\' || ch == '|') {
+        return static_cast<short>(0x600 | 0x51);
+    }
+    if (ch == '!' || ch == '=') {
+        return static_cast<short>(0x700 | 0x31);  // every modifier at once
+    }
+    return -1;
+}
+
+bool IsModifier(uint8_t keyCode) {
+    return keyCode == 0x10 || keyCode == 0x11 || keyCode == 0x12;
+}
+
+// What a script gives is key events in pairs: every key other than a modifier goes down and
+// straight up again, and the script's length bounds the count. A script without "{" is plain
+// characters only: each one types its own key from the layout (0xFF when it has none) and
+// every modifier it needed comes up again.
+void CheckKeys(const Text& script) {
+    const std::vector<KeyEvent> events = TranslateKeyScript(script, FakeLayoutKeyOfChar);
+    Require(events.size() <= 8 * script.size(), "a script's events are bounded by its length");
+    std::vector<uint8_t> typedKeys;
+    int modifiersDown[3] = {0, 0, 0};
+    for (size_t i = 0; i < events.size(); ++i) {
+        const KeyEvent& event = events[i];
+        Require(event.KeyCode != 0, "every event names a key");
+        if (IsModifier(event.KeyCode)) {
+            modifiersDown[event.KeyCode - 0x10] += event.Direction == KeyDirection::Press ? 1 : -1;
+            continue;
+        }
+        Require(event.Direction == KeyDirection::Press && i + 1 < events.size() &&
+                    events[i + 1].KeyCode == event.KeyCode &&
+                    events[i + 1].Direction == KeyDirection::Release,
+                "a key goes down and straight up");
+        typedKeys.push_back(event.KeyCode);
+        ++i;
+    }
+    if (script.find('{') != Text::npos) {
+        return;
+    }
+    Require(typedKeys.size() == script.size(), "each plain character types one key");
+    for (size_t i = 0; i < script.size(); ++i) {
+        const short key = FakeLayoutKeyOfChar(static_cast<unsigned char>(script[i]));
+        Require(typedKeys[i] == (key == -1 ? 0xFF : (key & 0xFF)),
+                "a plain character types its layout's key");
+    }
+    Require(modifiersDown[0] == 0 && modifiersDown[1] == 0 && modifiersDown[2] == 0,
+            "plain characters leave no modifier down");
+}
+
+void CheckActions(const MenuLineList& lines) {
+    const Text menuFile = "c:\\menus\\default.pop";
+    for (const Text& line : lines) {
+        const MenuAction action = DecideMenuAction(line, menuFile);
+        const Text text = ActionOfLine(line);
+        switch (action.kind) {
+            case MenuActionKind::Edit:
+                Require(line.compare(0, 8, "pop-edit") == 0 && action.parameters == menuFile,
+                        "the edit entry opens the menu file");
+                break;
+            case MenuActionKind::Launch: {
+                Require(text[0] == '"', "a launch is quoted");
+                const Text quoted = text.size() >= 2 ? text.substr(1, text.size() - 2) : Text();
+                const LaunchSplit split = SplitLaunchText(quoted);
+                Require(split.program + split.parameters == quoted, "the launch split joins back");
+                Require(action.file == split.program, "the program is the split's first part");
+                Require(action.parameters.empty() || action.parameters == split.parameters,
+                        "the parameters are the split's second part or none");
+                break;
+            }
+            case MenuActionKind::Keys:
+                Require(action.script == text && (text.empty() || text[0] != '"'),
+                        "a script is the unquoted action text");
+                CheckKeys(action.script);
+                break;
+        }
+    }
+}
+
+// The whole file's decision equals the one made from its pieces, cut at any line end, and a
+// file found to be UTF-8 decodes and encodes back to the same bytes.
+void CheckEncoding(const uint8_t* data, size_t size) {
+    const char* bytes = reinterpret_cast<const char*>(data);
+    const MenuEncoding whole = DecideMenuEncoding(bytes, size);
+    const Text text(bytes, size);
+    const bool marked = StartsWithUtf8Mark(text);
+    Require(marked == (whole == MenuEncoding::Utf8WithMark), "a mark decides alone");
+    const size_t body = marked ? 3 : 0;
+    const size_t cut = text.find('\n', body + size / 2);
+    const size_t split = cut == Text::npos ? size : cut;
+    const Utf8Scan joined =
+        Utf8ScanJoin(ScanUtf8(bytes + body, split - body), ScanUtf8(bytes + split, size - split));
+    Require(DecideMenuEncoding(marked, joined) == whole, "pieces decide as the whole does");
+
+    Text again;
+    size_t index = 0;
+    while (index < text.size()) {
+        char32_t codePoint = 0;
+        const int taken = DecodeUtf8(text, index, codePoint);
+        Require(taken >= 1 && taken <= 4 && index + static_cast<size_t>(taken) <= text.size(),
+                "decoding moves on within the text");
+        again += EncodeUtf8(codePoint);
+        index += static_cast<size_t>(taken);
+    }
+    if (ScanUtf8(text).valid) {
+        Require(again == text, "valid UTF-8 decodes and encodes back to itself");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckEncoding(data, size);
+
+    MemoryBlocks memory{reinterpret_cast<const char*>(data), size, 0};
+    LineReader reader = LineReaderOverMemory(memory);
+    MenuLineList lines;
+    ReadMenuLines(reader, lines);
+
+    UnevenBlocks uneven{data, size, 0, 0};
+    LineReader unevenReader;
+    LineReaderStart(unevenReader, UnevenRefill, &uneven);
+    MenuLineList unevenLines;
+    ReadMenuLines(unevenReader, unevenLines);
+    Require(unevenLines == lines, "the lines do not depend on the block sizes");
+
+    CheckLines(lines);
+    CheckLinesSplitBack(data, size, lines);
+    CheckLineKinds(lines);
+    CheckShape(lines);
+    CheckActions(lines);
+    return 0;
+}
