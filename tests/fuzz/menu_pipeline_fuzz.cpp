@@ -71,35 +71,32 @@ bool IsTerminator(char byte) {
     return byte == '\r' || byte == '\n' || byte == '\0';
 }
 
-// The lines are the input's own bytes: walking the input, each line starts at the first byte
-// that is neither a space nor a terminator, is found there byte for byte, and what lies between
-// two lines (and before the first and after the last) is spaces and terminators only, with a
-// terminator between any two lines.
-void CheckLinesSplitBack(const uint8_t* data, size_t size, const MenuLineList& lines) {
+// The lines as the file holds them, found by a plain walk over the whole buffer: split at
+// every terminator (CR LF as one), spaces trimmed, blank lines dropped, a leading mark left
+// out, ANSI lines converted. Each line's origin is its number and the column after its
+// leading spaces. The reader, which sees the bytes a block at a time, must agree.
+void LinesOfWholeBuffer(const uint8_t* data, size_t size, MenuEncoding encoding,
+                        MenuLineList& lines, std::vector<MenuLineOrigin>& origins) {
     const char* bytes = reinterpret_cast<const char*>(data);
-    size_t at = 0;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        bool crossedTerminator = false;
-        while (at < size && (bytes[at] == ' ' || IsTerminator(bytes[at]))) {
-            crossedTerminator = crossedTerminator || IsTerminator(bytes[at]);
-            ++at;
-        }
-        Require(i == 0 || crossedTerminator, "two lines are split by a terminator");
-        const Text& line = lines[i];
-        Require(size - at >= line.size() && std::memcmp(bytes + at, line.data(), line.size()) == 0,
-                "every line is the input's next bytes");
-        at += line.size();
-        Require(at == size || bytes[at] == ' ' || IsTerminator(bytes[at]),
-                "a line runs to its terminator");
-        // The spaces after the line's end and before the terminator were trimmed off.
-        while (at < size && bytes[at] == ' ') {
-            ++at;
-        }
-        Require(at == size || IsTerminator(bytes[at]), "a line holds everything up to its end");
-    }
+    size_t at = encoding == MenuEncoding::Utf8WithMark ? 3 : 0;
+    int number = 1;
     while (at < size) {
-        Require(bytes[at] == ' ' || IsTerminator(bytes[at]), "no line is lost at the end");
+        const size_t start = at;
+        while (at < size && !IsTerminator(bytes[at])) {
+            ++at;
+        }
+        const Text raw(bytes + start, at - start);
+        const size_t first = raw.find_first_not_of(' ');
+        if (first != Text::npos) {
+            const Text kept = raw.substr(first, raw.find_last_not_of(' ') - first + 1);
+            lines.push_back(encoding == MenuEncoding::Ansi ? AnsiToUtf8(kept) : kept);
+            origins.push_back({number, static_cast<int>(first) + 1});
+        }
+        if (at + 1 < size && bytes[at] == '\r' && bytes[at + 1] == '\n') {
+            ++at;
+        }
         ++at;
+        ++number;
     }
 }
 
@@ -238,7 +235,14 @@ void CheckActions(const MenuLineList& lines) {
                 break;
             case MenuActionKind::Launch: {
                 Require(text[0] == '"', "a launch is quoted");
-                const Text quoted = text.size() >= 2 ? text.substr(1, text.size() - 2) : Text();
+                // The quoted text loses its first byte (the quote) and its last character.
+                size_t lastChar = 0;
+                for (size_t index = 0; index < text.size();) {
+                    lastChar = index;
+                    char32_t codePoint = 0;
+                    index += static_cast<size_t>(DecodeUtf8(text, index, codePoint));
+                }
+                const Text quoted = lastChar <= 1 ? Text() : text.substr(1, lastChar - 1);
                 const LaunchSplit split = SplitLaunchText(quoted);
                 Require(split.program + split.parameters == quoted, "the launch split joins back");
                 Require(action.file == split.program, "the program is the split's first part");
@@ -285,6 +289,18 @@ void CheckEncoding(const uint8_t* data, size_t size) {
     }
 }
 
+bool SameOrigins(const std::vector<MenuLineOrigin>& a, const std::vector<MenuLineOrigin>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].line != b[i].line || a[i].column != b[i].column) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -293,17 +309,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryBlocks memory{reinterpret_cast<const char*>(data), size, 0};
     LineReader reader = LineReaderOverMemory(memory);
     MenuLineList lines;
-    ReadMenuLines(reader, lines);
+    std::vector<MenuLineOrigin> origins;
+    const MenuEncoding encoding = ReadMenuLines(reader, lines, &origins);
+    Require(encoding == DecideMenuEncoding(reinterpret_cast<const char*>(data), size),
+            "the reader decides the encoding from the whole file");
+    Require(!reader.overLimit, "a file within the limit is read whole");
+
+    MenuLineList expected;
+    std::vector<MenuLineOrigin> expectedOrigins;
+    LinesOfWholeBuffer(data, size, encoding, expected, expectedOrigins);
+    Require(lines == expected, "the lines are the file's lines");
+    Require(SameOrigins(origins, expectedOrigins), "every line knows where it stands");
 
     UnevenBlocks uneven{data, size, 0, 0};
     LineReader unevenReader;
     LineReaderStart(unevenReader, UnevenRefill, &uneven);
     MenuLineList unevenLines;
-    ReadMenuLines(unevenReader, unevenLines);
-    Require(unevenLines == lines, "the lines do not depend on the block sizes");
+    Require(ReadMenuLines(unevenReader, unevenLines) == encoding && unevenLines == lines,
+            "the lines do not depend on the block sizes");
+
+    // A byte limit below the file's size: the reader stops there and says so.
+    if (size > 0) {
+        const size_t limit = data[size - 1] % (size + 1);
+        MemoryBlocks limited{reinterpret_cast<const char*>(data), size, 0};
+        LineReader limitedReader = LineReaderOverMemory(limited);
+        limitedReader.byteLimit = limit;
+        MenuLineList limitedLines;
+        ReadMenuLines(limitedReader, limitedLines);
+        Require(limitedReader.overLimit == (limit < size), "a file over the limit is flagged");
+        Require(limitedReader.taken <= limit, "no byte beyond the limit is read");
+    }
 
     CheckLines(lines);
-    CheckLinesSplitBack(data, size, lines);
     CheckLineKinds(lines);
     CheckShape(lines);
     CheckActions(lines);
