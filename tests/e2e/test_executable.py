@@ -1,9 +1,29 @@
-"""quickpick.exe as a user's Windows sees it: its format, and that it runs and ends."""
+"""quickpick.exe as a user's Windows sees it: its format, its resources (manifest, version,
+icon), and that it runs and ends."""
+import os
 import re
 import subprocess
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 from e2e import QUICKPICK, Scenario, objdump
+from pe_image import (RT_GROUP_ICON, RT_ICON, RT_MANIFEST, RT_VERSION, IconGroup, IconImageSize,
+                      PeImage, VersionInfo, VersionNumbers)
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+
+
+def ProjectVersion():
+    """The version CMake configured the build with ("1.0.0"), or else the one in CMakeLists.txt."""
+    if os.environ.get("QP_VERSION"):
+        return os.environ["QP_VERSION"]
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        return re.search(r"project\(quickpick VERSION (\d+\.\d+\.\d+)", f.read())[1]
+
+
+def CopyrightLine():
+    with open(os.path.join(ROOT, "LICENSE")) as f:
+        return next(line.strip() for line in f if line.startswith("Copyright "))
 
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "ole32.dll",
                "shell32.dll", "winmm.dll", "msvcrt.dll", "advapi32.dll"}
@@ -18,17 +38,147 @@ class ExecutableFormat(unittest.TestCase):
         self.assertTrue(imports, "no imports found")
         self.assertLessEqual(imports, SYSTEM_DLLS)
 
-    def test_carries_the_common_controls_6_manifest(self):
-        with open(QUICKPICK, "rb") as f:
-            data = f.read()
-        manifest = re.search(rb"<assembly.*?</assembly>", data, re.S)
-        self.assertIsNotNone(manifest, "no manifest in the executable")
-        self.assertIn(b'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"', manifest[0])
-        self.assertIn(b'processorArchitecture="x86"', manifest[0])
-        # The manifest must be the resource Windows reads at process creation: RT_MANIFEST 1.
-        resources = subprocess.run(["i686-w64-mingw32-windres", "-i", QUICKPICK, "-O", "rc"],
-                                   stdout=subprocess.PIPE, text=True).stdout
-        self.assertRegex(resources, r"(?m)^1 24\b")
+
+
+ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
+ASM_V3 = "{urn:schemas-microsoft-com:asm.v3}"
+COMPATIBILITY = "{urn:schemas-microsoft-com:compatibility.v1}"
+SETTINGS_2005 = "{http://schemas.microsoft.com/SMI/2005/WindowsSettings}"
+SETTINGS_2016 = "{http://schemas.microsoft.com/SMI/2016/WindowsSettings}"
+
+SUPPORTED_OS = {
+    "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}": "Windows 7",
+    "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}": "Windows 8",
+    "{1f676c76-80e1-4239-95bb-83d0f6d0da78}": "Windows 8.1",
+    "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}": "Windows 10 and 11",
+}
+
+
+class Manifest(unittest.TestCase):
+    """The manifest Windows reads when it creates the process: RT_MANIFEST resource 1. Windows
+    ignores an element in the wrong namespace without a word, so every lookup names it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.data = PeImage.Load(QUICKPICK).Resource(RT_MANIFEST, 1)
+
+    def setUp(self):
+        self.assertIsNotNone(self.data, "no RT_MANIFEST resource 1 in the executable")
+        self.root = ElementTree.fromstring(self.data)  # raises on XML that is not well formed
+
+    def test_identity_carries_the_project_version(self):
+        self.assertEqual(self.root.tag, ASM_V1 + "assembly")
+        identity = self.root.find(ASM_V1 + "assemblyIdentity")
+        self.assertIsNotNone(identity)
+        self.assertEqual(identity.get("version"), ProjectVersion() + ".0")
+        self.assertEqual(identity.get("processorArchitecture"), "x86")
+        self.assertEqual(identity.get("type"), "win32")
+
+    def test_asks_for_common_controls_6_for_x86(self):
+        path = f"{ASM_V1}dependency/{ASM_V1}dependentAssembly/{ASM_V1}assemblyIdentity"
+        names = {e.get("name"): e for e in self.root.findall(path)}
+        controls = names.get("Microsoft.Windows.Common-Controls")
+        self.assertIsNotNone(controls, f"dependencies: {sorted(names)}")
+        self.assertEqual(
+            {k: controls.get(k) for k in ("version", "processorArchitecture", "publicKeyToken")},
+            {"version": "6.0.0.0", "processorArchitecture": "x86",
+             "publicKeyToken": "6595b64144ccf1df"})
+
+    def test_runs_as_the_invoking_user(self):
+        path = (f"{ASM_V3}trustInfo/{ASM_V3}security/{ASM_V3}requestedPrivileges/"
+                f"{ASM_V3}requestedExecutionLevel")
+        levels = self.root.findall(path)
+        self.assertEqual([(e.get("level"), e.get("uiAccess")) for e in levels],
+                         [("asInvoker", "false")])
+
+    def test_is_per_monitor_dpi_aware(self):
+        settings = self.root.find(f"{ASM_V3}application/{ASM_V3}windowsSettings")
+        self.assertIsNotNone(settings, "no windowsSettings in an asm.v3 application element")
+        aware = settings.find(SETTINGS_2005 + "dpiAware")
+        awareness = settings.find(SETTINGS_2016 + "dpiAwareness")
+        self.assertIsNotNone(aware, "no dpiAware (2005 namespace)")
+        self.assertIsNotNone(awareness, "no dpiAwareness (2016 namespace)")
+        # Windows reads dpiAware case-insensitively and dpiAwareness as a list, first known wins.
+        self.assertEqual(aware.text.strip().lower(), "true/pm")
+        self.assertEqual([v.strip() for v in awareness.text.split(",")][:2],
+                         ["PerMonitorV2", "PerMonitor"])
+
+    def test_declares_windows_7_to_11(self):
+        path = f"{COMPATIBILITY}compatibility/{COMPATIBILITY}application/{COMPATIBILITY}supportedOS"
+        declared = {e.get("Id").lower() for e in self.root.findall(path)}
+        missing = {name for guid, name in SUPPORTED_OS.items() if guid not in declared}
+        self.assertEqual(missing, set())
+
+
+class VersionResource(unittest.TestCase):
+    """What Explorer's Properties and Task Manager show, read from VS_VERSION_INFO."""
+
+    @classmethod
+    def setUpClass(cls):
+        data = PeImage.Load(QUICKPICK).Resource(RT_VERSION, 1)
+        cls.info = VersionInfo(data) if data else None
+
+    def setUp(self):
+        self.assertIsNotNone(self.info, "no VS_VERSION_INFO resource 1 in the executable")
+
+    def test_numbers_equal_the_project_version(self):
+        numbers = tuple(int(n) for n in ProjectVersion().split(".")) + (0,)
+        fixed = self.info.fixed
+        self.assertEqual(fixed["signature"], 0xFEEF04BD)
+        for label, ms, ls in (("file", "file_version_ms", "file_version_ls"),
+                              ("product", "product_version_ms", "product_version_ls")):
+            with self.subTest(label):
+                self.assertEqual(VersionNumbers(fixed[ms], fixed[ls]), numbers)
+        self.assertEqual(fixed["file_type"], 1, "VFT_APP")
+        self.assertEqual(fixed["file_os"], 0x40004, "VOS_NT_WINDOWS32")
+        self.assertEqual(fixed["file_flags"] & ~fixed["file_flags_mask"], 0)
+
+    def test_strings_name_the_program_and_its_version(self):
+        tables = self.info.strings
+        self.assertEqual(len(tables), 1, f"string tables: {sorted(tables)}")
+        table_key, strings = next(iter(tables.items()))
+        rows = [
+            ("ProductName", "Quickpick"),
+            ("FileVersion", ProjectVersion()),
+            ("ProductVersion", ProjectVersion()),
+            ("OriginalFilename", "quickpick.exe"),
+            ("InternalName", "quickpick"),
+            ("LegalCopyright", CopyrightLine()),
+        ]
+        for key, expected in rows:
+            with self.subTest(key):
+                self.assertEqual(strings.get(key), expected)
+        with self.subTest("FileDescription"):
+            self.assertRegex(strings.get("FileDescription", ""), r"^Quickpick\b.{3,}")
+        # Explorer finds the strings through the translation: language and code page must match
+        # the table's name (040904B0: U.S. English, UTF-16).
+        with self.subTest("translation"):
+            self.assertIn((int(table_key[:4], 16), int(table_key[4:], 16)),
+                          self.info.translations)
+
+
+class ApplicationIcon(unittest.TestCase):
+    """ICON resource 1, which Explorer shows for the exe and a shortcut to it."""
+
+    REQUIRED_SIZES = {16, 32, 48, 256}
+
+    def test_group_1_is_the_first_and_holds_every_size(self):
+        image = PeImage.Load(QUICKPICK)
+        resources = image.Resources()
+        groups = [name for kind, name in resources if kind == RT_GROUP_ICON]
+        self.assertIn(1, groups)
+        # Explorer takes the first group: named groups sort before numbered ones.
+        self.assertEqual([g for g in groups if isinstance(g, str) or g < 1], [])
+        entries = IconGroup(image.Resource(RT_GROUP_ICON, 1))
+        sizes = {(width, height) for width, height, _, _, _ in entries}
+        self.assertLessEqual({(s, s) for s in self.REQUIRED_SIZES}, sizes)
+        for width, height, bit_count, size, icon_id in entries:
+            with self.subTest(f"{width}x{height}"):
+                data = image.Resource(RT_ICON, icon_id)
+                self.assertIsNotNone(data, f"icon image {icon_id} is missing")
+                self.assertEqual(len(data), size)
+                self.assertEqual(IconImageSize(data), (width, height))
+                self.assertEqual(bit_count, 32)
 
 
 class StartsAndEnds(Scenario):
