@@ -12,7 +12,8 @@ cmake --preset host >/dev/null && cmake --build --preset host && ctest --preset 
 # A fixed seed and number of inputs over the seed corpus: about 20 seconds.
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz && ctest --preset fuzz || status=1
 # End-to-end scenarios take two cores each, so the machine's size decides how many run at once.
-cmake --preset windows >/dev/null && cmake --build --preset windows &&
+# The package target builds everything and then the zip, which tests/e2e/test_package.py checks.
+cmake --preset windows >/dev/null && cmake --build --preset windows --target package &&
     ctest --preset windows --parallel "$(nproc)" || status=1
 
 if [ $status -ne 0 ]; then
