@@ -6,7 +6,7 @@ import subprocess
 import unittest
 import xml.etree.ElementTree as ElementTree
 
-from e2e import QUICKPICK, Scenario, objdump
+from e2e import BIN, QUICKPICK, Scenario, objdump
 from pe_image import (RT_GROUP_ICON, RT_ICON, RT_MANIFEST, RT_VERSION, IconGroup, IconImageSize,
                       PeImage, VersionInfo, VersionNumbers)
 
@@ -25,19 +25,32 @@ def CopyrightLine():
     with open(os.path.join(ROOT, "LICENSE")) as f:
         return next(line.strip() for line in f if line.startswith("Copyright "))
 
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "ole32.dll",
-               "shell32.dll", "winmm.dll", "msvcrt.dll", "advapi32.dll"}
+# Only these may be imported: DLLs Windows always loads from its system folder (KnownDLLs), and
+# comctl32, which the manifest sends to the side-by-side store. Any other imported DLL is looked
+# for in the exe's own folder first, where anyone who can write there could plant one.
+ALLOWED_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ole32.dll",
+                "shell32.dll", "advapi32.dll", "comctl32.dll"}
+
+PLANTED = os.path.join(BIN, "planted")
 
 
 class ExecutableFormat(unittest.TestCase):
-    def test_is_a_32_bit_gui_program_importing_system_dlls_only(self):
+    def test_is_a_32_bit_gui_program(self):
         headers = objdump(QUICKPICK)
         self.assertIn("file format pei-i386", headers)
         self.assertRegex(headers, r"Subsystem\s+00000002\s+\(Windows GUI\)")
-        imports = {name.lower() for name in re.findall(r"DLL Name: (\S+)", headers)}
-        self.assertTrue(imports, "no imports found")
-        self.assertLessEqual(imports, SYSTEM_DLLS)
 
+    def test_imports_only_dlls_that_cannot_be_planted(self):
+        imports = {name.lower() for name in PeImage.Load(QUICKPICK).ImportedDlls()}
+        self.assertIn("kernel32.dll", imports)
+        self.assertEqual(imports - ALLOWED_DLLS, set())
+
+    def test_import_reader_sees_a_dll_that_could_be_planted(self):
+        # The tests' own program that imports winmm by name: the check above would catch it.
+        importer = os.path.join(PLANTED, "qp_winmm_importer.exe")
+        self.assertTrue(os.path.exists(importer), f"{importer} is not built")
+        imports = {name.lower() for name in PeImage.Load(importer).ImportedDlls()}
+        self.assertIn("winmm.dll", imports - ALLOWED_DLLS)
 
 
 ASM_V1 = "{urn:schemas-microsoft-com:asm.v1}"
