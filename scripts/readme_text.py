@@ -3,7 +3,8 @@
 
     python3 scripts/readme_text.py README.md README.txt
 
-- sections about building and testing Quickpick from source (DEVELOPER_SECTIONS) are left out;
+- the sections about building and testing Quickpick from source are left out: "Quick start",
+  and everything from "Building" on, save the licence (README.md keeps that order);
 - pictures are left out (a line that introduced one with ":" ends in "." instead);
 - links keep their text; a link to a web page keeps its address in brackets after it;
 - headings are underlined, tables become aligned columns, code blocks are indented;
@@ -13,7 +14,9 @@ Inline `code` and *emphasis* stay as they are: they read well as plain text.
 import re
 import sys
 
-DEVELOPER_SECTIONS = {"Quick start", "Building", "Tests", "Benchmark", "Layout"}
+DEVELOPER_SECTION = "Quick start"
+DEVELOPER_PART = "Building"  # this section and the ones after it
+KEPT_SECTIONS = {"Licence"}
 
 IMAGE = re.compile(r"^\s*!\[[^\]]*\]\([^)]*\)\s*$")
 LINK = re.compile(r"\[([^\]]+)\]\(([^)\s]+)\)")
@@ -66,14 +69,18 @@ def Convert(markdown):
     out = []
     lines = markdown.splitlines()
     skipping = False
+    in_developer_part = False
     in_code = False
     i = 0
     while i < len(lines):
         line = lines[i]
         i += 1
         heading = None if in_code else HEADING.match(line)
-        if heading and len(heading.group(1)) <= 2:
-            skipping = heading.group(2) in DEVELOPER_SECTIONS
+        if heading and len(heading.group(1)) == 2:
+            title = heading.group(2)
+            in_developer_part = in_developer_part or title == DEVELOPER_PART
+            skipping = (title == DEVELOPER_SECTION or in_developer_part) and \
+                title not in KEPT_SECTIONS
         if skipping:
             continue
         if line.lstrip().startswith("```"):
