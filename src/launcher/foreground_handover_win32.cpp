@@ -49,14 +49,17 @@ void PauseAtFineResolution(DWORD ms) {
 }  // namespace
 
 // With the input of the current foreground thread attached to the target's thread, the system
-// lets that thread take the foreground. The pause gives the target time to become active
-// before the caller goes on (shows the menu, sends keys).
+// lets that thread take the foreground. A thread that no longer takes its messages (a hung
+// window) is never attached: threads that share an input state wait for each other's
+// activation messages, and this program would then hang with it, holding its single-instance
+// mutex. The foreground is asked for all the same. The pause gives the target time to become
+// active before the caller goes on (shows the menu, sends keys).
 HandoverThreads ForegroundHandover(HWND from, HWND to) {
     HandoverThreads threads;
     threads.from = GetWindowThreadProcessId(from, nullptr);
     threads.to = GetWindowThreadProcessId(to, nullptr);
-    if (threads.from != threads.to) {
-        AttachThreadInput(threads.from, threads.to, TRUE);
+    if (threads.from != threads.to && !IsHungAppWindow(from) && !IsHungAppWindow(to)) {
+        threads.attached = AttachThreadInput(threads.from, threads.to, TRUE) != FALSE;
     }
     SetForegroundWindow(to);
     PauseAtFineResolution(kHandoverPauseMs);
@@ -64,7 +67,7 @@ HandoverThreads ForegroundHandover(HWND from, HWND to) {
 }
 
 void EndHandover(const HandoverThreads& threads) {
-    if (threads.from != threads.to) {
+    if (threads.attached) {
         AttachThreadInput(threads.from, threads.to, FALSE);
     }
 }

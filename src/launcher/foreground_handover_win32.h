@@ -5,13 +5,14 @@
 #include <windows.h>
 
 struct HandoverThreads {
-    DWORD from = 0;  // thread of the window handed from (0 when it is not a window)
-    DWORD to = 0;    // thread of the window handed to
+    DWORD from = 0;         // thread of the window handed from (0 when it is not a window)
+    DWORD to = 0;           // thread of the window handed to
+    bool attached = false;  // the input of `from` was attached to `to`
 };
 
-// Attaches the thread of `from` to the thread of `to` when they differ, brings `to` to the
-// foreground and pauses 125 ms with the timer resolution at 1 ms. The attachment stays until
-// EndHandover.
+// Attaches the thread of `from` to the thread of `to` when they differ and neither window is
+// hung (IsHungAppWindow), brings `to` to the foreground and pauses 125 ms with the timer
+// resolution at 1 ms. The attachment stays until EndHandover.
 HandoverThreads ForegroundHandover(HWND from, HWND to);
 
 // Ends the attachment that ForegroundHandover made, if it made one.

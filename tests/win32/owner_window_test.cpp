@@ -345,6 +345,98 @@ TEST_F(OwnerWindowTest, HandoverWithinOneThreadOrFromNoWindowStillBringsToFront)
     }
 }
 
+// A window in front on a thread of its own that stops taking its messages once it has been
+// made and brought to the front: the thread then waits on an event, not on its queue, until
+// the object is destroyed.
+class HungWindow {
+  public:
+    HungWindow() {
+        thread_ = std::thread([this] {
+            RegisterTestClass(kHungClass, DefWindowProcA);
+            HWND window = CreateTestWindow(kHungClass, "hung", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                           400, 300, 300, 200);
+            SetForegroundWindow(window);
+            PumpMessages();
+            threadId_ = GetCurrentThreadId();
+            window_.store(window);
+            ready_.store(true);
+            WaitForSingleObject(release_, INFINITE);
+            DestroyWindow(window);
+            UnregisterClassA(kHungClass, GetModuleHandleA(nullptr));
+        });
+        while (!ready_.load()) {
+            Sleep(5);
+        }
+    }
+    ~HungWindow() {
+        SetEvent(release_);
+        thread_.join();
+        CloseHandle(release_);
+    }
+    HungWindow(const HungWindow&) = delete;
+    HungWindow& operator=(const HungWindow&) = delete;
+
+    HWND window() const { return window_.load(); }
+    DWORD threadId() const { return threadId_; }
+
+    // Waits until the system reports the window hung (Wine: 5 s without a look at its
+    // queue); false after 30 s.
+    bool WaitUntilReportedHung() const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!IsHungAppWindow(window())) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            Sleep(50);
+        }
+        return true;
+    }
+
+  private:
+    static constexpr const char* kHungClass = "QpHungWindow";
+    HANDLE release_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<HWND> window_{nullptr};
+    std::atomic<bool> ready_{false};
+    DWORD threadId_ = 0;
+    std::thread thread_;
+};
+
+// Threads whose input is attached report one and the same active and focus window.
+bool ShareInputState(DWORD a, DWORD b) {
+    GUITHREADINFO infoA{};
+    infoA.cbSize = sizeof infoA;
+    GUITHREADINFO infoB{};
+    infoB.cbSize = sizeof infoB;
+    return GetGUIThreadInfo(a, &infoA) && GetGUIThreadInfo(b, &infoB) &&
+           infoA.hwndActive == infoB.hwndActive && infoA.hwndFocus == infoB.hwndFocus;
+}
+
+TEST_F(OwnerWindowTest, HandoverWithAHungWindowAttachesNothingAndStillMovesTheForeground) {
+    HungWindow hung;
+    ASSERT_NE(hung.window(), nullptr);
+    ASSERT_EQ(GetForegroundWindow(), hung.window());
+    ASSERT_TRUE(hung.WaitUntilReportedHung());
+
+    // The hung window in front, as when the user's application hangs, then back to it, as
+    // when the keys go to that application. Under Wine a hand-over that attached the threads
+    // would not return: the activation waits for the hung thread.
+    struct Case {
+        const char* what;
+        HWND from;
+        HWND to;
+    } const cases[] = {
+        {"from the hung window", hung.window(), owner_},
+        {"to the hung window", owner_, hung.window()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HandoverThreads threads = ForegroundHandover(c.from, c.to);
+        EXPECT_EQ(GetForegroundWindow(), c.to);
+        EXPECT_FALSE(ShareInputState(hung.threadId(), GetCurrentThreadId()));
+        EndHandover(threads);
+    }
+}
+
 // --- the presentation --------------------------------------------------------------------------
 
 // The menu used below: ids with gaps, a separator, and a submenu holding one item.
