@@ -161,10 +161,10 @@ void CheckShape(const MenuLineList& lines) {
     Require(items == itemLines, "every item line is in the menu once");
 }
 
-// A fixed layout in VkKeyScanExA's format with every shift state and characters it lacks:
-// letters on their keys (capitals with Shift), digits plain, a few AltGr characters,
-// everything else missing.
-short FakeLayoutKeyOfChar(int ch) {
+// A fixed layout in VkKeyScanExW's format with every shift state and characters it lacks:
+// letters on their keys (capitals with Shift), digits plain, a few AltGr characters (é and €
+// among them), everything else missing. Scan codes are made up but differ from key to key.
+short FakeLayoutKeyOfChar(char32_t ch) {
     if (ch >= 'a' && ch <= 'z') {
         return static_cast<short>(ch - 'a' + 'A');
     }
@@ -174,7 +174,7 @@ short FakeLayoutKeyOfChar(int ch) {
     if ((ch >= '0' && ch <= '9') || ch == ' ') {
         return static_cast<short>(ch);
     }
-    if (ch == '@' || ch == '\\' || ch == '|') {
+    if (ch == '@' || ch == '\\' || ch == 0xE9 || ch == 0x20AC) {
         return static_cast<short>(0x600 | 0x51);
     }
     if (ch == '!' || ch == '=') {
@@ -183,42 +183,77 @@ short FakeLayoutKeyOfChar(int ch) {
     return -1;
 }
 
+uint16_t FakeLayoutScanOfKey(uint8_t keyCode) {
+    return static_cast<uint16_t>(keyCode ^ 0x5A);
+}
+
 bool IsModifier(uint8_t keyCode) {
     return keyCode == 0x10 || keyCode == 0x11 || keyCode == 0x12;
 }
 
-// What a script gives is key events in pairs: every key other than a modifier goes down and
-// straight up again, and the script's length bounds the count. A script without "{" is plain
-// characters only: each one types its own key from the layout (0xFF when it has none) and
-// every modifier it needed comes up again.
+// One thing a script types: a virtual key, or a UTF-16 unit sent as a character.
+struct Typed {
+    uint8_t keyCode;
+    char16_t unit;
+    bool operator==(const Typed& other) const {
+        return keyCode == other.keyCode && unit == other.unit;
+    }
+};
+
+// What a script gives is key events in pairs: every key other than a modifier, and every
+// Unicode unit, goes down and straight up again; a key event carries its layout's scan code
+// and extended flag, a Unicode event no key at all; the script's length bounds the count.
+// A script without "{" is plain characters only: each code point types its own key from the
+// layout, or its UTF-16 units when the layout has none, and every modifier it needed comes up
+// again.
 void CheckKeys(const Text& script) {
-    const std::vector<KeyEvent> events = TranslateKeyScript(script, FakeLayoutKeyOfChar);
+    const KeyLayout layout{FakeLayoutKeyOfChar, FakeLayoutScanOfKey};
+    const std::vector<KeyEvent> events = TranslateKeyScript(script, layout);
     Require(events.size() <= 8 * script.size(), "a script's events are bounded by its length");
-    std::vector<uint8_t> typedKeys;
+    std::vector<Typed> typed;
     int modifiersDown[3] = {0, 0, 0};
     for (size_t i = 0; i < events.size(); ++i) {
         const KeyEvent& event = events[i];
-        Require(event.KeyCode != 0, "every event names a key");
-        if (IsModifier(event.KeyCode)) {
+        if (event.Unicode != 0) {
+            Require(event.KeyCode == 0 && event.ScanCode == 0 && !event.Extended,
+                    "a Unicode event names no key");
+        } else {
+            Require(event.KeyCode != 0, "every key event names a key");
+            Require(event.ScanCode == FakeLayoutScanOfKey(event.KeyCode) &&
+                        event.Extended == IsExtendedKey(event.KeyCode),
+                    "a key event carries its scan code and extended flag");
+        }
+        if (event.Unicode == 0 && IsModifier(event.KeyCode)) {
             modifiersDown[event.KeyCode - 0x10] += event.Direction == KeyDirection::Press ? 1 : -1;
             continue;
         }
         Require(event.Direction == KeyDirection::Press && i + 1 < events.size() &&
                     events[i + 1].KeyCode == event.KeyCode &&
+                    events[i + 1].Unicode == event.Unicode &&
                     events[i + 1].Direction == KeyDirection::Release,
                 "a key goes down and straight up");
-        typedKeys.push_back(event.KeyCode);
+        typed.push_back({event.KeyCode, event.Unicode});
         ++i;
     }
     if (script.find('{') != Text::npos) {
         return;
     }
-    Require(typedKeys.size() == script.size(), "each plain character types one key");
-    for (size_t i = 0; i < script.size(); ++i) {
-        const short key = FakeLayoutKeyOfChar(static_cast<unsigned char>(script[i]));
-        Require(typedKeys[i] == (key == -1 ? 0xFF : (key & 0xFF)),
-                "a plain character types its layout's key");
+    std::vector<Typed> expected;
+    for (size_t index = 0; index < script.size();) {
+        char32_t codePoint = 0;
+        index += static_cast<size_t>(DecodeUtf8(script, index, codePoint));
+        const short key = codePoint > 0xFFFF ? -1 : FakeLayoutKeyOfChar(codePoint);
+        if (key != -1) {
+            expected.push_back({static_cast<uint8_t>(key & 0xFF), 0});
+        } else if (codePoint > 0xFFFF) {
+            const char32_t above = codePoint - 0x10000;
+            expected.push_back({0, static_cast<char16_t>(0xD800 + (above >> 10))});
+            expected.push_back({0, static_cast<char16_t>(0xDC00 + (above & 0x3FF))});
+        } else {
+            expected.push_back({0, static_cast<char16_t>(codePoint)});
+        }
     }
+    Require(typed == expected, "each plain character types its layout's key or its units");
     Require(modifiersDown[0] == 0 && modifiersDown[1] == 0 && modifiersDown[2] == 0,
             "plain characters leave no modifier down");
 }
