@@ -16,6 +16,7 @@
 #include "menu/popup_menu_win32.h"
 #include "system/message_box_win32.h"
 #include "system/process_info_win32.h"
+#include "system/system_library_win32.h"
 #include "text/text.h"
 
 namespace {
@@ -80,6 +81,9 @@ void Run() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // First of all: the program's folder holds the user's menu files and may be writable by
+    // others, so nothing loaded later by bare name may come from there.
+    RestrictLibrarySearchToSystem();
     CoInitialize(nullptr);  // the shell stage of launching needs an apartment; never undone
     InitCommonControls();
     BindProcessApi();  // before the guard: a second instance binds and releases it too

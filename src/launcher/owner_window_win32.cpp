@@ -82,27 +82,44 @@ void CloseOwnerWindow(HWND window) {
     PendingWindowEvents.clear();
 }
 
-UINT WaitOneWindowEvent() {
-    if (!PendingWindowEvents.empty()) {
-        const UINT event = PendingWindowEvents.front();
-        PendingWindowEvents.pop_front();
-        return event;
+// Messages sent to the thread's windows from other threads are delivered inside PeekMessageA,
+// which then reports nothing queued; the wait goes on until a queued message, a noted event
+// or the deadline. GetTickCount differences stay right across its wrap-around.
+UINT WaitOneWindowEvent(DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (!PendingWindowEvents.empty()) {
+            const UINT event = PendingWindowEvents.front();
+            PendingWindowEvents.pop_front();
+            return event;
+        }
+        MSG message{};
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+            return message.message;
+        }
+        if (!PendingWindowEvents.empty()) {
+            continue;  // noted while PeekMessageA delivered a sent message
+        }
+        const DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs) {
+            return kNoWindowEvent;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
     }
-    MSG message{};
-    GetMessageA(&message, nullptr, 0, 0);
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-    return message.message;
 }
 
 // A menu tracked for a window that is not in front does not close when the user clicks
 // elsewhere, so the owner window takes the foreground first. Handing it over activates the
-// window on this thread, which notes the event before the wait, so the wait returns at once.
+// window on this thread, which notes the event before the wait, so the wait returns at once;
+// when no activation comes (the window was in front already, or the system refused), the
+// menu is shown all the same after kActivationWaitMs.
 // TPM_RETURNCMD alone: the top-left corner at the anchor, the left button or the keyboard
 // choose, and the choice comes back as the result with no WM_COMMAND.
 int PresentPopupMenu(const AppContext& context) {
     EndHandover(ForegroundHandover(context.TargetWindow, context.OwnerWindow));
-    WaitOneWindowEvent();
+    WaitOneWindowEvent(kActivationWaitMs);
     return static_cast<int>(TrackPopupMenu(context.PopupMenu, TPM_RETURNCMD, context.AnchorPoint.x,
                                            context.AnchorPoint.y, 0, context.OwnerWindow, nullptr));
 }

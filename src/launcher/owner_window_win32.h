@@ -13,8 +13,17 @@ HWND OpenOwnerWindow(const Text& title);
 // Destroys the owner window and unregisters its class.
 void CloseOwnerWindow(HWND window);
 
-// Returns the oldest pending owner-window event, or waits for one message and dispatches it.
-UINT WaitOneWindowEvent();
+// The longest the presentation waits for the owner window's activation before it shows the
+// menu all the same: no run may hang here and keep holding the single-instance guard.
+const DWORD kActivationWaitMs = 500;
+
+// What WaitOneWindowEvent returns when its time ran out with nothing to hand out.
+const UINT kNoWindowEvent = 0;
+
+// Returns the oldest pending owner-window event; or waits for the next queued message of the
+// thread, dispatches it and returns its identifier; or kNoWindowEvent once `timeoutMs` have
+// passed without either.
+UINT WaitOneWindowEvent(DWORD timeoutMs);
 
 // Hands the foreground to the owner window and tracks the popup menu at the anchor point;
 // the chosen command identifier, 0 when the menu was dismissed.

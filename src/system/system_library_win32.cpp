@@ -15,3 +15,12 @@ HMODULE LoadSystemLibrary(const char* fileName) {
     path += fileName;
     return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
+
+bool RestrictLibrarySearchToSystem() {
+    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD flags);
+    // kernel32 is loaded in every process; the headers of older targets lack the flag.
+    const DWORD kSearchSystem32 = 0x00000800;  // LOAD_LIBRARY_SEARCH_SYSTEM32
+    const auto setDefaultDllDirectories = SystemEntryPoint<SetDefaultDllDirectoriesFn>(
+        GetModuleHandleA("kernel32.dll"), "SetDefaultDllDirectories");
+    return setDefaultDllDirectories != nullptr && setDefaultDllDirectories(kSearchSystem32);
+}

@@ -9,6 +9,12 @@
 // user's menu files and may be writable by others, would come first in that search.
 HMODULE LoadSystemLibrary(const char* fileName);
 
+// From now on, libraries that this process or a library in it loads by bare name are looked
+// for in the system directory only, not in the program's folder or the current directory.
+// SetDefaultDllDirectories is looked up at run time: a system without it (Windows 7 before
+// KB2533623) goes on searching as before. True when the restriction is in force.
+bool RestrictLibrarySearchToSystem();
+
 // An entry point of `library` as the function type `Fn`; null when it is absent or the
 // library is null.
 template <typename Fn>

@@ -295,8 +295,8 @@ TEST_F(OwnerWindowTest, ActivationIsNotedOnceInARowAndDeactivationNotAtAll) {
     // thread and dispatches it.
     const UINT kNudge = WM_APP + 7;
     PostThreadMessageA(GetCurrentThreadId(), kNudge, 0, 0);
-    EXPECT_EQ(WaitOneWindowEvent(), static_cast<UINT>(WM_ACTIVATE));
-    EXPECT_EQ(WaitOneWindowEvent(), kNudge);
+    EXPECT_EQ(WaitOneWindowEvent(kActivationWaitMs), static_cast<UINT>(WM_ACTIVATE));
+    EXPECT_EQ(WaitOneWindowEvent(kActivationWaitMs), kNudge);
 }
 
 TEST_F(OwnerWindowTest, ClosingDropsEventsNotYetWaitedFor) {
@@ -306,7 +306,29 @@ TEST_F(OwnerWindowTest, ClosingDropsEventsNotYetWaitedFor) {
     ASSERT_NE(owner_, nullptr);
     const UINT kNudge = WM_APP + 8;
     PostThreadMessageA(GetCurrentThreadId(), kNudge, 0, 0);
-    EXPECT_EQ(WaitOneWindowEvent(), kNudge);
+    EXPECT_EQ(WaitOneWindowEvent(kActivationWaitMs), kNudge);
+}
+
+// With nothing noted and nothing queued, the wait ends by itself.
+TEST_F(OwnerWindowTest, WaitWithNothingToComeEndsAtItsDeadline) {
+    PumpMessages();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(WaitOneWindowEvent(kActivationWaitMs), kNoWindowEvent);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// An activation sent from another thread while the wait runs is delivered to the window
+// procedure, and the event it notes ends the wait.
+TEST_F(OwnerWindowTest, ActivationSentDuringTheWaitEndsIt) {
+    PumpMessages();
+    const DWORD kLongWaitMs = 30000;
+    const auto start = std::chrono::steady_clock::now();
+    std::thread sender([this] { SendMessageA(owner_, WM_ACTIVATE, WA_ACTIVE, 0); });
+    const UINT event = WaitOneWindowEvent(kLongWaitMs);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    sender.join();
+    EXPECT_EQ(event, static_cast<UINT>(WM_ACTIVATE));
+    EXPECT_LT(waited, std::chrono::milliseconds(kLongWaitMs / 2)) << "ended by the deadline";
 }
 
 // --- the foreground hand-over ------------------------------------------------------------------
@@ -516,6 +538,34 @@ TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
         EXPECT_FALSE(IsWindowVisible(owner_));
         ExpectLines(TrafficLines(), PresentationTraffic(c.menusOpened));
     }
+}
+
+// An owner window that is in front already gets no activation from the hand-over; the menu is
+// shown all the same once the wait for it has run out.
+TEST_F(OwnerWindowTest, MenuIsShownWhenTheOwnerWindowIsNeverActivated) {
+    SetForegroundWindow(owner_);
+    WaitOneWindowEvent(0);  // the activation that made it the foreground window
+    PumpMessages();
+    ASSERT_EQ(GetForegroundWindow(), owner_);
+
+    AppContext context;
+    context.AnchorPoint = {150, 120};
+    context.OwnerWindow = owner_;
+    context.TargetWindow = owner_;
+    context.PopupMenu = TestMenu();
+    RecordTraffic();
+    MenuDriver driver;
+    driver.keys = {VK_DOWN, VK_RETURN};
+    driver.owner = owner_;
+    driver.Start();
+    const int chosen = PresentPopupMenu(context);
+    driver.presented = true;
+    driver.Join();
+    DestroyMenu(context.PopupMenu);
+
+    ASSERT_TRUE(driver.menuSeen);
+    EXPECT_EQ(chosen, 3);
+    EXPECT_EQ(TrafficLines().front(), "ENTERMENULOOP") << "activated after all";
 }
 
 TEST_F(OwnerWindowTest, EmptyMenuReturnsZero) {
