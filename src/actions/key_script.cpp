@@ -263,3 +263,15 @@ std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& la
 std::vector<KeyEvent> TranslateKeyScript(const Text& script, const LayoutKeyLookup& keyOfChar) {
     return TranslateKeyScript(script, KeyLayout{keyOfChar, nullptr});
 }
+
+bool IsKeyToken(const Text& name) {
+    return FindKeyToken(name, 0, name.size()) != nullptr;
+}
+
+std::vector<Text> KeyTokenNames() {
+    std::vector<Text> names;
+    for (const KeyToken& row : KeyTokenTable) {
+        names.push_back(row.name);
+    }
+    return names;
+}

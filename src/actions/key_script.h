@@ -54,3 +54,10 @@ std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& la
 
 // The same over a layout known only by its character lookup: every scan code is 0.
 std::vector<KeyEvent> TranslateKeyScript(const Text& script, const LayoutKeyLookup& keyOfChar);
+
+// True when `name` (without its braces) is a brace token the script language knows, byte for
+// byte.  "ENTER" -> true; "Enter", "ENTER ", "" -> false
+bool IsKeyToken(const Text& name);
+
+// The names of every brace token, in a fixed order, for tools that list or suggest them.
+std::vector<Text> KeyTokenNames();

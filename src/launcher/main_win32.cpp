@@ -61,7 +61,7 @@ void Run() {
     FormMenuFilePath();
     // Only a name that does not exist falls back; a directory of that name, or a file that
     // cannot be read, ends in the message below.
-    if (QueryPathSize(App.MenuFilePath) == -1) {
+    if (FallsBackToDefaultMenu(QueryPathSize(App.MenuFilePath))) {
         App.AppName = kDefaultAppName;
         FormMenuFilePath();
     }

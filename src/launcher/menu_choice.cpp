@@ -9,3 +9,7 @@ Text AppNameOfImagePath(const Text& imagePath) {
 Text MenuFilePathOf(const Text& programDir, const Text& appName) {
     return programDir + appName + ".pop";
 }
+
+bool FallsBackToDefaultMenu(int64_t pathSize) {
+    return pathSize == -1;
+}

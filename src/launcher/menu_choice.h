@@ -1,6 +1,8 @@
 // Which menu file belongs to the application in front.
 #pragma once
 
+#include <cstdint>
+
 #include "text/text.h"
 
 // The application's name: the file name of its executable up to, not including, its first
@@ -14,3 +16,9 @@ Text MenuFilePathOf(const Text& programDir, const Text& appName);
 
 // The application name whose menu file does not exist falls back to this one.
 extern const char kDefaultAppName[];
+
+// Whether an application's menu file gives way to the default one, from the size query of
+// its path (-1: nothing of that name; -2: a directory; else a size): only a name that does
+// not exist falls back, so a directory or an unreadable file ends in "File Not Found Error".
+// -1 -> true; -2 -> false; 0 -> false
+bool FallsBackToDefaultMenu(int64_t pathSize);

@@ -1,0 +1,44 @@
+// What the checker's console program needs from the system it runs on. The Windows forms
+// take the command line as UTF-16 and open files with the W functions; the host forms use
+// the C library. Text is UTF-8 on both.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "check/menu_tree.h"
+#include "actions/key_script.h"
+#include "text/text.h"
+
+// Binary standard streams (no CR added before LF), UTF-8 output on a Windows console.
+void PrepareConsole();
+
+// The arguments after the program's name, in UTF-8.
+std::vector<Text> ConsoleArguments(int argc, char** argv);
+
+// The whole file at `path` ("-": standard input); false when it cannot be read.
+bool ReadInputFile(const Text& path, Text& bytes);
+
+void PrintOut(const Text& text);
+void PrintError(const Text& text);
+
+// The size query the program makes of a menu file path: the size, -1 when nothing of that
+// name exists, -2 for a directory.
+int64_t MenuPathSize(const Text& path);
+
+// True when the file at `path` opens for reading as the program opens a menu file.
+bool CanOpenMenuFile(const Text& path);
+
+// The directory of the checker's own executable, ending in a separator ("" when unknown);
+// quickpick.exe is built beside it.
+Text OwnDirectory(const char* argv0);
+
+// The separator this system writes between a directory and a file name.
+char DirectorySeparator();
+
+// Whether a program or document to start exists, as far as can be told from here.
+ProgramPresence FindProgramFromHere(const Text& program);
+
+// The keyboard layout the keys would be typed with: true with the current layout on
+// Windows; false elsewhere.
+bool CurrentKeyLayout(KeyLayout& layout);

@@ -1,0 +1,95 @@
+// The checker's system needs away from Windows, through the C library.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "check/console.h"
+
+void PrepareConsole() {}
+
+std::vector<Text> ConsoleArguments(int argc, char** argv) {
+    std::vector<Text> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(argv[i]);
+    }
+    return arguments;
+}
+
+namespace {
+
+bool ReadStream(std::FILE* stream, Text& bytes) {
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+        bytes.append(buffer, got);
+    }
+    return std::ferror(stream) == 0;
+}
+
+}  // namespace
+
+bool ReadInputFile(const Text& path, Text& bytes) {
+    if (path == "-") {
+        return ReadStream(stdin, bytes);
+    }
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool read = ReadStream(file, bytes);
+    std::fclose(file);
+    return read;
+}
+
+void PrintOut(const Text& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void PrintError(const Text& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+int64_t MenuPathSize(const Text& path) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0) {
+        return -1;
+    }
+    return S_ISDIR(info.st_mode) ? -2 : static_cast<int64_t>(info.st_size);
+}
+
+bool CanOpenMenuFile(const Text& path) {
+    if (MenuPathSize(path) < 0) {
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+Text OwnDirectory(const char* argv0) {
+    return argv0 == nullptr ? Text() : PathDirPart(argv0);
+}
+
+char DirectorySeparator() {
+    return '/';
+}
+
+// Only paths of this system can be looked for; a Windows path cannot be told from here.
+ProgramPresence FindProgramFromHere(const Text& program) {
+    if (TextLeft(program, 1) != "/") {
+        return ProgramPresence::Unknown;
+    }
+    struct stat info {};
+    return stat(program.c_str(), &info) == 0 ? ProgramPresence::Found : ProgramPresence::NotFound;
+}
+
+bool CurrentKeyLayout(KeyLayout&) {
+    return false;
+}

@@ -1,0 +1,18 @@
+// Key events in words, for people reading what a script becomes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "actions/key_script.h"
+#include "text/text.h"
+
+// The key's name as a keyboard shows it. 0x10 -> "Shift"; 0x41 -> "A"; 0x70 -> "F1";
+// 0x0D -> "Enter"; 0xBA -> "OEM_1 (0xBA)"; 0xFF -> "no key (0xFF)"
+Text KeyName(uint8_t keyCode);
+
+// One event on one line, without the line end. {0x10, Press} -> "Shift down"
+Text KeyEventText(const KeyEvent& event);
+
+// A short picture of a key typed in a script: 0x0D -> "⏎", 0x09 -> "⇥", 0x74 -> "⟨F5⟩"
+Text KeySymbol(uint8_t keyCode);

@@ -1,0 +1,34 @@
+// The checks over a menu file: what the program's own functions decide, said out loud where
+// the result is probably not what the writer meant.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "check/diagnostics.h"
+#include "check/menu_source.h"
+#include "text/text.h"
+
+// Every finding in `source`, in file order.
+std::vector<Diagnostic> CheckMenuSource(const MenuSource& source);
+
+// The known brace token nearest to an unknown one, "" when none is clearly nearest: the same
+// name in another case or with spaces around it, a name it begins, or the only one within two
+// edits.  "Enter" -> "ENTER"; "ctrl" -> "Ctrl"; "ENTER " -> "ENTER"; "ESC" -> "ESCAPE";
+// "PGUP" -> "PAGEUP"; "F13" -> "" (F1, F3, F10... are all one edit away); "xyz" -> ""
+Text NearestKeyToken(const Text& unknown);
+
+// A keystroke script in the pieces its translation reads: plain characters, known tokens,
+// unknown tokens (sending nothing), and the rest of the script typed as it is after a '{'
+// with no '}' after it. Byte offsets into the script.
+enum class ScriptPieceKind { Character, Token, UnknownToken, Unclosed };
+
+struct ScriptPiece {
+    ScriptPieceKind kind = ScriptPieceKind::Character;
+    size_t start = 0;
+    size_t size = 0;
+    Text name;  // Token, UnknownToken: the text between the braces
+};
+
+// "a{ENTER}{x}{b" -> Character "a", Token "ENTER", UnknownToken "x", Unclosed "{b"
+std::vector<ScriptPiece> SplitKeyScript(const Text& script);

@@ -1,0 +1,160 @@
+#include "check/menu_tree.h"
+
+#include <cstdio>
+
+#include "actions/key_script.h"
+#include "actions/menu_action.h"
+#include "check/key_names.h"
+#include "check/menu_check.h"
+#include "check/menu_structure.h"
+#include "menu/menu_shape.h"
+
+namespace {
+
+const char kTab[] = "\xE2\x87\xA5";           // ⇥
+const char kSubmenuArrow[] = "\xE2\x96\xB8";  // ▸
+const char kSeparatorRule[] =
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80"
+    "\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80";  // ──────────
+
+Text Padded(const Text& text, size_t width) {
+    return text.size() >= width ? text : Text(width - text.size(), ' ') + text;
+}
+
+// What one token presses, from its own translation.  "ENTER" -> "⏎"; "Ctrl" -> "⟨Ctrl down⟩"
+Text ShownToken(const Text& name) {
+    KeyLayout noKeys;
+    noKeys.keyOfChar = [](char32_t) { return static_cast<short>(-1); };
+    noKeys.scanOfKey = [](uint8_t) { return static_cast<uint16_t>(0); };
+    const std::vector<KeyEvent> events = TranslateKeyScript("{" + name + "}", noKeys);
+    if (events.size() == 2 && events[0].KeyCode == events[1].KeyCode) {
+        return KeySymbol(events[0].KeyCode);
+    }
+    Text shown;
+    for (const KeyEvent& event : events) {
+        shown += "\xE2\x9F\xA8" + KeyEventText(event) + "\xE2\x9F\xA9";
+    }
+    return shown;
+}
+
+Text Quoted(const Text& text) {
+    return "\"" + text + "\"";
+}
+
+Text ShownAction(const Text& line, const Text& menuFilePath, const ProgramFinder& findProgram) {
+    const MenuAction action = DecideMenuAction(line, menuFilePath);
+    switch (action.kind) {
+        case MenuActionKind::Edit:
+            return "opens this menu file in " + action.file;
+        case MenuActionKind::Launch: {
+            Text shown = "starts " + Quoted(action.file);
+            const Text parameters = TextTrim(action.parameters);
+            if (!parameters.empty()) {
+                shown += " with parameters " + Quoted(parameters);
+            }
+            if (findProgram && findProgram(action.file) == ProgramPresence::NotFound) {
+                shown += " (not found from here)";
+            }
+            return shown;
+        }
+        case MenuActionKind::Keys:
+            break;
+    }
+    const Text typed = ShownScript(action.script);
+    return typed.empty() ? "types nothing" : "types " + Quoted(typed);
+}
+
+}  // namespace
+
+Text ShownLabel(const Text& label) {
+    Text shown;
+    Text key;
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&' && i + 1 < label.size()) {
+            ++i;
+            if (label[i] != '&' && key.empty()) {
+                char32_t ch = 0;
+                key = label.substr(i, static_cast<size_t>(DecodeUtf8(label, i, ch)));
+            }
+        } else if (label[i] == '&') {
+            continue;  // a lone '&' at the end is not shown
+        }
+        if (label[i] == '\t') {
+            shown += kTab;
+        } else {
+            shown += label[i];
+        }
+    }
+    return key.empty() ? shown : shown + " [" + key + "]";
+}
+
+Text ShownScript(const Text& script) {
+    Text shown;
+    for (const ScriptPiece& piece : SplitKeyScript(script)) {
+        switch (piece.kind) {
+            case ScriptPieceKind::Character:
+            case ScriptPieceKind::Unclosed:
+                shown += script.substr(piece.start, piece.size);
+                break;
+            case ScriptPieceKind::Token:
+                shown += ShownToken(piece.name);
+                break;
+            case ScriptPieceKind::UnknownToken:
+                break;
+        }
+    }
+    return shown;
+}
+
+Text EncodingName(const MenuSource& source) {
+    switch (source.encoding) {
+        case MenuEncoding::Utf8WithMark:
+            return "UTF-8 with byte-order mark";
+        case MenuEncoding::Utf8:
+            return "UTF-8";
+        case MenuEncoding::Ansi:
+            break;
+    }
+    for (char c : source.bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            return "the ANSI code page";
+        }
+    }
+    return "ASCII";
+}
+
+Text MenuTreeText(const MenuSource& source, const Text& fileName, const Text& menuFilePath,
+                  const ProgramFinder& findProgram) {
+    const MenuStructure structure = AnalyzeMenuStructure(source.lines);
+    Text out = fileName + ": " + std::to_string(structure.steps.size()) + " entries in " +
+               std::to_string(structure.menus.size()) +
+               (structure.menus.size() == 1 ? " menu" : " menus") + ", read as " +
+               EncodingName(source) + "\n";
+    out += "line    id  entry\n";
+    for (size_t s = 0; s < structure.steps.size(); ++s) {
+        const MenuStep& step = structure.steps[s];
+        const int line = structure.stepLine[s];
+        const Text lineNumber =
+            line < 0 ? ""
+                     : std::to_string(PositionInLine(source, static_cast<size_t>(line), 0).line);
+        const Text id = step.kind == MenuStepKind::Item ? std::to_string(step.commandId) : "";
+        const int depth = structure.menus[static_cast<size_t>(step.menu)].depth;
+        out += Padded(lineNumber, 4) + "  " + Padded(id, 4) + "  " +
+               Text(static_cast<size_t>(depth) * 2, ' ');
+        switch (step.kind) {
+            case MenuStepKind::Separator:
+                out += kSeparatorRule;
+                break;
+            case MenuStepKind::Submenu:
+                out += ShownLabel(step.text) + " " + kSubmenuArrow;
+                break;
+            case MenuStepKind::Item:
+                out += ShownLabel(step.text) + ": " +
+                       ShownAction(source.lines[static_cast<size_t>(step.commandId - 1)],
+                                   menuFilePath, findProgram);
+                break;
+        }
+        out += "\n";
+    }
+    return out;
+}

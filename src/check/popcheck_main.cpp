@@ -1,0 +1,252 @@
+// popcheck: what a menu file will do, and every mistake in it, before it is used.
+// The only file of the checker that prints; every decision comes from the functions the
+// program itself calls.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "actions/menu_action.h"
+#include "check/builtin_layouts.h"
+#include "check/console.h"
+#include "check/diagnostics.h"
+#include "check/key_names.h"
+#include "check/menu_check.h"
+#include "check/menu_source.h"
+#include "check/menu_tree.h"
+#include "check/which_file.h"
+#include "menu/menu_file.h"
+
+namespace {
+
+const int kExitUsage = 3;
+
+const char kUsage[] =
+    "usage: popcheck [--quiet] FILE...         check menu files ('-' reads standard input)\n"
+    "       popcheck --tree FILE...            the menu as it will look, and what each entry does\n"
+    "       popcheck --keys SCRIPT|FILE:LINE [--layout us|de|fr]\n"
+    "                                          the key events a keystroke script becomes\n"
+    "       popcheck --which EXE [--dir DIR]   which menu file the program reads for EXE\n"
+    "exit status: 0 nothing but notes, 1 warnings, 2 errors or a file that cannot be read,\n"
+    "3 a wrong command line. Every code is explained in docs/checks.md.\n";
+
+enum class Mode { Check, Tree, Keys, Which };
+
+struct Options {
+    Mode mode = Mode::Check;
+    bool quiet = false;
+    Text keys;
+    Text layout;
+    Text which;
+    Text dir;
+    bool hasDir = false;
+    std::vector<Text> files;
+};
+
+int UsageError(const Text& message) {
+    PrintError("popcheck: " + message + "\n" + kUsage);
+    return kExitUsage;
+}
+
+Text ShownName(const Text& path) {
+    return path == "-" ? "<stdin>" : path;
+}
+
+// Parses the arguments; returns 0, or the exit status of a wrong command line.
+int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& help) {
+    bool modeGiven = false;
+    bool onlyFiles = false;
+    auto setMode = [&](Mode mode) {
+        const bool clash = modeGiven && options.mode != mode;
+        options.mode = mode;
+        modeGiven = true;
+        return !clash;
+    };
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const Text& argument = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (onlyFiles || argument == "-" || TextLeft(argument, 1) != "-") {
+            options.files.push_back(argument);
+        } else if (argument == "--") {
+            onlyFiles = true;
+        } else if (argument == "--help" || argument == "-h") {
+            help = true;
+        } else if (argument == "--quiet" || argument == "-q") {
+            options.quiet = true;
+        } else if (argument == "--tree") {
+            if (!setMode(Mode::Tree)) {
+                return UsageError("--tree, --keys and --which go alone");
+            }
+        } else if (argument == "--keys" || argument == "--which" || argument == "--layout" ||
+                   argument == "--dir") {
+            if (!hasValue) {
+                return UsageError(argument + " wants a value");
+            }
+            const Text& value = arguments[++i];
+            if (argument == "--layout") {
+                options.layout = value;
+            } else if (argument == "--dir") {
+                options.dir = value;
+                options.hasDir = true;
+            } else if (!setMode(argument == "--keys" ? Mode::Keys : Mode::Which)) {
+                return UsageError("--tree, --keys and --which go alone");
+            } else if (argument == "--keys") {
+                options.keys = value;
+            } else {
+                options.which = value;
+            }
+        } else {
+            return UsageError("unknown option '" + argument + "'");
+        }
+    }
+    return 0;
+}
+
+int CheckFiles(const Options& options) {
+    int status = 0;
+    for (const Text& path : options.files) {
+        Text bytes;
+        if (!ReadInputFile(path, bytes)) {
+            PrintOut(ShownName(path) + ": error: cannot read the file [QP001]\n");
+            status = 2;
+            continue;
+        }
+        const std::vector<Diagnostic> found = CheckMenuSource(ReadMenuSource(bytes));
+        Text out;
+        for (const Diagnostic& diagnostic : found) {
+            if (!options.quiet || diagnostic.severity != Severity::Note) {
+                out += FormatDiagnostic(ShownName(path), diagnostic, !options.quiet);
+            }
+        }
+        PrintOut(out);
+        status = std::max(status, ExitStatusOf(found));
+    }
+    return status;
+}
+
+int ShowTrees(const Options& options) {
+    int status = 0;
+    for (const Text& path : options.files) {
+        Text bytes;
+        if (!ReadInputFile(path, bytes)) {
+            PrintOut(ShownName(path) + ": error: cannot read the file [QP001]\n");
+            status = 2;
+            continue;
+        }
+        PrintOut(MenuTreeText(ReadMenuSource(bytes), ShownName(path), path, FindProgramFromHere));
+    }
+    return status;
+}
+
+// "menu.pop:12" -> true, "menu.pop", 12 when menu.pop can be read; a script otherwise.
+bool SplitFileAndLine(const Text& argument, Text& path, int& line, Text& bytes) {
+    const size_t colon = argument.rfind(':');
+    if (colon == Text::npos || colon == 0 || colon + 1 == argument.size() ||
+        argument.find_first_not_of("0123456789", colon + 1) != Text::npos ||
+        argument.size() - colon > 9) {
+        return false;
+    }
+    path = argument.substr(0, colon);
+    line = std::atoi(argument.c_str() + colon + 1);
+    return ReadInputFile(path, bytes);
+}
+
+int ShowKeys(const Options& options) {
+    KeyLayout layout;
+    if (!options.layout.empty()) {
+        if (!BuiltInKeyLayout(options.layout, layout)) {
+            return UsageError("no built-in layout '" + options.layout + "' (there are " +
+                              BuiltInKeyLayoutNames() + ")");
+        }
+    } else if (!CurrentKeyLayout(layout)) {
+        BuiltInKeyLayout("us", layout);
+    }
+
+    Text script = options.keys;
+    Text path;
+    int lineNumber = 0;
+    Text bytes;
+    if (SplitFileAndLine(options.keys, path, lineNumber, bytes)) {
+        const MenuSource source = ReadMenuSource(bytes);
+        bool found = false;
+        for (size_t i = 0; i < source.lines.size() && !found; ++i) {
+            if (PositionInLine(source, i, 0).line != lineNumber) {
+                continue;
+            }
+            found = true;
+            const Text where = ShownName(path) + ":" + std::to_string(lineNumber) + ": ";
+            if (ClassifyMenuLine(source.lines[i]).kind != MenuLineKind::Item) {
+                PrintOut(where + "not an entry: it types nothing\n");
+                return 0;
+            }
+            const MenuAction action = DecideMenuAction(source.lines[i], path);
+            if (action.kind != MenuActionKind::Keys) {
+                PrintOut(where + "starts a program: it types nothing\n");
+                return 0;
+            }
+            script = action.script;
+        }
+        if (!found) {
+            PrintOut(ShownName(path) + ":" + std::to_string(lineNumber) +
+                     ": error: no entry on this line [QP002]\n");
+            return 2;
+        }
+    }
+    Text out;
+    for (const KeyEvent& event : TranslateKeyScript(script, layout)) {
+        out += KeyEventText(event) + "\n";
+    }
+    PrintOut(out);
+    return 0;
+}
+
+int ExplainWhich(const Options& options, const char* argv0) {
+    Text dir = options.hasDir ? options.dir : OwnDirectory(argv0);
+    if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') {
+        dir += DirectorySeparator();
+    }
+    MenuFileSystem files;
+    files.pathSize = MenuPathSize;
+    files.canOpen = CanOpenMenuFile;
+    const MenuChoiceReport report = ExplainMenuChoice(options.which, dir, files);
+    PrintOut(report.text);
+    return report.read ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    PrepareConsole();
+    Options options;
+    bool help = false;
+    if (const int wrong = ParseOptions(ConsoleArguments(argc, argv), options, help)) {
+        return wrong;
+    }
+    if (help) {
+        PrintOut(kUsage);
+        return 0;
+    }
+    switch (options.mode) {
+        case Mode::Check:
+            if (options.files.empty()) {
+                return UsageError("no menu file given");
+            }
+            return CheckFiles(options);
+        case Mode::Tree:
+            if (options.files.empty()) {
+                return UsageError("--tree wants a menu file");
+            }
+            return ShowTrees(options);
+        case Mode::Keys:
+            if (!options.files.empty()) {
+                return UsageError("--keys takes one script or FILE:LINE");
+            }
+            return ShowKeys(options);
+        case Mode::Which:
+            if (!options.files.empty()) {
+                return UsageError("--which takes one executable path");
+            }
+            return ExplainWhich(options, argc > 0 ? argv[0] : nullptr);
+    }
+    return 0;
+}
