@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "check/pending_menu_reading.h"
+#include "menu/menu_file.h"
 #include "menu/menu_file.h"
 #include "text/text.h"
 #include "text/utf8.h"
