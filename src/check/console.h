@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "check/menu_tree.h"
 #include "actions/key_script.h"
+#include "check/menu_tree.h"
 #include "text/text.h"
 
 // Binary standard streams (no CR added before LF), UTF-8 output on a Windows console.

@@ -82,7 +82,17 @@ Text KeyName(uint8_t keyCode) {
 }
 
 Text KeyEventText(const KeyEvent& event) {
-    return KeyName(event.KeyCode) + (event.Direction == KeyDirection::Press ? " down" : " up");
+    const char* direction = event.Direction == KeyDirection::Press ? " down" : " up";
+    if (event.Unicode != 0) {
+        char unit[16];
+        std::snprintf(unit, sizeof unit, "U+%04X", static_cast<unsigned>(event.Unicode));
+        return unit + Text(direction) + " [Unicode]";
+    }
+    Text scan = "[scan ";
+    if (event.Extended) {
+        scan += "0xE0 ";
+    }
+    return KeyName(event.KeyCode) + direction + " " + scan + Hex(event.ScanCode) + "]";
 }
 
 Text KeySymbol(uint8_t keyCode) {

@@ -7,7 +7,6 @@
 #include "actions/key_script.h"
 #include "actions/menu_action.h"
 #include "check/menu_structure.h"
-#include "actions/key_script.h"
 #include "menu/menu_file.h"
 #include "menu/menu_shape.h"
 #include "text/utf8.h"

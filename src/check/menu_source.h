@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "menu/menu_file.h"
-#include "menu/menu_file.h"
 #include "text/text.h"
 #include "text/utf8.h"
 

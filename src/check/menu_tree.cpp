@@ -32,7 +32,8 @@ Text ShownToken(const Text& name) {
     }
     Text shown;
     for (const KeyEvent& event : events) {
-        shown += "\xE2\x9F\xA8" + KeyEventText(event) + "\xE2\x9F\xA9";
+        shown += "\xE2\x9F\xA8" + KeyName(event.KeyCode) +
+                 (event.Direction == KeyDirection::Press ? " down" : " up") + "\xE2\x9F\xA9";
     }
     return shown;
 }
