@@ -3,6 +3,7 @@
 //   qp_probe windows                 every top-level window, one line each:
 //                                    hwnd class visible enabled l t r b pid "title"
 //   qp_probe text HWND               the text of the window's first Edit child (or its own)
+//   qp_probe text-utf8 HWND          the same text read as UTF-16 (every character), in UTF-8
 //   qp_probe msgbox                  the visible message box: caption, body text and buttons
 //   qp_probe press-ok                clicks OK on the visible message box
 //   qp_probe keys                    which of Alt, Ctrl, Shift are down: "alt=0 ctrl=0 shift=0"
@@ -12,15 +13,16 @@
 //
 // Handles are printed and read in hexadecimal. Exit code 0 on success, 1 when there was
 // nothing to act on, 2 for a usage error.
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "text/wide_win32.h"
 
 namespace {
 
@@ -89,9 +91,23 @@ std::string EditText(HWND window) {
     return text;
 }
 
+std::string EditTextUtf8(HWND window) {
+    HWND edit = FindWindowExA(window, nullptr, "Edit", nullptr);
+    if (edit == nullptr) {
+        edit = window;
+    }
+    LRESULT length = SendMessageW(edit, WM_GETTEXTLENGTH, 0, 0);
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    const LRESULT got = SendMessageW(edit, WM_GETTEXT, static_cast<WPARAM>(text.size()),
+                                     reinterpret_cast<LPARAM>(&text[0]));
+    return Narrow(text.data(), static_cast<size_t>(got));
+}
+
 int Usage() {
-    std::fprintf(stderr, "usage: qp_probe windows|text HWND|msgbox|press-ok|keys|foreground|"
-                         "close HWND|hold-open PATH\n");
+    std::fprintf(stderr,
+                 "usage: qp_probe windows|text HWND|text-utf8 HWND|msgbox|"
+                 "press-ok|keys|foreground|"
+                 "close HWND|hold-open PATH\n");
     return 2;
 }
 
@@ -109,6 +125,12 @@ int main(int argc, char** argv) {
     if (command == "text" && argc == 3) {
         const std::string text = EditText(ParseHandle(argv[2]));
         _setmode(_fileno(stdout), _O_BINARY);  // the text as it stands: CR LF stays CR LF
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    if (command == "text-utf8" && argc == 3) {
+        const std::string text = EditTextUtf8(ParseHandle(argv[2]));
+        _setmode(_fileno(stdout), _O_BINARY);
         std::fwrite(text.data(), 1, text.size(), stdout);
         return 0;
     }

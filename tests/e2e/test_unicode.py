@@ -1,0 +1,78 @@
+"""Menu files with characters beyond ASCII: UTF-8 without and with a byte-order mark, and
+ANSI (code page 1252), shown in the menu and typed into Wine's notepad.
+
+The edit text is read back as UTF-16 (qp_probe text-utf8), so characters outside the ANSI
+code page compare as they are. Wine does not let another process read a menu's items, so
+the labels are kept as screenshots of the open menus (tests/win32/popup_menu_test.cpp reads
+them back in-process).
+"""
+import time
+
+from e2e import MENU_SETTLE_SECONDS, PROBE, WAIT_SECONDS, Scenario, winehost
+
+GREETING = "Grüße, José — 5 € 😀"
+# What code page 1252 holds of it: everything but the emoji.
+GREETING_1252 = "Grüße, José — 5 €"
+
+class Unicode(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.move_pointer(300, 300)
+
+    def text_utf8(self, window):
+        code, out = self.session.run(PROBE, "text-utf8", window.hwnd)
+        return out.decode("utf-8", errors="replace") if code == 0 else None
+
+    def wait_text_utf8(self, window, expected):
+        """The edit text once it equals `expected`, or what it holds at the timeout."""
+        seen = []
+
+        def arrived():
+            seen.append(self.text_utf8(window))
+            return seen[-1] == expected
+
+        try:
+            winehost.wait_until(arrived, WAIT_SECONDS, interval=0.1, what="the edit text")
+        except TimeoutError:
+            pass
+        return seen[-1]
+
+    def open_menu(self, menu_bytes, shot):
+        """Writes default.pop, starts quickpick.exe with notepad in front and waits for the
+        menu; returns notepad's window and the quickpick process."""
+        self.program_folder({"default.pop": menu_bytes})
+        notepad = self.start_notepad()
+        process = self.start_quickpick()
+        self.wait_menu()
+        self.screenshot(shot)
+        return notepad, process
+
+    def pick_and_read(self, menu_bytes, shot, expected):
+        notepad, process = self.open_menu(menu_bytes, shot)
+        self.keys("g")
+        self.assertEqual(self.wait_exit(process), 0)
+        return self.wait_text_utf8(notepad, expected)
+
+    def test_utf8_without_mark_shows_and_types_every_character(self):
+        menu = f"&{GREETING}={GREETING}\r\n---\r\nPlain=x\r\n".encode("utf-8")
+        typed = self.pick_and_read(menu, "utf8-menu", GREETING)
+        self.assertEqual(typed, GREETING)
+
+    def test_ansi_file_shows_and_types_what_code_page_1252_holds(self):
+        menu = f"&{GREETING_1252}={GREETING_1252}\r\n".encode("cp1252")
+        typed = self.pick_and_read(menu, "ansi-menu", GREETING_1252)
+        self.assertEqual(typed, GREETING_1252)
+
+    def test_utf8_mark_before_a_submenu_on_the_first_line(self):
+        # Without the mark dropped, the first line would be an item, not a submenu, and "s"
+        # would open nothing.
+        menu = "\ufeff>&Süß\r\n&Inner=inside\r\n<\r\n&Top=top\r\n".encode("utf-8")
+        notepad, process = self.open_menu(menu, "utf8-mark-menu")
+        self.keys("s")
+        winehost.wait_until(lambda: len(self.visible_windows("#32768")) == 2, WAIT_SECONDS,
+                            interval=0.1, what="the submenu open")
+        time.sleep(MENU_SETTLE_SECONDS)  # as wait_menu: Wine drops keys to a new menu
+        self.screenshot("utf8-mark-submenu")
+        self.keys("i")
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(self.wait_text_utf8(notepad, "inside"), "inside")
