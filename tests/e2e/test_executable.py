@@ -194,6 +194,22 @@ class ApplicationIcon(unittest.TestCase):
                 self.assertEqual(bit_count, 32)
 
 
+class ApplicationIconUnderWine(Scenario):
+    """The icon as the shell loads it: the image Windows picks for each size, decoded."""
+
+    SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
+
+    def test_every_size_has_its_own_image_and_decodes(self):
+        probe = os.path.join(BIN, "qp_icon_probe.exe")
+        code, out = self.session.run(probe, self.session.windows_path(QUICKPICK),
+                                     *(str(size) for size in self.SIZES))
+        loaded = dict(line.split(" ", 1) for line in out.decode().splitlines() if line)
+        for size in self.SIZES:
+            with self.subTest(size):
+                self.assertEqual(loaded.get(str(size)), f"{size}x{size} 32")
+        self.assertEqual(code, 0)
+
+
 class StartsAndEnds(Scenario):
     def test_runs_with_notepad_in_front_and_exits_0(self):
         folder = self.program_folder({"default.pop": "---\n"})
