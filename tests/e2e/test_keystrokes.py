@@ -1,15 +1,12 @@
 """Keystroke scripts chosen from the real menu and typed into Wine's notepad.
 
-The virtual display's US keymap also puts "(" and ")" alone on two keypad keys (I187, I188),
-and Wine then answers VkKeyScanExA with -1 for both characters: the program sends key 0xFF
-for them and notepad shows nothing. The scenario takes those two extra keys out of the
-display's keymap first, so that Wine's layout answers as Windows does (0x139 and 0x130: Shift
-with 9 and with 0) and parentheses are checked end to end; ")" also shows that the modifiers
-come from the shift state, as 0x130 must give ")" and not "0".
+The virtual display's stock US keymap also puts "(" and ")" alone on two keypad keys, and
+Wine's layout then has no key for either character (VkKeyScanExW gives -1; on Windows they
+are Shift with 9 and with 0). The keymap is left as it is: characters the layout has no key
+for are sent as Unicode input, so the parentheses of the plain-text entry must come out right
+all the same.
 """
 import os
-import re
-import subprocess
 
 from e2e import Scenario, winehost
 
@@ -27,21 +24,7 @@ MENU = "\r\n".join([
 ]) + "\r\n"
 
 
-def take_keypad_parentheses_out(session):
-    keymap = session.x("xkbcomp", "-xkb", f":{session.display}", "-")
-    trimmed, count = re.subn(r"key <I18[78]> \{[^}]*\};", "", keymap)
-    if count:
-        subprocess.run(["xkbcomp", "-", f":{session.display}"], input=trimmed.encode(),
-                       env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       check=True, timeout=30)
-
-
 class Keystrokes(Scenario):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        take_keypad_parentheses_out(cls.session)
-
     def setUp(self):
         super().setUp()
         self.program_folder({"default.pop": MENU})
