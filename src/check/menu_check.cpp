@@ -602,23 +602,33 @@ Text NearestKeyToken(const Text& unknown) {
             }
         }
     }
-    Text best;
+    // The names within two edits, nearest first; among equals, those that begin with the
+    // same letter; one must be left.
     int bestDistance = 3;
-    bool tie = false;
+    std::vector<Text> nearest;
     for (const Text& name : names) {
         const int distance = EditDistance(AsciiLower(name), wanted);
         if (distance < bestDistance) {
-            best = name;
             bestDistance = distance;
-            tie = false;
-        } else if (distance == bestDistance) {
-            tie = true;
+            nearest.clear();
+        }
+        if (distance == bestDistance) {
+            nearest.push_back(name);
         }
     }
-    if (tie || best.empty() || static_cast<size_t>(bestDistance) * 2 > wanted.size()) {
+    if (nearest.size() > 1) {
+        std::vector<Text> sameStart;
+        for (const Text& name : nearest) {
+            if (AsciiLower(name)[0] == wanted[0]) {
+                sameStart.push_back(name);
+            }
+        }
+        nearest = sameStart;
+    }
+    if (nearest.size() != 1 || static_cast<size_t>(bestDistance) * 2 > wanted.size()) {
         return "";
     }
-    return best;
+    return nearest[0];
 }
 
 std::vector<Diagnostic> CheckMenuSource(const MenuSource& source) {

@@ -14,7 +14,7 @@ std::vector<Diagnostic> CheckMenuSource(const MenuSource& source);
 
 // The known brace token nearest to an unknown one, "" when none is clearly nearest: the same
 // name in another case or with spaces around it, a name it begins, or the only one within two
-// edits.  "Enter" -> "ENTER"; "ctrl" -> "Ctrl"; "ENTER " -> "ENTER"; "ESC" -> "ESCAPE";
+// edits (among equally near ones, the only one with the same first letter).  "Enter" -> "ENTER"; "ctrl" -> "Ctrl"; "ENTER " -> "ENTER"; "ESC" -> "ESCAPE";
 // "PGUP" -> "PAGEUP"; "F13" -> "" (F1, F3, F10... are all one edit away); "xyz" -> ""
 Text NearestKeyToken(const Text& unknown);
 

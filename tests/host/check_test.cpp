@@ -1,0 +1,290 @@
+// The checker's own decisions: what it adds to the program's functions (token suggestions,
+// editor positions, the shape read back from ShapePopupMenu, the which-file walk, the built-in
+// layouts, the rendering of findings).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "actions/key_script.h"
+#include "check/builtin_layouts.h"
+#include "check/diagnostics.h"
+#include "check/menu_check.h"
+#include "check/menu_source.h"
+#include "check/menu_structure.h"
+#include "check/menu_tree.h"
+#include "check/which_file.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(NearestKeyToken, SuggestsOnlyAClearlyNearestToken) {
+    struct Case {
+        const char* label;
+        Text unknown;
+        Text expected;
+    };
+    const Case cases[] = {
+        {"another case", "Enter", "ENTER"},
+        {"short modifier form", "ctrl", "Ctrl"},
+        {"long modifier in lower case", "shiftdown", "SHIFTDOWN"},
+        {"space after", "ENTER ", "ENTER"},
+        {"space before", " TAB", "TAB"},
+        {"a name it begins", "ESC", "ESCAPE"},
+        {"a longer name it begins", "CONTROL", "CONTROLDOWN"},
+        {"two edits", "PGUP", "PAGEUP"},
+        {"one edit", "DELET", "DELETE"},
+        {"several names one edit away", "F13", ""},
+        {"nothing near", "xyz", ""},
+        {"empty", "", ""},
+        {"spaces only", "  ", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NearestKeyToken(c.unknown), c.expected) << c.label;
+    }
+}
+
+KeyLayout NoKeys() {
+    KeyLayout layout;
+    layout.keyOfChar = [](char32_t) { return static_cast<short>(-1); };
+    layout.scanOfKey = [](uint8_t) { return static_cast<uint16_t>(0); };
+    return layout;
+}
+
+// The checker finds tokens with SplitKeyScript; the program types with TranslateKeyScript.
+// Translated piece by piece, the pieces must give the program's events for the whole script
+// (over a layout without keys, where no Shift state carries from one piece to the next).
+TEST(SplitKeyScript, PiecesTranslateAsTheWholeScriptDoes) {
+    std::vector<Text> scripts = {
+        "",        "a{ENTER}b",    "{Enter}x",       "{}",       "a{b", "{{TAB}}",
+        "}{TAB}{", "{x{ENTER}y}z", "\xC3\xA9{Ctrl}", "{ENTER}{",
+    };
+    std::mt19937 random(12);
+    const char* alphabet[] = {"{", "}", "a", "B", " ", "ENTER", "TAB", "Ctrl", "\xE2\x82\xAC"};
+    for (int i = 0; i < 2000; ++i) {
+        Text script;
+        const int length = static_cast<int>(random() % 10);
+        for (int j = 0; j < length; ++j) {
+            script += alphabet[random() % (sizeof alphabet / sizeof alphabet[0])];
+        }
+        scripts.push_back(script);
+    }
+    for (const Text& script : scripts) {
+        std::vector<KeyEvent> pieced;
+        for (const ScriptPiece& piece : SplitKeyScript(script)) {
+            const std::vector<KeyEvent> events =
+                TranslateKeyScript(script.substr(piece.start, piece.size), NoKeys());
+            pieced.insert(pieced.end(), events.begin(), events.end());
+        }
+        EXPECT_EQ(pieced, TranslateKeyScript(script, NoKeys())) << "script \"" << script << "\"";
+    }
+}
+
+TEST(PositionInLine, CountsEditorLinesAndCharacters) {
+    struct Case {
+        const char* label;
+        Text bytes;
+        size_t lineIndex;
+        size_t byteIndex;
+        int line;
+        int column;
+    };
+    const Case cases[] = {
+        {"leading spaces", "  Go={Enter}", 0, 3, 1, 6},
+        {"blank lines count", "a\r\n\r\n  b", 1, 0, 3, 3},
+        {"a lone CR ends an editor line", "a\rb", 1, 0, 2, 1},
+        {"a NUL does not", "ab\0cd"s, 1, 1, 1, 5},
+        {"two NULs on one line", "a\0b\0c"s, 2, 0, 1, 5},
+        {"after a NUL line, the next line", "a\0b\nc"s, 2, 0, 2, 1},
+        {"the mark takes no column", "\xEF\xBB\xBFx=y", 0, 2, 1, 3},
+        {"UTF-8 counts characters", "\xC3\xA9\xC3\xA9=x", 0, 5, 1, 4},
+        {"ANSI counts characters", "  \xE9\xE9={", 0, 5, 1, 6},
+    };
+    for (const Case& c : cases) {
+        const MenuSource source = ReadMenuSource(c.bytes);
+        ASSERT_LT(c.lineIndex, source.lines.size()) << c.label;
+        const EditorPosition position = PositionInLine(source, c.lineIndex, c.byteIndex);
+        EXPECT_EQ(position.line, c.line) << c.label;
+        EXPECT_EQ(position.column, c.column) << c.label;
+    }
+}
+
+TEST(AnalyzeMenuStructure, ReadsTheProgramsShapeBack) {
+    const MenuStructure structure =
+        AnalyzeMenuStructure({">A", "x=1", ">B", "<", "---", "<", "<", "y=2"});
+    EXPECT_EQ(structure.menuBefore, (std::vector<int>{0, 1, 1, 2, 1, 1, 0, 0}));
+    EXPECT_EQ(structure.menuAfter, (std::vector<int>{1, 1, 2, 1, 1, 0, 0, 0}));
+    ASSERT_EQ(structure.menus.size(), 3u);
+    EXPECT_EQ(structure.menus[1].openLine, 0);
+    EXPECT_EQ(structure.menus[1].entries, 3);  // x, B, the separator
+    EXPECT_EQ(structure.menus[2].parent, 1);
+    EXPECT_EQ(structure.menus[2].depth, 2);
+    EXPECT_EQ(structure.menus[2].entries, 0);
+    // Steps: Submenu A, Item x, Submenu B, Separator, Item y: each names the line it came from.
+    EXPECT_EQ(structure.stepLine, (std::vector<int>{0, 1, 2, 4, 7}));
+}
+
+TEST(AnalyzeMenuStructure, AnOpenLineBeyondTheLimitMakesNoMenu) {
+    MenuLineList lines;
+    for (int i = 0; i < kSubmenuStackSize + 1; ++i) {
+        lines.push_back(">L" + std::to_string(i + 1));
+    }
+    lines.push_back("x=1");
+    const MenuStructure structure = AnalyzeMenuStructure(lines);
+    const size_t last = static_cast<size_t>(kSubmenuStackSize);
+    EXPECT_EQ(structure.menus.size(), last + 1);
+    EXPECT_EQ(structure.menuAfter[last], structure.menuBefore[last]);
+    EXPECT_EQ(structure.menuAfter.back(), kSubmenuStackSize);
+}
+
+TEST(ExplainMenuChoice, FollowsTheProgramsFallback) {
+    struct Case {
+        const char* label;
+        std::map<Text, int64_t> sizes;  // missing: -1
+        bool read;
+        Text lastLine;
+    };
+    const Case cases[] = {
+        {"its own file", {{"d/my.pop", 10}, {"d/default.pop", 5}}, true, "reads d/my.pop"},
+        {"the default file", {{"d/default.pop", 5}}, true, "reads d/default.pop"},
+        {"neither",
+         {},
+         false,
+         "d/default.pop cannot be opened: the program shows \"File Not Found Error\""},
+        {"a folder of that name does not fall back",
+         {{"d/my.pop", -2}, {"d/default.pop", 5}},
+         false,
+         "d/my.pop cannot be opened: the program shows \"File Not Found Error\""},
+    };
+    for (const Case& c : cases) {
+        MenuFileSystem files;
+        files.pathSize = [&c](const Text& path) {
+            const auto found = c.sizes.find(path);
+            return found == c.sizes.end() ? int64_t{-1} : found->second;
+        };
+        files.canOpen = [&c](const Text& path) {
+            const auto found = c.sizes.find(path);
+            return found != c.sizes.end() && found->second >= 0;
+        };
+        const MenuChoiceReport report =
+            ExplainMenuChoice("\\device\\harddiskvolume2\\apps\\My.Editor.exe", "d/", files);
+        EXPECT_EQ(report.read, c.read) << c.label;
+        const Text text = report.text.substr(0, report.text.size() - 1);
+        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine) << c.label;
+        EXPECT_NE(report.text.find("application name \"my\""), Text::npos) << c.label;
+    }
+}
+
+// What VkKeyScanExW and MapVirtualKeyExW answer on Windows for these layouts.
+TEST(BuiltInKeyLayout, AnswersAsWindowsLayoutsDo) {
+    struct Case {
+        const char* layout;
+        char32_t ch;
+        short key;
+    };
+    const Case cases[] = {
+        {"us", 'a', 0x41},        {"us", 'A', 0x141},      {"us", '(', 0x139},
+        {"us", ')', 0x130},       {"us", '\t', 0x09},      {"us", U'\u00E9', -1},
+        {"de", 'z', 0x5A},        {"de", 'y', 0x59},       {"de", '@', 0x651},
+        {"de", U'\u20AC', 0x645}, {"de", U'\u00DF', 0xDB}, {"de", '^', -1},
+        {"fr", 'a', 0x41},        {"fr", 'q', 0x51},       {"fr", '1', 0x131},
+        {"fr", U'\u00E9', 0x32},  {"fr", 'm', 0x4D},       {"fr", '@', 0x630},
+    };
+    for (const Case& c : cases) {
+        KeyLayout layout;
+        ASSERT_TRUE(BuiltInKeyLayout(c.layout, layout)) << c.layout;
+        EXPECT_EQ(layout.keyOfChar(c.ch), c.key)
+            << c.layout << " U+" << std::hex << static_cast<unsigned>(c.ch);
+    }
+    struct ScanCase {
+        const char* layout;
+        uint8_t keyCode;
+        uint16_t scan;
+    };
+    const ScanCase scans[] = {
+        {"us", 'A', 0x1E}, {"de", 'Z', 0x15},  {"de", 'Y', 0x2C},  {"fr", 'A', 0x10},
+        {"fr", 'M', 0x27}, {"us", 0x0D, 0x1C}, {"us", 0x25, 0x4B}, {"us", 0xFF, 0},
+    };
+    for (const ScanCase& c : scans) {
+        KeyLayout layout;
+        ASSERT_TRUE(BuiltInKeyLayout(c.layout, layout));
+        EXPECT_EQ(layout.scanOfKey(c.keyCode), c.scan)
+            << c.layout << " key 0x" << std::hex << static_cast<unsigned>(c.keyCode);
+    }
+    KeyLayout unknown;
+    EXPECT_FALSE(BuiltInKeyLayout("xx", unknown));
+}
+
+TEST(Diagnostics, RenderAndExitStatus) {
+    Diagnostic warning;
+    warning.line = 3;
+    warning.column = 9;
+    warning.code = "QP201";
+    warning.message = "unknown token '{Enter}': it sends nothing";
+    warning.hint = "did you mean '{ENTER}'?";
+    warning.hintLine = 3;
+    warning.hintColumn = 9;
+    EXPECT_EQ(FormatDiagnostic("m.pop", warning, true),
+              "m.pop:3:9: warning: unknown token '{Enter}': it sends nothing [QP201]\n"
+              "m.pop:3:9: note: did you mean '{ENTER}'? [QP201]\n");
+    EXPECT_EQ(FormatDiagnostic("m.pop", warning, false),
+              "m.pop:3:9: warning: unknown token '{Enter}': it sends nothing [QP201]\n");
+
+    Diagnostic note;
+    note.severity = Severity::Note;
+    Diagnostic error;
+    error.severity = Severity::Error;
+    struct Case {
+        const char* label;
+        std::vector<Diagnostic> found;
+        int status;
+    };
+    const Case cases[] = {
+        {"nothing", {}, 0},
+        {"notes only", {note, note}, 0},
+        {"a warning", {note, warning}, 1},
+        {"an error before a warning", {error, warning}, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ExitStatusOf(c.found), c.status) << c.label;
+    }
+}
+
+TEST(MenuTree, ShowsLabelsAndScriptsAsTheyComeOut) {
+    struct Case {
+        const char* label;
+        Text text;
+        Text expected;
+    };
+    const Case labels[] = {
+        {"access key", "&Greeting", "Greeting [G]"},
+        {"the first mark counts", "&a&b", "ab [a]"},
+        {"a doubled mark is an ampersand", "Salt && pepper", "Salt & pepper"},
+        {"a lone mark at the end", "Salt &", "Salt "},
+        {"a tab", "a\tb",
+         "a\xE2\x87\xA5"
+         "b"},
+        {"a multi-byte key", "&\xC3\x89t\xC3\xA9", "\xC3\x89t\xC3\xA9 [\xC3\x89]"},
+    };
+    for (const Case& c : labels) {
+        EXPECT_EQ(ShownLabel(c.text), c.expected) << c.label;
+    }
+    const Case scripts[] = {
+        {"Enter", "Hi{ENTER}", "Hi\xE2\x8F\x8E"},
+        {"unknown tokens type nothing", "a{Enter}b", "ab"},
+        {"a modifier", "{Ctrl}c{CONTROLUP}",
+         "\xE2\x9F\xA8"
+         "Ctrl down\xE2\x9F\xA9"
+         "c\xE2\x9F\xA8"
+         "Ctrl up\xE2\x9F\xA9"},
+        {"an unclosed brace is typed", "a{b", "a{b"},
+    };
+    for (const Case& c : scripts) {
+        EXPECT_EQ(ShownScript(c.text), c.expected) << c.label;
+    }
+}
+
+}  // namespace
