@@ -1,5 +1,5 @@
-"""quickpick.exe as a user's Windows sees it: its format, its resources (manifest, version,
-icon), and that it runs and ends."""
+"""quickpick.exe (and popcheck.exe) as a user's Windows sees them: format, imports, resources
+(manifest, version, icon), and that quickpick runs and ends."""
 import os
 import re
 import subprocess
@@ -11,6 +11,12 @@ from pe_image import (RT_GROUP_ICON, RT_ICON, RT_MANIFEST, RT_VERSION, IconGroup
                       PeImage, VersionInfo, VersionNumbers)
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+POPCHECK = os.path.join(BIN, "popcheck.exe")
+
+
+def ShippedPrograms():
+    """The programs the zip holds: quickpick.exe, and popcheck.exe when it is built."""
+    return [QUICKPICK] + ([POPCHECK] if os.path.exists(POPCHECK) else [])
 
 
 def ProjectVersion():
@@ -24,6 +30,7 @@ def ProjectVersion():
 def CopyrightLine():
     with open(os.path.join(ROOT, "LICENSE")) as f:
         return next(line.strip() for line in f if line.startswith("Copyright "))
+
 
 # Only these may be imported: DLLs Windows always loads from its system folder (KnownDLLs), and
 # comctl32, which the manifest sends to the side-by-side store. Any other imported DLL is looked
@@ -41,9 +48,11 @@ class ExecutableFormat(unittest.TestCase):
         self.assertRegex(headers, r"Subsystem\s+00000002\s+\(Windows GUI\)")
 
     def test_imports_only_dlls_that_cannot_be_planted(self):
-        imports = {name.lower() for name in PeImage.Load(QUICKPICK).ImportedDlls()}
-        self.assertIn("kernel32.dll", imports)
-        self.assertEqual(imports - ALLOWED_DLLS, set())
+        for program in ShippedPrograms():
+            with self.subTest(os.path.basename(program)):
+                imports = {name.lower() for name in PeImage.Load(program).ImportedDlls()}
+                self.assertIn("kernel32.dll", imports)
+                self.assertEqual(imports - ALLOWED_DLLS, set())
 
     def test_import_reader_sees_a_dll_that_could_be_planted(self):
         # The tests' own program that imports winmm by name: the check above would catch it.
@@ -67,13 +76,17 @@ SUPPORTED_OS = {
 }
 
 
-class Manifest(unittest.TestCase):
+class ManifestChecks:
     """The manifest Windows reads when it creates the process: RT_MANIFEST resource 1. Windows
     ignores an element in the wrong namespace without a word, so every lookup names it."""
 
+    PROGRAM = None
+
     @classmethod
     def setUpClass(cls):
-        cls.data = PeImage.Load(QUICKPICK).Resource(RT_MANIFEST, 1)
+        if cls.PROGRAM not in ShippedPrograms():
+            raise unittest.SkipTest(f"{cls.PROGRAM} is not built")
+        cls.data = PeImage.Load(cls.PROGRAM).Resource(RT_MANIFEST, 1)
 
     def setUp(self):
         self.assertIsNotNone(self.data, "no RT_MANIFEST resource 1 in the executable")
@@ -87,6 +100,23 @@ class Manifest(unittest.TestCase):
         self.assertEqual(identity.get("processorArchitecture"), "x86")
         self.assertEqual(identity.get("type"), "win32")
 
+    def test_runs_as_the_invoking_user(self):
+        path = (f"{ASM_V3}trustInfo/{ASM_V3}security/{ASM_V3}requestedPrivileges/"
+                f"{ASM_V3}requestedExecutionLevel")
+        levels = self.root.findall(path)
+        self.assertEqual([(e.get("level"), e.get("uiAccess")) for e in levels],
+                         [("asInvoker", "false")])
+
+    def test_declares_windows_7_to_11(self):
+        path = f"{COMPATIBILITY}compatibility/{COMPATIBILITY}application/{COMPATIBILITY}supportedOS"
+        declared = {e.get("Id").lower() for e in self.root.findall(path)}
+        missing = {name for guid, name in SUPPORTED_OS.items() if guid not in declared}
+        self.assertEqual(missing, set())
+
+
+class QuickpickManifest(ManifestChecks, unittest.TestCase):
+    PROGRAM = QUICKPICK
+
     def test_asks_for_common_controls_6_for_x86(self):
         path = f"{ASM_V1}dependency/{ASM_V1}dependentAssembly/{ASM_V1}assemblyIdentity"
         names = {e.get("name"): e for e in self.root.findall(path)}
@@ -96,13 +126,6 @@ class Manifest(unittest.TestCase):
             {k: controls.get(k) for k in ("version", "processorArchitecture", "publicKeyToken")},
             {"version": "6.0.0.0", "processorArchitecture": "x86",
              "publicKeyToken": "6595b64144ccf1df"})
-
-    def test_runs_as_the_invoking_user(self):
-        path = (f"{ASM_V3}trustInfo/{ASM_V3}security/{ASM_V3}requestedPrivileges/"
-                f"{ASM_V3}requestedExecutionLevel")
-        levels = self.root.findall(path)
-        self.assertEqual([(e.get("level"), e.get("uiAccess")) for e in levels],
-                         [("asInvoker", "false")])
 
     def test_is_per_monitor_dpi_aware(self):
         settings = self.root.find(f"{ASM_V3}application/{ASM_V3}windowsSettings")
@@ -116,19 +139,23 @@ class Manifest(unittest.TestCase):
         self.assertEqual([v.strip() for v in awareness.text.split(",")][:2],
                          ["PerMonitorV2", "PerMonitor"])
 
-    def test_declares_windows_7_to_11(self):
-        path = f"{COMPATIBILITY}compatibility/{COMPATIBILITY}application/{COMPATIBILITY}supportedOS"
-        declared = {e.get("Id").lower() for e in self.root.findall(path)}
-        missing = {name for guid, name in SUPPORTED_OS.items() if guid not in declared}
-        self.assertEqual(missing, set())
+
+class PopcheckManifest(ManifestChecks, unittest.TestCase):
+    """A console program: no common controls and no DPI settings, as it draws nothing."""
+
+    PROGRAM = POPCHECK
 
 
-class VersionResource(unittest.TestCase):
+class VersionChecks:
     """What Explorer's Properties and Task Manager show, read from VS_VERSION_INFO."""
+
+    PROGRAM = None
 
     @classmethod
     def setUpClass(cls):
-        data = PeImage.Load(QUICKPICK).Resource(RT_VERSION, 1)
+        if cls.PROGRAM not in ShippedPrograms():
+            raise unittest.SkipTest(f"{cls.PROGRAM} is not built")
+        data = PeImage.Load(cls.PROGRAM).Resource(RT_VERSION, 1)
         cls.info = VersionInfo(data) if data else None
 
     def setUp(self):
@@ -154,8 +181,8 @@ class VersionResource(unittest.TestCase):
             ("ProductName", "Quickpick"),
             ("FileVersion", ProjectVersion()),
             ("ProductVersion", ProjectVersion()),
-            ("OriginalFilename", "quickpick.exe"),
-            ("InternalName", "quickpick"),
+            ("OriginalFilename", os.path.basename(self.PROGRAM)),
+            ("InternalName", os.path.splitext(os.path.basename(self.PROGRAM))[0]),
             ("LegalCopyright", CopyrightLine()),
         ]
         for key, expected in rows:
@@ -168,6 +195,14 @@ class VersionResource(unittest.TestCase):
         with self.subTest("translation"):
             self.assertIn((int(table_key[:4], 16), int(table_key[4:], 16)),
                           self.info.translations)
+
+
+class QuickpickVersion(VersionChecks, unittest.TestCase):
+    PROGRAM = QUICKPICK
+
+
+class PopcheckVersion(VersionChecks, unittest.TestCase):
+    PROGRAM = POPCHECK
 
 
 class ApplicationIcon(unittest.TestCase):
