@@ -13,7 +13,7 @@
 short LayoutKeyOfChar(HKL layout, char32_t ch);
 
 // The scan code of virtual key `keyCode` on `layout` (MapVirtualKeyExW, MAPVK_VK_TO_VSC), 0 when
-// the layout has no key for it.
+// the layout has no key for it; Print Screen's is 0x37 (sent with the E0 prefix).
 uint16_t ScanCodeOfKey(HKL layout, uint8_t keyCode);
 
 // The two lookups the translation asks, over `layout`.

@@ -285,7 +285,7 @@ TEST(ScanCodeOfKey, GivesTheScanCodesOfTheLayoutsKeys) {
         {"Shift", VK_SHIFT, 0x2A}, {"Ctrl", VK_CONTROL, 0x1D},
         {"Alt", VK_MENU, 0x38},    {"Left", VK_LEFT, 0x4B},
         {"Home", VK_HOME, 0x47},   {"Delete", VK_DELETE, 0x53},
-        {"F1", VK_F1, 0x3B},
+        {"F1", VK_F1, 0x3B},       {"Print Screen, not the SysRq code 0x54", VK_SNAPSHOT, 0x37},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
