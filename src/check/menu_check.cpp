@@ -284,9 +284,23 @@ void CheckSeparatorLookAlike(Checker& checker, size_t line) {
 
 // --- keystroke scripts --------------------------------------------------------------------
 
+// Token findings shown for one script; the rest are counted in one note, so that a line of
+// a million "{x}" costs a few findings, not a million (each position costs a walk of its line).
+const int kTokenFindingsPerScript = 10;
+
 void CheckScript(Checker& checker, size_t line, const Text& script, size_t offset) {
     const std::vector<ScriptPiece> pieces = SplitKeyScript(script);
+    int findings = 0;
+    int leftOut = 0;
     for (const ScriptPiece& piece : pieces) {
+        if (piece.kind == ScriptPieceKind::Character || piece.kind == ScriptPieceKind::Token) {
+            continue;
+        }
+        if (findings == kTokenFindingsPerScript) {
+            ++leftOut;
+            continue;
+        }
+        ++findings;
         const EditorPosition where = checker.At(line, offset + piece.start);
         if (piece.kind == ScriptPieceKind::UnknownToken && piece.name.empty()) {
             checker.Add(where, Severity::Warning, "QP202", "the empty token '{}' sends nothing");
@@ -307,6 +321,13 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
                         "'{' with no '}' after it: it and the rest of the line are typed as "
                         "they are");
         }
+    }
+
+    if (leftOut > 0) {
+        checker.Add(checker.At(line, offset), Severity::Note, "QP200",
+                    std::to_string(leftOut) +
+                        " more unknown or empty tokens in this script "
+                        "are not shown");
     }
 
     // Which modifiers the translation leaves down at the end, from its own events.
@@ -575,8 +596,9 @@ std::vector<ScriptPiece> SplitKeyScript(const Text& script) {
                 IsKeyToken(piece.name) ? ScriptPieceKind::Token : ScriptPieceKind::UnknownToken;
             piece.size = close + 1 - index;
         } else {
-            char32_t ch = 0;
-            piece.size = static_cast<size_t>(DecodeUtf8(script, index, ch));
+            // A run of plain characters, up to the next '{'.
+            const size_t brace = script.find('{', index);
+            piece.size = (brace == Text::npos ? script.size() : brace) - index;
         }
         pieces.push_back(piece);
         index += piece.size;
@@ -589,7 +611,7 @@ Text NearestKeyToken(const Text& unknown) {
     if (wanted.empty()) {
         return "";
     }
-    const std::vector<Text> names = KeyTokenNames();
+    static const std::vector<Text> names = KeyTokenNames();
     for (const Text& name : names) {
         if (AsciiLower(name) == wanted) {
             return name;

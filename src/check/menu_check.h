@@ -14,11 +14,12 @@ std::vector<Diagnostic> CheckMenuSource(const MenuSource& source);
 
 // The known brace token nearest to an unknown one, "" when none is clearly nearest: the same
 // name in another case or with spaces around it, a name it begins, or the only one within two
-// edits (among equally near ones, the only one with the same first letter).  "Enter" -> "ENTER"; "ctrl" -> "Ctrl"; "ENTER " -> "ENTER"; "ESC" -> "ESCAPE";
-// "PGUP" -> "PAGEUP"; "F13" -> "" (F1, F3, F10... are all one edit away); "xyz" -> ""
+// edits (among equally near ones, the only one with the same first letter).  "Enter" -> "ENTER";
+// "ctrl" -> "Ctrl"; "ENTER " -> "ENTER"; "ESC" -> "ESCAPE"; "PGUP" -> "PAGEUP"; "F13" -> "" (F1,
+// F3, F10... are all one edit away); "xyz" -> ""
 Text NearestKeyToken(const Text& unknown);
 
-// A keystroke script in the pieces its translation reads: plain characters, known tokens,
+// A keystroke script in the pieces its translation reads: runs of plain characters, known tokens,
 // unknown tokens (sending nothing), and the rest of the script typed as it is after a '{'
 // with no '}' after it. Byte offsets into the script.
 enum class ScriptPieceKind { Character, Token, UnknownToken, Unclosed };
@@ -30,5 +31,5 @@ struct ScriptPiece {
     Text name;  // Token, UnknownToken: the text between the braces
 };
 
-// "a{ENTER}{x}{b" -> Character "a", Token "ENTER", UnknownToken "x", Unclosed "{b"
+// "ab{ENTER}{x}{b" -> Character "ab", Token "ENTER", UnknownToken "x", Unclosed "{b"
 std::vector<ScriptPiece> SplitKeyScript(const Text& script);
