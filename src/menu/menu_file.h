@@ -38,7 +38,8 @@ struct MenuLineOrigin {
 // line is trimmed, a UTF-8 file is kept as it is, and the lines of an ANSI file are
 // converted to UTF-8 one at a time (AnsiToUtf8). A pure ASCII file is kept byte for byte.
 // Costs one pass over the bytes and at most one allocation per kept line.
-// "\xEF\xBB\xBF  >Sub\r\n\r\n x=\xC3\xA9" -> {">Sub", "x=\xC3\xA9"}, origins {1, 3}, {3, 2},
-// Utf8WithMark "Caf\xE9=x" -> {"Caf\xC3\xA9=x"}, Ansi
+// "\xEF\xBB\xBF  >Sub\r\n\r\n x=\xC3\xA9" -> {">Sub", "x=\xC3\xA9"}, origins 1:3 and 3:2,
+//     Utf8WithMark
+// "Caf\xE9=x" -> {"Caf\xC3\xA9=x"}, origin 1:1, Ansi
 MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
                            std::vector<MenuLineOrigin>* origins = nullptr);
