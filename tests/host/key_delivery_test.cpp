@@ -1,0 +1,126 @@
+#include "actions/key_delivery.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace {
+
+const uint32_t kHeldThroughout = UINT32_MAX;
+
+// A clock that moves only when the wait sleeps, each sleep taking `sleepTakesMs` (0: exactly
+// the time asked), and keys that are down until a given time after the start.
+struct FakeSystem {
+    uint32_t start = 0;
+    uint32_t now = 0;
+    uint32_t sleepTakesMs = 0;
+    std::map<uint8_t, uint32_t> heldForMs;  // key -> down while less time than this has passed
+    std::vector<uint32_t> sleepsAsked;
+
+    ModifierWaitSystem Wait() {
+        return {[this](uint8_t key) {
+                    const auto held = heldForMs.find(key);
+                    return held != heldForMs.end() && now - start < held->second;
+                },
+                [this] { return now; },
+                [this](uint32_t ms) {
+                    sleepsAsked.push_back(ms);
+                    now += sleepTakesMs == 0 ? ms : sleepTakesMs;
+                }};
+    }
+};
+
+TEST(WaitForReleasedModifiers, TypingStartsOnceEveryModifierIsUpAndAfterOneSecondAtTheLatest) {
+    struct Case {
+        const char* what;
+        std::map<uint8_t, uint32_t> heldForMs;
+        uint32_t clockStart;
+        uint32_t sleepTakesMs;
+        bool released;
+        uint32_t waitedMs;
+    } const cases[] = {
+        {"nothing held", {}, 5000, 0, true, 0},
+        {"Shift held 100 ms", {{0x10, 100}}, 5000, 0, true, 100},
+        {"Ctrl held 230 ms", {{0x11, 230}}, 5000, 0, true, 230},
+        {"Alt held 100 ms", {{0x12, 100}}, 5000, 0, true, 100},
+        {"left Windows key held 100 ms", {{0x5B, 100}}, 5000, 0, true, 100},
+        {"right Windows key held 100 ms", {{0x5C, 100}}, 5000, 0, true, 100},
+        {"Ctrl and Alt up at different times", {{0x11, 35}, {0x12, 500}}, 5000, 0, true, 500},
+        {"released between two reads: seen at the next", {{0x11, 234}}, 5000, 0, true, 240},
+        {"released just before the limit", {{0x12, 995}}, 5000, 0, true, 1000},
+        {"Alt held throughout: gives up at one second",
+         {{0x12, kHeldThroughout}},
+         5000,
+         0,
+         false,
+         1000},
+        {"Ctrl and Win held throughout",
+         {{0x11, kHeldThroughout}, {0x5B, kHeldThroughout}},
+         5000,
+         0,
+         false,
+         1000},
+        {"other keys held are not waited for",
+         {{0x41, kHeldThroughout}, {0x14, kHeldThroughout}},
+         5000,
+         0,
+         true,
+         0},
+        {"the clock wraps while Ctrl is held", {{0x11, 300}}, 0xFFFFFF00u, 0, true, 300},
+        {"the clock wraps while Alt is held throughout",
+         {{0x12, kHeldThroughout}},
+         0xFFFFFF00u,
+         0,
+         false,
+         1000},
+        {"sleeps that take 16 ms: still ends after the limit",
+         {{0x12, kHeldThroughout}},
+         5000,
+         16,
+         false,
+         1008},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeSystem system;
+        system.start = system.now = c.clockStart;
+        system.sleepTakesMs = c.sleepTakesMs;
+        system.heldForMs = c.heldForMs;
+
+        EXPECT_EQ(WaitForReleasedModifiers(system.Wait()), c.released);
+        EXPECT_EQ(system.now - system.start, c.waitedMs);
+        for (uint32_t ms : system.sleepsAsked) {
+            EXPECT_GE(ms, 1u);
+            EXPECT_LE(ms, kModifierPollMs);
+        }
+    }
+}
+
+TEST(TargetRefusesOurKeys, OnlyATargetKnownToBeHigherThanUsIsRefused) {
+    const std::optional<uint32_t> unknown;
+    struct Case {
+        const char* what;
+        std::optional<uint32_t> own;
+        std::optional<uint32_t> target;
+        bool refused;
+    } const cases[] = {
+        {"an ordinary application, as we are", kIntegrityMedium, kIntegrityMedium, false},
+        {"an administrator console from an ordinary start", kIntegrityMedium, kIntegrityHigh, true},
+        {"a system process's window", kIntegrityMedium, kIntegritySystem, true},
+        {"a UI-access application", kIntegrityMedium, kIntegrityMediumPlus, true},
+        {"started at low integrity, an ordinary target", kIntegrityLow, kIntegrityMedium, true},
+        {"both elevated", kIntegrityHigh, kIntegrityHigh, false},
+        {"elevated ourselves, an ordinary target", kIntegrityHigh, kIntegrityMedium, false},
+        {"an ordinary start, a low-integrity target", kIntegrityMedium, kIntegrityLow, false},
+        {"the target's level unreadable", kIntegrityMedium, unknown, false},
+        {"our level unreadable", unknown, kIntegrityHigh, false},
+        {"neither readable", unknown, unknown, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TargetRefusesOurKeys(c.own, c.target), c.refused);
+    }
+}
+
+}  // namespace
