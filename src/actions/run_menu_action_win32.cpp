@@ -5,8 +5,9 @@
 #include "system/launch_program_win32.h"
 #include "system/message_box_win32.h"
 
-// An identifier that names no line does nothing; a vanished target window is the one failure
-// the user is told about. Launch results are not looked at.
+// An identifier that names no line does nothing; keys that cannot be sent (the target window
+// has vanished, or runs elevated above this program) are the one failure the user is told
+// about. Launch results are not looked at.
 void RunMenuAction(const AppContext& context, int commandId) {
     if (commandId < 1 || static_cast<size_t>(commandId) > context.MenuLines.size()) {
         return;
@@ -19,7 +20,7 @@ void RunMenuAction(const AppContext& context, int commandId) {
             LaunchProgram(action.file, action.parameters);
             break;
         case MenuActionKind::Keys:
-            if (!SendKeyScript(context.TargetWindow, Text(), action.script)) {
+            if (!SendKeyScript(context.TargetWindow, action.script)) {
                 ShowMessage("Error", "No Keystroke Sent!!!");
             }
             break;

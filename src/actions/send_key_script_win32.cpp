@@ -1,7 +1,9 @@
 #include "actions/send_key_script_win32.h"
 
+#include "actions/key_delivery.h"
 #include "actions/key_script.h"
 #include "launcher/foreground_handover_win32.h"
+#include "system/integrity_win32.h"
 
 short LayoutKeyOfChar(HKL layout, char32_t ch) {
     if (ch > 0xFFFF) {
@@ -41,23 +43,53 @@ INPUT InputOfKeyEvent(const KeyEvent& event) {
     return input;
 }
 
-// The events go into the system's input stream back to back, with no pause and no wait for
-// the target to handle them: they reach whichever window has the keyboard focus, which the
-// handover has just made the target. The script is translated only after the handover, so the
-// layout asked is the one in force once the target is in front. Alt, Ctrl and Shift are
-// released at the end whatever the script left down, so that no modifier stays stuck for the
-// user.
-bool SendKeyScript(HWND window, const Text& title, const Text& script) {
-    HWND target = title.empty() ? window : FindWindowA(nullptr, title.c_str());
-    if (!IsWindow(target)) {
+HKL KeyboardLayoutOfWindow(HWND window, HKL(WINAPI* layoutOfThread)(DWORD)) {
+    return layoutOfThread(GetWindowThreadProcessId(window, nullptr));
+}
+
+UINT SendKeyEventBatch(const std::vector<KeyEvent>& events) {
+    if (events.empty()) {
+        return 0;
+    }
+    std::vector<INPUT> inputs;
+    inputs.reserve(events.size());
+    for (const KeyEvent& event : events) {
+        inputs.push_back(InputOfKeyEvent(event));
+    }
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+namespace {
+
+// The user's modifiers as the keyboard has them now, read every 10 ms for at most a second.
+void WaitForTheUsersModifiers() {
+    ModifierWaitSystem system;
+    system.keyIsDown = [](uint8_t keyCode) { return GetAsyncKeyState(keyCode) < 0; };
+    system.nowMs = [] { return static_cast<uint32_t>(GetTickCount()); };
+    system.sleepMs = [](uint32_t ms) { Sleep(ms); };
+    WaitForReleasedModifiers(system);
+}
+
+}  // namespace
+
+// The user may still hold the modifiers of the shortcut that started the program: until they
+// are up (or a second has passed) every key would arrive with them, "h" as Ctrl+H. The script
+// is translated once the target is in front, over the layout of the target's thread. Its
+// events go into the input stream as one batch, with no pause and no wait for the target to
+// handle them: they reach whichever window has the keyboard focus, which the handover has
+// just made the target. Alt, Ctrl and Shift are released at the end whatever the script left
+// down, so that no modifier stays stuck for the user.
+bool SendKeyScript(HWND window, const Text& script) {
+    if (!IsWindow(window)) {
+        return false;
+    }
+    if (TargetRefusesOurKeys(OwnIntegrityLevel(), IntegrityLevelOfWindow(window))) {
         return false;
     }
 
-    const HandoverThreads threads = ForegroundHandover(GetForegroundWindow(), target);
-    for (const KeyEvent& event : TranslateKeyScript(script, KeyLayoutOf(GetKeyboardLayout(0)))) {
-        INPUT input = InputOfKeyEvent(event);
-        SendInput(1, &input, sizeof input);
-    }
+    const HandoverThreads threads = ForegroundHandover(GetForegroundWindow(), window);
+    WaitForTheUsersModifiers();
+    SendKeyEventBatch(TranslateKeyScript(script, KeyLayoutOf(KeyboardLayoutOfWindow(window))));
     EndHandover(threads);
 
     keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);

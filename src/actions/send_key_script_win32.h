@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "actions/key_script.h"
 #include "text/text.h"
@@ -24,7 +25,18 @@ KeyLayout KeyLayoutOf(HKL layout);
 // when it is extended; a release adds KEYEVENTF_KEYUP.
 INPUT InputOfKeyEvent(const KeyEvent& event);
 
-// Types `script` into `window` (or into the top-level window titled `title` when that is not
-// empty), then releases Alt, Ctrl and Shift. False, with nothing done, when the target is not
-// a window.
-bool SendKeyScript(HWND window, const Text& title, const Text& script);
+// The keyboard layout of the thread that owns `window`, as `layoutOfThread` reports it for
+// that thread's id (GetKeyboardLayout unless a test gives another): with per-window input
+// languages each thread has its own. A window that is gone gives the answer for thread 0,
+// the calling thread's own layout.
+HKL KeyboardLayoutOfWindow(HWND window, HKL(WINAPI* layoutOfThread)(DWORD) = GetKeyboardLayout);
+
+// Puts `events` into the system's input stream with one SendInput call, so that no other
+// input (the user's own typing) comes between them; the number of events the system took.
+// An empty list sends nothing and gives 0.
+UINT SendKeyEventBatch(const std::vector<KeyEvent>& events);
+
+// Types `script` into `window`, then releases Alt, Ctrl and Shift. False, with nothing typed,
+// when the target is not a window, or when its process is known to run at a higher integrity
+// level than this one (the system would drop every key without an error).
+bool SendKeyScript(HWND window, const Text& script);

@@ -139,9 +139,8 @@ class SendKeyScriptTest : public testing::Test {
     }
 
     // The messages the script's key traffic produced in our windows.
-    std::vector<std::string> Deliver(HWND window, const Text& title, const Text& script,
-                                     bool* result) {
-        *result = SendKeyScript(window, title, script);
+    std::vector<std::string> Deliver(HWND window, const Text& script, bool* result) {
+        *result = SendKeyScript(window, script);
         SendSentinelAndPump();
         return Lines(target_);
     }
@@ -177,19 +176,12 @@ TEST_F(SendKeyScriptTest, TypesScriptsIntoTheTargetWithExactKeyTraffic) {
         Drain();
 
         bool result = false;
-        const auto traffic = Deliver(target_, "", c.script, &result);
+        const auto traffic = Deliver(target_, c.script, &result);
         EXPECT_TRUE(result);
         // The hand-over gives the target the focus before the first key.
         ExpectLines(traffic, Join(Join({"SETFOCUS"}, c.keys), kFinalReleases));
         EXPECT_EQ(GetForegroundWindow(), target_);
     }
-}
-
-TEST_F(SendKeyScriptTest, FindsTheTargetByTitleWhenOneIsGiven) {
-    bool result = false;
-    const auto traffic = Deliver(front_, kTargetTitle, "x", &result);
-    EXPECT_TRUE(result);
-    ExpectLines(traffic, Join({"SETFOCUS", "KEYDOWN 58", "CHAR 78", "KEYUP 58"}, kFinalReleases));
 }
 
 TEST_F(SendKeyScriptTest, SendsNothingAndKeepsTheForegroundWhenTheTargetIsNoWindow) {
@@ -198,17 +190,15 @@ TEST_F(SendKeyScriptTest, SendsNothingAndKeepsTheForegroundWhenTheTargetIsNoWind
     struct Case {
         const char* what;
         HWND window;
-        const char* title;
     } const cases[] = {
-        {"closed window", closed, ""},
-        {"null window", nullptr, ""},
-        {"title of no window, a live window given", target_, "QP no such title"},
+        {"closed window", closed},
+        {"null window", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Drain();
         bool result = true;
-        const auto traffic = Deliver(c.window, c.title, "ab{ENTER}", &result);
+        const auto traffic = Deliver(c.window, "ab{ENTER}", &result);
         EXPECT_FALSE(result);
         ExpectLines(traffic, {});
         EXPECT_EQ(GetForegroundWindow(), front_);
@@ -237,7 +227,7 @@ TEST_F(SendKeyScriptTest, TakesTheForegroundFromAnotherThreadAndEndsTheAttachmen
     DropQueued();
 
     bool result = false;
-    const auto traffic = Deliver(target_, "", "ab", &result);
+    const auto traffic = Deliver(target_, "ab", &result);
     EXPECT_TRUE(result);
     ExpectLines(traffic, Join({"SETFOCUS", "KEYDOWN 41", "CHAR 61", "KEYUP 41", "KEYDOWN 42",
                                "CHAR 62", "KEYUP 42"},
@@ -245,6 +235,93 @@ TEST_F(SendKeyScriptTest, TakesTheForegroundFromAnotherThreadAndEndsTheAttachmen
     EXPECT_EQ(GetForegroundWindow(), target_);
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(other, kAskFocus, 0, 0)), nullptr)
         << "the other thread still shares our input state";
+}
+
+// --- the target's layout and the one batch ----------------------------------------------------
+
+// GetKeyboardLayout's stand-in: notes the threads it is asked about and answers with a handle
+// made from the thread id.
+std::vector<DWORD> LayoutAskedFor;
+
+HKL FakeLayoutFor(DWORD threadId) {
+    return reinterpret_cast<HKL>(static_cast<UINT_PTR>(0x04070000u | (threadId & 0xFFFFu)));
+}
+
+HKL WINAPI FakeLayoutOfThread(DWORD threadId) {
+    LayoutAskedFor.push_back(threadId);
+    return FakeLayoutFor(threadId);
+}
+
+TEST_F(SendKeyScriptTest, LooksCharactersUpInTheLayoutOfTheTargetWindowsThread) {
+    // Wine has one layout for every thread (LoadKeyboardLayout of German gives back the US
+    // one), so a stand-in for GetKeyboardLayout shows which thread's layout is taken.
+    FrontWindow otherWindow("QpOtherLayout", DefWindowProcA, "QP other layout", 620, 20, 280, 200);
+    ASSERT_NE(otherWindow.window(), nullptr);
+    HWND closed = CreateTestWindow("QpKeyRecorder", "QP closed", WS_OVERLAPPEDWINDOW, 0, 0, 50, 50);
+    DestroyWindow(closed);
+    struct Case {
+        const char* what;
+        HWND window;
+        DWORD thread;
+    } const cases[] = {
+        {"a window of another thread", otherWindow.window(), otherWindow.threadId()},
+        {"a window of this thread", target_, GetCurrentThreadId()},
+        {"a window that is gone: the calling thread's layout", closed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutAskedFor.clear();
+        EXPECT_EQ(KeyboardLayoutOfWindow(c.window, FakeLayoutOfThread), FakeLayoutFor(c.thread));
+        EXPECT_EQ(LayoutAskedFor, std::vector<DWORD>{c.thread});
+    }
+    EXPECT_EQ(KeyboardLayoutOfWindow(target_), GetKeyboardLayout(0));
+}
+
+TEST_F(SendKeyScriptTest, SendsTheEventsOfAScriptAsOneBatchInTheirOrder) {
+    SetForegroundWindow(target_);
+    SetFocus(target_);
+    ASSERT_TRUE(PumpUntil([this] { return GetForegroundWindow() == target_; }));
+    Drain();
+    const KeyLayout layout = KeyLayoutOf(GetKeyboardLayout(0));
+
+    struct Case {
+        const char* what;
+        Text script;
+        size_t events;
+        std::vector<std::string> keys;
+    } const cases[] = {
+        {"a short script",
+         "Ab{ENTER}",
+         8,
+         {"KEYDOWN 10", "KEYDOWN 41", "CHAR 41", "KEYUP 41", "KEYUP 10", "KEYDOWN 42", "CHAR 62",
+          "KEYUP 42", "KEYDOWN 0D", "CHAR 0D", "KEYUP 0D"}},
+        {"nothing to send", "", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<KeyEvent> events = TranslateKeyScript(c.script, layout);
+        ASSERT_EQ(events.size(), c.events);
+        EXPECT_EQ(SendKeyEventBatch(events), c.events);
+        SendSentinelAndPump();
+        ExpectLines(Lines(target_), c.keys);
+        Traffic.clear();
+    }
+
+    // 6,000 events in one call: every character arrives, in order.
+    Text script;
+    for (int i = 0; i < 1000; ++i) {
+        script += "xyz";
+    }
+    const std::vector<KeyEvent> events = TranslateKeyScript(script, layout);
+    EXPECT_EQ(SendKeyEventBatch(events), events.size());
+    SendSentinelAndPump();
+    std::string typed;
+    for (const Recorded& r : Traffic) {
+        if (r.message == WM_CHAR) {
+            typed += static_cast<char>(r.wParam);
+        }
+    }
+    EXPECT_EQ(typed, script);
 }
 
 TEST(LayoutKeyOfChar, AsksTheGivenKeyboardLayoutForTheCodePoint) {
@@ -424,7 +501,7 @@ class SendKeyScriptUnicodeTest : public testing::Test {
     }
 
     std::vector<std::string> Deliver(const Text& script) {
-        EXPECT_TRUE(SendKeyScript(target_, "", script));
+        EXPECT_TRUE(SendKeyScript(target_, script));
         PumpWUntilSentinel();
         std::vector<std::string> lines = LinesWithScanCodes();
         TrafficW.clear();
