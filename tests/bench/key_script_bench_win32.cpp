@@ -2,11 +2,12 @@
 //
 // A 2,000-character script (letters, capitals, digits, punctuation, spaces and tokens) is
 // typed into a window of the benchmark's own. Measured, as the median of several rounds:
-//   script: from the call of the translation to the last SendInput, i.e. what SendKeyScript
-//           does after the hand-over (its fixed 125 ms pause and the three final releases are
-//           left out);
-//   bare:   a loop of the very same SendInput calls, the INPUT records made beforehand.
-// The ratio script / bare is what the translation and the layout lookups add.
+//   script: from the call of the translation to the return of its one batch (SendKeyEventBatch),
+//           i.e. what SendKeyScript does after the hand-over and the wait for released
+//           modifiers (its fixed 125 ms pause and the three final releases are left out);
+//   bare:   the very same SendInput call, the INPUT records made beforehand.
+// The ratio script / bare is what the translation and the layout lookups add. For comparison
+// the same records are also sent with one SendInput call each.
 //
 // Run under Wine with the test harness's display and prefix, for instance:
 //   python3 tests/wine/winehost.py --state build/windows/wine exec
@@ -33,15 +34,11 @@ Text BenchScript() {
     return TextLeft(script, 2000);
 }
 
-// One SendInput per event, as SendKeyScript sends them.
-void Send(const std::vector<KeyEvent>& events) {
-    for (const KeyEvent& event : events) {
-        INPUT input = InputOfKeyEvent(event);
-        SendInput(1, &input, sizeof input);
-    }
+void SendBare(std::vector<INPUT>& inputs) {
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-void SendBare(std::vector<INPUT>& inputs) {
+void SendOneByOne(std::vector<INPUT>& inputs) {
     for (INPUT& input : inputs) {
         SendInput(1, &input, sizeof input);
     }
@@ -96,12 +93,13 @@ int main() {
 
     std::vector<double> scripted;
     std::vector<double> bare;
+    std::vector<double> oneByOne;
     std::vector<double> translationOnly;
     for (int round = 0; round < kRounds; ++round) {
         LARGE_INTEGER t0;
         LARGE_INTEGER t1;
         QueryPerformanceCounter(&t0);
-        Send(TranslateKeyScript(script, KeyLayoutOf(GetKeyboardLayout(0))));
+        SendKeyEventBatch(TranslateKeyScript(script, KeyLayoutOf(GetKeyboardLayout(0))));
         QueryPerformanceCounter(&t1);
         scripted.push_back(Seconds(t0, t1));
         Pump(window);
@@ -110,6 +108,12 @@ int main() {
         SendBare(inputs);
         QueryPerformanceCounter(&t1);
         bare.push_back(Seconds(t0, t1));
+        Pump(window);
+
+        QueryPerformanceCounter(&t0);
+        SendOneByOne(inputs);
+        QueryPerformanceCounter(&t1);
+        oneByOne.push_back(Seconds(t0, t1));
         Pump(window);
 
         QueryPerformanceCounter(&t0);
@@ -125,7 +129,8 @@ int main() {
     const double b = Median(bare);
     std::printf("script of %d characters: %zu key events\n", TextLength(script), events.size());
     std::printf("translation + send: %.2f ms (median of %d)\n", s * 1000, kRounds);
-    std::printf("bare SendInput loop: %.2f ms\n", b * 1000);
+    std::printf("bare SendInput of the batch: %.2f ms\n", b * 1000);
+    std::printf("one SendInput per event: %.2f ms\n", Median(oneByOne) * 1000);
     std::printf("translation alone (layout lookups included): %.2f ms\n",
                 Median(translationOnly) * 1000);
     std::printf("ratio: %.3f\n", s / b);
