@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cwchar>
 
 #include "actions/send_key_script_win32.h"
 #include "check/console.h"

@@ -1,6 +1,7 @@
 #include "check/menu_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 
