@@ -37,31 +37,32 @@ std::vector<Text> ConsoleArguments(int, char**) {
 
 namespace {
 
-bool ReadStream(std::FILE* stream, Text& bytes) {
+// Reads `handle` to its end (a pipe ends with ERROR_BROKEN_PIPE, a file with 0 bytes).
+bool ReadHandle(HANDLE handle, Text& bytes) {
     char buffer[65536];
-    size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    DWORD got = 0;
+    while (ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+        if (got == 0) {
+            return true;
+        }
         bytes.append(buffer, got);
     }
-    return std::ferror(stream) == 0;
+    return GetLastError() == ERROR_BROKEN_PIPE;
 }
 
 }  // namespace
 
 bool ReadInputFile(const Text& path, Text& bytes) {
     if (path == "-") {
-        return ReadStream(stdin, bytes);
+        return ReadHandle(GetStdHandle(STD_INPUT_HANDLE), bytes);
     }
-    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    const HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         return false;
     }
-    std::FILE* file = _wfopen(Widen(path).c_str(), L"rb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool read = ReadStream(file, bytes);
-    std::fclose(file);
+    const bool read = ReadHandle(file, bytes);
+    CloseHandle(file);
     return read;
 }
 
