@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -235,6 +236,29 @@ TEST_F(SendKeyScriptTest, TakesTheForegroundFromAnotherThreadAndEndsTheAttachmen
     EXPECT_EQ(GetForegroundWindow(), target_);
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(other, kAskFocus, 0, 0)), nullptr)
         << "the other thread still shares our input state";
+}
+
+// A Ctrl still down when an entry is picked is waited for; one never let go holds typing back
+// for a second, after which the keys go all the same (and arrive as Ctrl+A). Wine resets the
+// key state when the focus moves, so the target is in front and focused beforehand here, and a
+// release while the script waits cannot be staged: that path is a host test of
+// WaitForReleasedModifiers.
+TEST_F(SendKeyScriptTest, ACtrlHeldThroughoutHoldsTypingBackForOneSecond) {
+    SetForegroundWindow(target_);
+    SetFocus(target_);
+    ASSERT_TRUE(PumpUntil([this] { return GetForegroundWindow() == target_; }));
+    Drain();
+    keybd_event(VK_CONTROL, 0, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return GetAsyncKeyState(VK_CONTROL) < 0; }));
+
+    const auto start = std::chrono::steady_clock::now();
+    bool result = false;
+    const auto traffic = Deliver(target_, "a", &result);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(result);
+    EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+    ExpectLines(traffic, Join({"KEYDOWN 11", "KEYDOWN 41", "CHAR 01", "KEYUP 41"}, kFinalReleases));
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "the final releases leave Ctrl down";
 }
 
 // --- the target's layout and the one batch ----------------------------------------------------
