@@ -163,6 +163,16 @@ void CheckEncoding(Checker& checker) {
     if (source.encoding == MenuEncoding::Utf8WithMark) {
         checker.Add({1, 1}, Severity::Note, kCode,
                     "read as UTF-8: the file begins with UTF-8's byte-order mark");
+        // The mark decides, whatever follows: a byte that is not UTF-8 shows as U+FFFD.
+        for (const SplitLine& line : source.split) {
+            const size_t at = FirstInvalidUtf8(line.bytes);
+            if (at != Text::npos) {
+                checker.Add(SplitPosition(source, line, at), Severity::Warning, "QP105",
+                            "not UTF-8, though the file begins with UTF-8's mark: this byte "
+                            "shows as \xEF\xBF\xBD (and is typed as it)");
+                return;
+            }
+        }
         return;
     }
     for (const SplitLine& line : source.split) {
