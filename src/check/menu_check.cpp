@@ -218,8 +218,9 @@ void CheckLineEnds(Checker& checker) {
 
 // --- labels -------------------------------------------------------------------------------
 
-// A label's access key: the character after its first '&' that is not part of "&&".
-// Byte index of that '&' in `key` start, or npos.
+// Where a label's access key is marked: the byte index of its first '&' that is not part of
+// "&&" and has a character after it; npos when there is none.
+// "&Go" -> 0; "Salt && &pepper" -> 8; "a&&b" -> npos; "end&" -> npos
 size_t AccessKeyMark(const Text& label) {
     for (size_t i = 0; i + 1 < label.size(); ++i) {
         if (label[i] == '&') {
@@ -233,7 +234,8 @@ size_t AccessKeyMark(const Text& label) {
     return Text::npos;
 }
 
-// Access keys match whatever their case, as Windows matches them.
+// Access keys match whatever their case, as Windows matches them: ASCII and Latin-1 capitals
+// fold to small letters.  "G" -> "g"; "\xC3\x89" (É) -> "\xC3\xA9" (é)
 Text FoldKey(const Text& ch) {
     char32_t code = 0;
     DecodeUtf8(ch, 0, code);
