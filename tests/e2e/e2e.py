@@ -26,8 +26,9 @@ PROBE = os.path.join(BIN, "qp_probe.exe")
 # only bounds a failing test; a loaded 2-core machine needs the room.
 WAIT_SECONDS = 30
 
-# Wine sometimes drops keys sent in the first moments after a menu appears.
-MENU_SETTLE_SECONDS = 0.3
+# How long one Home key may take to show on the menu before it is sent again (Wine drops keys
+# sent in the first moments after a menu appears). Only a dropped key waits this long.
+MENU_KEY_SECONDS = 1.0
 
 
 class Window:
@@ -176,10 +177,29 @@ class Scenario(unittest.TestCase):
     def keys(self, *names):
         self.session.x("xdotool", "key", "--delay", "60", *names)
 
+    def menu_highlight(self, menu):
+        """The highlighted band (top, bottom) of a menu window on the screen, or None."""
+        code, out = self.probe("highlight", menu.hwnd)
+        return tuple(int(v) for v in out.split()) if code == 0 else None
+
+    def wait_menu_takes_keys(self, menu, timeout=WAIT_SECONDS):
+        """Returns once `menu` has shown that it takes keys: Home is pressed until the menu
+        draws its first item highlighted, and returns that band. Home selects the first item
+        however often it arrives, so a key that was only late changes nothing."""
+        deadline = time.monotonic() + timeout
+        while True:
+            self.keys("Home")
+            try:
+                return winehost.wait_until(lambda: self.menu_highlight(menu), MENU_KEY_SECONDS,
+                                           interval=0.05, what="the menu's highlighted item")
+            except TimeoutError:
+                if time.monotonic() > deadline:
+                    raise
+
     def wait_menu(self, timeout=WAIT_SECONDS):
-        """The popup menu's window, once it has been visible long enough to take keys."""
+        """The popup menu's window once it takes keys, with its first item selected."""
         menu = self.wait_window("#32768", timeout=timeout)
-        time.sleep(MENU_SETTLE_SECONDS)
+        self.wait_menu_takes_keys(menu, timeout)
         return menu
 
     def screenshot(self, name):

@@ -1,8 +1,7 @@
 """quickpick.exe (and popcheck.exe) as a user's Windows sees them: format, imports, resources
-(manifest, version, icon), and that quickpick runs and ends."""
+(manifest, version, icon). That quickpick runs and ends is the popup scenario's part."""
 import os
 import re
-import subprocess
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -244,20 +243,3 @@ class ApplicationIconUnderWine(Scenario):
                 self.assertEqual(loaded.get(str(size)), f"{size}x{size} 32")
         self.assertEqual(code, 0)
 
-
-class StartsAndEnds(Scenario):
-    def test_runs_with_notepad_in_front_and_exits_0(self):
-        folder = self.program_folder({"default.pop": "---\n"})
-        self.start_notepad()
-        process = self.start_quickpick(folder)
-        # A menu of separators offers nothing to choose; Escape closes it if it is shown.
-        deadline = 20
-        try:
-            code = process.wait(timeout=3)
-        except subprocess.TimeoutExpired:
-            if self.visible_windows("#32768"):
-                self.wait_menu()
-                self.screenshot("separators-only-menu")
-                self.keys("Escape")
-            code = process.wait(timeout=deadline)
-        self.assertEqual(code, 0)

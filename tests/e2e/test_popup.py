@@ -1,9 +1,8 @@
 """The popup menu at the pointer, with Wine's notepad in front: where it opens, what it shows,
 how it ends, and that the program's own window never shows."""
 import subprocess
-import time
 
-from e2e import Scenario, winehost
+from e2e import MENU_KEY_SECONDS, WAIT_SECONDS, Scenario, winehost
 
 SCREEN_WIDTH, SCREEN_HEIGHT = (int(v) for v in winehost.SCREEN.split("x")[:2])
 
@@ -35,8 +34,11 @@ class Popup(Scenario):
             return [w for w in windows if w.cls == "#32768" and w.visible]
 
         found = winehost.wait_until(menu_window, 15, interval=0.1, what="the popup menu")
-        time.sleep(0.3)  # Wine drops keys sent to a menu that has only just appeared
-        return process, notepad, found[0]
+        menu = found[0]
+        # The first item is selected once the menu takes keys: its band is the menu's top one.
+        top, bottom = self.wait_menu_takes_keys(menu)
+        self.assertLess(top - menu.rect[1], bottom - top, "the first item is highlighted")
+        return process, notepad, menu
 
     def assert_owner_hidden(self, windows):
         for w in windows:
@@ -60,15 +62,24 @@ class Popup(Scenario):
                          ("WindowClass_0", "Quickpick", False))
         self.screenshot("menu-at-pointer")
 
-        # Down to the submenu and open it; then down past the separator to its second item.
-        self.keys("Down", "Down", "Right")
+        # From the first item down past the separator to the submenu, and open it; then down
+        # past the submenu's separator to its second item.
+        first = self.menu_highlight(menu)
+        self.keys("Down")
+        second = winehost.wait_until(lambda: (self.menu_highlight(menu) or first) != first and
+                                     self.menu_highlight(menu), 10, interval=0.05,
+                                     what="the selection on the submenu's line")
+        self.assertGreater(second[0], first[1], "the selection moved down past the separator")
+        self.keys("Right")
         submenus = winehost.wait_until(
             lambda: [w for w in self.visible_windows("#32768") if w.hwnd != menu.hwnd], 10,
             interval=0.1, what="the submenu")
         self.assertGreaterEqual(submenus[0].rect[0], menu.rect[2] - 8, "submenu beside the menu")
-        time.sleep(0.3)
+        # The submenu opens with its first item selected; once that shows, it takes keys.
+        winehost.wait_until(lambda: self.menu_highlight(submenus[0]), 10, interval=0.05,
+                            what="the submenu's first item selected")
         self.screenshot("submenu-open")
-        self.keys("Down", "Return")  # the submenu opens with its first item selected
+        self.keys("Down", "Return")
         self.assertEqual(self.finish(process), 0)
         self.assertEqual(self.wait_text(notepad, "best regards"), "best regards")
 
@@ -109,15 +120,35 @@ class Popup(Scenario):
         self.keys("Escape")
         self.assertEqual(self.finish(process), 0)
 
-    def test_empty_menu_file_shows_nothing_to_choose_and_ends_with_exit_code_0(self):
-        folder = self.program_folder({"notepad.pop": "\r\n   \r\n"})
-        self.start_notepad()
-        process = self.start_quickpick(folder)
-        try:
-            code = process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            # Should the system show an empty menu, Escape must still close it.
-            self.wait_menu()
+    def test_a_menu_with_nothing_to_choose_ends_with_exit_code_0(self):
+        cases = {
+            "blank lines only": "\r\n   \r\n",
+            "separators only": "---\n",
+        }
+        for name, menu in cases.items():
+            with self.subTest(name):
+                folder = self.program_folder({"notepad.pop": menu})
+                self.start_notepad()
+                process = self.start_quickpick(folder)
+                # Either the program ends on its own, or the system shows the empty menu and
+                # Escape closes it; Escape is sent again only while the menu is still up.
+                winehost.wait_until(lambda: process.poll() is not None or
+                                    self.visible_windows("#32768"), WAIT_SECONDS, interval=0.1,
+                                    what="the run's end or its menu")
+                if process.poll() is None:
+                    self.screenshot(f"nothing-to-choose-{name.replace(' ', '-')}")
+                    winehost.wait_until(lambda: self.escape_until_gone(process), WAIT_SECONDS,
+                                        interval=0, what="the menu closed by Escape")
+                self.assertEqual(self.finish(process), 0)
+                self.session.run("taskkill", "/f", "/im", "notepad.exe", timeout=30)
+                self.wait_no_window("Notepad")
+
+    def escape_until_gone(self, process):
+        """Sends Escape and gives the run a moment to end: true once it has ended."""
+        if process.poll() is None:
             self.keys("Escape")
-            code = process.wait(timeout=20)
-        self.assertEqual(code, 0)
+        try:
+            process.wait(timeout=MENU_KEY_SECONDS)
+        except subprocess.TimeoutExpired:
+            return False
+        return True

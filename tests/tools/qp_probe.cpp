@@ -10,6 +10,8 @@
 //   qp_probe foreground              the foreground window, as one line of `windows`
 //   qp_probe close HWND              posts WM_CLOSE
 //   qp_probe hold-open PATH          opens PATH for writing and keeps it open until killed
+//   qp_probe highlight HWND          the highlighted band of a popup menu window as it is on
+//                                    the screen: "top bottom" in screen rows; exit 1 for none
 //
 // Handles are printed and read in hexadecimal. Exit code 0 on success, 1 when there was
 // nothing to act on, 2 for a usage error.
@@ -103,11 +105,82 @@ std::string EditTextUtf8(HWND window) {
     return Narrow(text.data(), static_cast<size_t>(got));
 }
 
+// True when most of a row's pixels are in one of the highlight colours: the menu paints the
+// selected item's whole rectangle in it, and only its label's pixels differ.
+bool RowIsHighlighted(const DWORD* row, LONG width, DWORD highlight, DWORD menuHighlight) {
+    LONG matching = 0;
+    for (LONG x = 0; x < width; ++x) {
+        const DWORD color = row[x] & 0xFFFFFF;
+        matching += (color == highlight || color == menuHighlight) ? 1 : 0;
+    }
+    return matching * 2 > width;
+}
+
+// A colour as a 32-bit DIB holds it: 0x00RRGGBB.
+DWORD DibColor(COLORREF color) {
+    return (static_cast<DWORD>(GetRValue(color)) << 16) |
+           (static_cast<DWORD>(GetGValue(color)) << 8) | GetBValue(color);
+}
+
+// The first band of highlighted rows in the window's rectangle as the screen shows it (menus
+// belong to another process, so their items cannot be asked for): false when there is none.
+// A menu that draws the selection proves that it has taken a key.
+bool HighlightedBand(HWND window, LONG& top, LONG& bottom) {
+    RECT r{};
+    if (!IsWindowVisible(window) || !GetWindowRect(window, &r)) {
+        return false;
+    }
+    const LONG width = r.right - r.left;
+    const LONG height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) {
+        return false;
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bool found = false;
+    if (bitmap != nullptr && bits != nullptr) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
+        GdiFlush();
+        const DWORD* pixels = static_cast<const DWORD*>(bits);
+        const DWORD highlight = DibColor(GetSysColor(COLOR_HIGHLIGHT));
+        const DWORD menuHighlight = DibColor(GetSysColor(COLOR_MENUHILIGHT));
+        for (LONG y = 0; y < height; ++y) {
+            const bool lit =
+                RowIsHighlighted(pixels + static_cast<size_t>(y) * static_cast<size_t>(width),
+                                 width, highlight & 0xFFFFFF, menuHighlight & 0xFFFFFF);
+            if (lit && !found) {
+                found = true;
+                top = r.top + y;
+            }
+            if (lit) {
+                bottom = r.top + y + 1;
+            } else if (found) {
+                break;
+            }
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: qp_probe windows|text HWND|text-utf8 HWND|msgbox|"
                  "press-ok|keys|foreground|"
-                 "close HWND|hold-open PATH\n");
+                 "close HWND|hold-open PATH|highlight HWND\n");
     return 2;
 }
 
@@ -182,6 +255,15 @@ int main(int argc, char** argv) {
         std::printf("held\n");
         std::fflush(stdout);
         Sleep(INFINITE);
+        return 0;
+    }
+    if (command == "highlight" && argc == 3) {
+        LONG top = 0;
+        LONG bottom = 0;
+        if (!HighlightedBand(ParseHandle(argv[2]), top, bottom)) {
+            return 1;
+        }
+        std::printf("%ld %ld\n", top, bottom);
         return 0;
     }
     return Usage();

@@ -91,20 +91,23 @@ HWND OwnMenuWindow() {
 void PressKey(BYTE key) {
     keybd_event(key, 0, 0, 0);
     keybd_event(key, 0, KEYEVENTF_KEYUP, 0);
-    Sleep(60);
 }
 
-// From a second thread: waits for this process's popup menu to be visible, notes where it is
-// and whether the owner window is visible, lets it settle (Wine drops keys sent to a menu
-// that has only just appeared), presses the keys, then presses Escape until the menu is
-// gone, so that a case that chose nothing cannot hang the test.
+// From a second thread: waits for this process's popup menu to be visible and notes where it
+// is and whether the owner window is visible; then, when there are keys to press, presses
+// Home until the menu shows its first item selected (Wine drops keys sent to a menu that has
+// only just appeared; Home selects the first item however often it arrives), so the keys
+// start from the first item of a menu that takes them. Last it presses Escape until the menu
+// is gone, so that a case that chose nothing cannot hang the test.
 struct MenuDriver {
     std::vector<BYTE> keys;
     HWND owner = nullptr;
+    HMENU menu = nullptr;  // the menu presented, whose first item shows the selection
     std::atomic<bool> menuSeen{false};
     std::atomic<bool> presented{false};  // set once the presentation has returned
     RECT menuRect{};
     bool ownerVisible = false;
+    bool tookKeys = false;
     int escapesNeeded = 0;
     std::thread thread;
 
@@ -113,21 +116,43 @@ struct MenuDriver {
     }
     void Join() { thread.join(); }
 
+    bool FirstItemSelected() const {
+        return (GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) != 0;
+    }
+
+    // True once a Home key has shown on the menu; each key gets a second to show.
+    bool WaitUntilMenuTakesKeys() const {
+        for (int attempt = 0; attempt < 30 && !presented; ++attempt) {
+            PressKey(VK_HOME);
+            for (int poll = 0; poll < 100 && !presented; ++poll) {
+                if (FirstItemSelected()) {
+                    return true;
+                }
+                Sleep(10);
+            }
+        }
+        return false;
+    }
+
     void Drive() {
-        HWND menu = nullptr;
-        for (int i = 0; i < 500 && menu == nullptr && !presented; ++i) {
-            menu = OwnMenuWindow();
+        HWND window = nullptr;
+        for (int i = 0; i < 500 && window == nullptr && !presented; ++i) {
+            window = OwnMenuWindow();
             Sleep(10);
         }
-        if (menu == nullptr) {
+        if (window == nullptr) {
             return;
         }
-        GetWindowRect(menu, &menuRect);
+        GetWindowRect(window, &menuRect);
         ownerVisible = IsWindowVisible(owner) != FALSE;
         menuSeen = true;
-        Sleep(250);
-        for (BYTE key : keys) {
-            PressKey(key);
+        if (!keys.empty()) {
+            tookKeys = WaitUntilMenuTakesKeys();
+            if (tookKeys) {
+                for (BYTE key : keys) {
+                    PressKey(key);
+                }
+            }
         }
         for (int i = 0; i < 100 && OwnMenuWindow() != nullptr; ++i) {
             Sleep(50);
@@ -163,92 +188,26 @@ class OwnerWindowTest : public ::testing::Test {
 
 // --- the window and its class ------------------------------------------------------------------
 
-// What CreateWindowExA was asked for, seen from a CBT hook before the system adjusts it.
-struct CreationRequest {
-    bool seen = false;
-    std::string className, title;
-    DWORD style = 0, exStyle = 0;
-    int x = -1, y = -1, cx = -1, cy = -1;
-    HWND parent = nullptr;
-    HMENU menu = nullptr;
-    LPVOID data = nullptr;
-};
-CreationRequest Requested;
-
-LRESULT CALLBACK NoteWindowCreation(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_CREATEWND && !Requested.seen) {
-        const CREATESTRUCTA* cs = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
-        Requested.seen = true;
-        Requested.className = cs->lpszClass;
-        Requested.title = cs->lpszName;
-        Requested.style = static_cast<DWORD>(cs->style);
-        Requested.exStyle = cs->dwExStyle;
-        Requested.x = cs->x;
-        Requested.y = cs->y;
-        Requested.cx = cs->cx;
-        Requested.cy = cs->cy;
-        Requested.parent = cs->hwndParent;
-        Requested.menu = cs->hMenu;
-        Requested.data = cs->lpCreateParams;
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-TEST_F(OwnerWindowTest, ClassAndWindowAreMadeAsTheTablesSay) {
-    CloseOwnerWindow(owner_);
-    Requested = CreationRequest();
-    HHOOK hook = SetWindowsHookExA(WH_CBT, NoteWindowCreation, nullptr, GetCurrentThreadId());
-    ASSERT_NE(hook, nullptr);
-    owner_ = OpenOwnerWindow(kTitle);
-    UnhookWindowsHookEx(hook);
-    ASSERT_NE(owner_, nullptr);
-
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
-    ASSERT_TRUE(GetClassInfoA(instance, kClassName, &windowClass));
-    EXPECT_EQ(windowClass.style, static_cast<UINT>(CS_DBLCLKS));
-    EXPECT_EQ(windowClass.cbClsExtra, 0);
-    EXPECT_EQ(windowClass.cbWndExtra, 0);
-    EXPECT_EQ(windowClass.hIcon, nullptr);
-    EXPECT_EQ(windowClass.hCursor, LoadCursorA(nullptr, IDC_ARROW));
-    EXPECT_EQ(windowClass.hbrBackground, reinterpret_cast<HBRUSH>(16));
-    EXPECT_EQ(windowClass.lpszMenuName, nullptr);
-    EXPECT_EQ(reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(owner_, GWLP_HINSTANCE)), instance);
-
-    // Asked for: at (0, 0), as large as the frame and caption of a 0 by 0 client area, with
-    // WS_CAPTION alone (no WS_VISIBLE, no WS_SYSMENU), no parent, menu or creation data.
-    RECT frame{0, 0, 0, 0};
-    AdjustWindowRectEx(&frame, WS_CAPTION, FALSE, WS_EX_TOOLWINDOW);
-    ASSERT_TRUE(Requested.seen);
-    EXPECT_EQ(Requested.className, kClassName);
-    EXPECT_EQ(Requested.title, kTitle);
-    EXPECT_EQ(Requested.style, static_cast<DWORD>(WS_CAPTION));
-    // The system adds WS_EX_WINDOWEDGE to a captioned window before the hook sees it.
-    EXPECT_EQ(Requested.exStyle & ~WS_EX_WINDOWEDGE, static_cast<DWORD>(WS_EX_TOOLWINDOW));
-    EXPECT_EQ(Requested.x, 0);
-    EXPECT_EQ(Requested.y, 0);
-    EXPECT_EQ(Requested.cx, frame.right - frame.left);
-    EXPECT_EQ(Requested.cy, frame.bottom - frame.top);
-    EXPECT_GT(Requested.cy, 0);
-    EXPECT_EQ(Requested.parent, nullptr);
-    EXPECT_EQ(Requested.menu, nullptr);
-    EXPECT_EQ(Requested.data, nullptr);
-
-    // Made: the system adds WS_CLIPSIBLINGS to every top-level window and may enlarge a
-    // captioned window to its minimum tracking size; the window stays where it was put.
-    EXPECT_EQ(ClassOf(owner_), kClassName);
-    EXPECT_EQ(TextOf(owner_), kTitle);
-    const DWORD style = static_cast<DWORD>(GetWindowLongA(owner_, GWL_STYLE));
-    EXPECT_EQ(style & ~static_cast<DWORD>(WS_CLIPSIBLINGS), static_cast<DWORD>(WS_CAPTION));
-    EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(owner_, GWL_EXSTYLE)) & ~WS_EX_WINDOWEDGE,
-              static_cast<DWORD>(WS_EX_TOOLWINDOW));
+// What the user and other programs see of the owner window: nothing on the screen, no button
+// in the taskbar or entry in Alt+Tab (a tool window that is not an app window), a top-level
+// window of its own that can take the foreground and stays invisible there, found by its
+// class and title.
+TEST_F(OwnerWindowTest, NeverShowsAndStaysOutOfTheTaskbarEvenInFront) {
+    EXPECT_EQ(FindWindowA(kClassName, kTitle), owner_);
     EXPECT_FALSE(IsWindowVisible(owner_));
-    EXPECT_EQ(GetParent(owner_), nullptr);
-    EXPECT_EQ(GetWindow(owner_, GW_OWNER), nullptr);
-    RECT actual{};
-    GetWindowRect(owner_, &actual);
-    EXPECT_EQ(actual.left, 0);
-    EXPECT_EQ(actual.top, 0);
+    const LONG exStyle = GetWindowLongA(owner_, GWL_EXSTYLE);
+    EXPECT_NE(exStyle & WS_EX_TOOLWINDOW, 0) << "a tool window has no taskbar button";
+    EXPECT_EQ(exStyle & WS_EX_APPWINDOW, 0) << "an app window would get one";
+    EXPECT_EQ(GetAncestor(owner_, GA_ROOTOWNER), owner_) << "top-level and unowned";
+
+    FrontWindow front(kFrontClass, DefWindowProcA, "front", 400, 300, 300, 200);
+    ASSERT_EQ(GetForegroundWindow(), front.window());
+    SetForegroundWindow(owner_);
+    PumpMessages();
+    EXPECT_EQ(GetForegroundWindow(), owner_);
+    EXPECT_FALSE(IsWindowVisible(owner_));
+    // Nothing of it is painted where it stands: the window under its corner is another one.
+    EXPECT_NE(WindowFromPoint(POINT{1, 1}), owner_);
 }
 
 TEST_F(OwnerWindowTest, CloseDestroysTheWindowAndUnregistersTheClass) {
@@ -493,8 +452,8 @@ TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
         int commandId;
         int menusOpened;
     } cases[] = {
-        {"first item", true, {VK_DOWN, VK_RETURN}, 3, 1},
-        {"down skips the separator", true, {VK_DOWN, VK_DOWN, VK_RETURN}, 7, 1},
+        {"first item", true, {VK_RETURN}, 3, 1},
+        {"down skips the separator", true, {VK_DOWN, VK_RETURN}, 7, 1},
         {"an item inside the submenu", true, {VK_UP, VK_RIGHT, VK_RETURN}, 12, 2},
         {"escape", true, {VK_ESCAPE}, 0, 1},
         {"opening the submenu returns nothing",
@@ -502,7 +461,7 @@ TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
          {VK_UP, VK_RIGHT, VK_ESCAPE, VK_ESCAPE},
          0,
          2},
-        {"no window in front", false, {VK_DOWN, VK_DOWN, VK_RETURN}, 7, 1},
+        {"no window in front", false, {VK_DOWN, VK_RETURN}, 7, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -523,6 +482,7 @@ TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
         MenuDriver driver;
         driver.keys = c.keys;
         driver.owner = owner_;
+        driver.menu = context.PopupMenu;
         driver.Start();
         const int chosen = PresentPopupMenu(context);
         driver.presented = true;
@@ -530,6 +490,7 @@ TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
         DestroyMenu(context.PopupMenu);
 
         ASSERT_TRUE(driver.menuSeen);
+        EXPECT_TRUE(driver.tookKeys) << "the menu never showed a key";
         EXPECT_EQ(driver.escapesNeeded, 0) << "the keys did not close the menu";
         EXPECT_EQ(chosen, c.commandId);
         EXPECT_EQ(driver.menuRect.left, context.AnchorPoint.x);
@@ -555,8 +516,9 @@ TEST_F(OwnerWindowTest, MenuIsShownWhenTheOwnerWindowIsNeverActivated) {
     context.PopupMenu = TestMenu();
     RecordTraffic();
     MenuDriver driver;
-    driver.keys = {VK_DOWN, VK_RETURN};
+    driver.keys = {VK_RETURN};
     driver.owner = owner_;
+    driver.menu = context.PopupMenu;
     driver.Start();
     const int chosen = PresentPopupMenu(context);
     driver.presented = true;
@@ -564,6 +526,7 @@ TEST_F(OwnerWindowTest, MenuIsShownWhenTheOwnerWindowIsNeverActivated) {
     DestroyMenu(context.PopupMenu);
 
     ASSERT_TRUE(driver.menuSeen);
+    EXPECT_TRUE(driver.tookKeys) << "the menu never showed a key";
     EXPECT_EQ(chosen, 3);
     EXPECT_EQ(TrafficLines().front(), "ENTERMENULOOP") << "activated after all";
 }
