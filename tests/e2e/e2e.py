@@ -202,6 +202,16 @@ class Scenario(unittest.TestCase):
         self.wait_menu_takes_keys(menu, timeout)
         return menu
 
+    def wait_submenu(self, menu, timeout=WAIT_SECONDS):
+        """The submenu just opened from `menu` from the keyboard, once it is drawn with its
+        first item selected, as a submenu opened by a key starts."""
+        submenus = winehost.wait_until(
+            lambda: [w for w in self.visible_windows("#32768") if w.hwnd != menu.hwnd], timeout,
+            interval=0.1, what="the submenu")
+        winehost.wait_until(lambda: self.menu_highlight(submenus[0]), timeout, interval=0.05,
+                            what="the submenu's first item selected")
+        return submenus[0]
+
     def screenshot(self, name):
         return self.session.screenshot(os.path.join(ARTIFACTS, name + ".png"))
 

@@ -71,13 +71,8 @@ class Popup(Scenario):
                                      what="the selection on the submenu's line")
         self.assertGreater(second[0], first[1], "the selection moved down past the separator")
         self.keys("Right")
-        submenus = winehost.wait_until(
-            lambda: [w for w in self.visible_windows("#32768") if w.hwnd != menu.hwnd], 10,
-            interval=0.1, what="the submenu")
-        self.assertGreaterEqual(submenus[0].rect[0], menu.rect[2] - 8, "submenu beside the menu")
-        # The submenu opens with its first item selected; once that shows, it takes keys.
-        winehost.wait_until(lambda: self.menu_highlight(submenus[0]), 10, interval=0.05,
-                            what="the submenu's first item selected")
+        submenu = self.wait_submenu(menu)
+        self.assertGreaterEqual(submenu.rect[0], menu.rect[2] - 8, "submenu beside the menu")
         self.screenshot("submenu-open")
         self.keys("Down", "Return")
         self.assertEqual(self.finish(process), 0)

@@ -6,9 +6,7 @@ code page compare as they are. Wine does not let another process read a menu's i
 the labels are kept as screenshots of the open menus (tests/win32/popup_menu_test.cpp reads
 them back in-process).
 """
-import time
-
-from e2e import MENU_SETTLE_SECONDS, PROBE, WAIT_SECONDS, Scenario, winehost
+from e2e import PROBE, WAIT_SECONDS, Scenario, winehost
 
 GREETING = "Grüße, José — 5 € 😀"
 # What code page 1252 holds of it: everything but the emoji.
@@ -43,7 +41,7 @@ class Unicode(Scenario):
         self.program_folder({"default.pop": menu_bytes})
         notepad = self.start_notepad()
         process = self.start_quickpick()
-        self.wait_menu()
+        self.menu = self.wait_menu()
         self.screenshot(shot)
         return notepad, process
 
@@ -69,9 +67,7 @@ class Unicode(Scenario):
         menu = "\ufeff>&Süß\r\n&Inner=inside\r\n<\r\n&Top=top\r\n".encode("utf-8")
         notepad, process = self.open_menu(menu, "utf8-mark-menu")
         self.keys("s")
-        winehost.wait_until(lambda: len(self.visible_windows("#32768")) == 2, WAIT_SECONDS,
-                            interval=0.1, what="the submenu open")
-        time.sleep(MENU_SETTLE_SECONDS)  # as wait_menu: Wine drops keys to a new menu
+        self.wait_submenu(self.menu)
         self.screenshot("utf8-mark-submenu")
         self.keys("i")
         self.assertEqual(self.wait_exit(process), 0)
