@@ -6,6 +6,7 @@ folder with quickpick.exe and the menu files it writes. Screenshots go to $QP_AR
 Everything waits by polling with a timeout; tearDown ends every process the test started.
 """
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -29,6 +30,10 @@ WAIT_SECONDS = 30
 # How long one Home key may take to show on the menu before it is sent again (Wine drops keys
 # sent in the first moments after a menu appears). Only a dropped key waits this long.
 MENU_KEY_SECONDS = 1.0
+
+
+# One line of `qp_probe windows`: hwnd class visible enabled l t r b pid "title".
+WINDOW_LINE = re.compile(r'^[0-9a-f]+ \S+ [01] [01] -?\d+ -?\d+ -?\d+ -?\d+ \d+ "')
 
 
 class Window:
@@ -103,7 +108,8 @@ class Scenario(unittest.TestCase):
 
     def windows(self):
         _, out = self.probe("windows")
-        return [Window(line) for line in out.splitlines() if line.strip()]
+        # A title may hold a line break: what follows it is no window line of its own.
+        return [Window(line) for line in out.splitlines() if WINDOW_LINE.match(line)]
 
     def visible_windows(self, cls=None, title=None):
         return [w for w in self.windows() if w.visible and (cls is None or w.cls == cls)
