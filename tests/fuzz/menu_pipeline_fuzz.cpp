@@ -360,8 +360,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LineReader unevenReader;
     LineReaderStart(unevenReader, UnevenRefill, &uneven);
     MenuLineList unevenLines;
-    Require(ReadMenuLines(unevenReader, unevenLines) == encoding && unevenLines == lines,
-            "the lines do not depend on the block sizes");
+    std::vector<MenuLineOrigin> unevenOrigins;
+    Require(ReadMenuLines(unevenReader, unevenLines, &unevenOrigins) == encoding &&
+                unevenLines == lines && SameOrigins(unevenOrigins, origins),
+            "the lines and their origins do not depend on the block sizes");
 
     // A byte limit below the file's size: the reader stops there and says so.
     if (size > 0) {
