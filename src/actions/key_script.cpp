@@ -260,6 +260,15 @@ std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& la
     return events;
 }
 
+std::vector<KeyEvent> FinalReleases(const KeyLayout& layout) {
+    std::vector<KeyEvent> events;
+    EventWriter out(layout, events);
+    out.Release(kVkMenu);
+    out.Release(kVkControl);
+    out.Release(kVkShift);
+    return events;
+}
+
 std::vector<KeyEvent> TranslateKeyScript(const Text& script, const LayoutKeyLookup& keyOfChar) {
     return TranslateKeyScript(script, KeyLayout{keyOfChar, nullptr});
 }

@@ -52,6 +52,10 @@ bool IsExtendedKey(uint8_t keyCode);
 // down then up. Costs time linear in the script's length.
 std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& layout);
 
+// The releases that close every script, whatever it left down: Alt, Ctrl, then Shift, each
+// with its scan code on `layout`, so that no modifier stays stuck for the user.
+std::vector<KeyEvent> FinalReleases(const KeyLayout& layout);
+
 // The same over a layout known only by its character lookup: every scan code is 0.
 std::vector<KeyEvent> TranslateKeyScript(const Text& script, const LayoutKeyLookup& keyOfChar);
 

@@ -92,8 +92,6 @@ bool SendKeyScript(HWND window, const Text& script) {
     SendKeyEventBatch(TranslateKeyScript(script, KeyLayoutOf(KeyboardLayoutOfWindow(window))));
     EndHandover(threads);
 
-    keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
-    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
-    keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
+    SendKeyEventBatch(FinalReleases(KeyLayoutOf(KeyboardLayoutOfWindow(window))));
     return true;
 }

@@ -302,6 +302,11 @@ TEST(TranslateKeyScript, LayoutCharactersAndTheirModifiersCarryTheLayoutsScanCod
               "+41/00 -41/00 +26/00x -26/00x");
 }
 
+TEST(FinalReleases, AltCtrlThenShiftComeUpWithTheirScanCodes) {
+    FakeLayout layout;
+    EXPECT_EQ(DescribeWithScanCodes(FinalReleases(layout.Layout())), "-12/38 -11/1D -10/2A");
+}
+
 TEST(TranslateKeyScript, WorkedExamples) {
     ExpectTranslations({
         {"{Ctrl}a{CONTROLUP}", "+11 +41 -41 -11"},

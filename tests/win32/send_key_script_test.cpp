@@ -565,16 +565,13 @@ TEST_F(SendKeyScriptUnicodeTest, EveryEventArrivesWithItsScanCodeAndCharactersWi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> lines = Deliver(c.script);
-        // The final releases of Alt, Ctrl and Shift close every script; only their keys are
-        // compared here.
+        // The final releases of Alt, Ctrl and Shift close every script, with their scan
+        // codes too.
         ASSERT_GE(lines.size(), 3u);
         std::vector<std::string> releases(lines.end() - 3, lines.end());
-        for (std::string& release : releases) {
-            release = release.substr(0, release.find('/'));
-        }
         lines.resize(lines.size() - 3);
         ExpectLines(lines, c.keys);
-        ExpectLines(releases, {"KEYUP 12", "KEYUP 11", "KEYUP 10"}, "final release");
+        ExpectLines(releases, {"KEYUP 12/38", "KEYUP 11/1D", "KEYUP 10/2A"}, "final release");
     }
 }
 
