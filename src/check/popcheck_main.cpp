@@ -196,6 +196,11 @@ int ShowKeys(const Options& options) {
     for (const KeyEvent& event : TranslateKeyScript(script, layout)) {
         out += KeyEventText(event) + "\n";
     }
+    // The program closes every script with these, whatever it left down.
+    out += "then, always:\n";
+    for (const KeyEvent& event : FinalReleases(layout)) {
+        out += KeyEventText(event) + "\n";
+    }
     PrintOut(out);
     return 0;
 }
