@@ -19,9 +19,6 @@ std::vector<Text> ConsoleArguments(int argc, char** argv);
 // The whole file at `path` ("-": standard input); false when it cannot be read.
 bool ReadInputFile(const Text& path, Text& bytes);
 
-void PrintOut(const Text& text);
-void PrintError(const Text& text);
-
 // The size query the program makes of a menu file path: the size, -1 when nothing of that
 // name exists, -2 for a directory.
 int64_t MenuPathSize(const Text& path);

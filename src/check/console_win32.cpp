@@ -66,14 +66,6 @@ bool ReadInputFile(const Text& path, Text& bytes) {
     return read;
 }
 
-void PrintOut(const Text& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
-
-void PrintError(const Text& text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-}
-
 int64_t MenuPathSize(const Text& path) {
     return QueryPathSize(path);
 }

@@ -2,6 +2,7 @@
 // The only file of the checker that prints; every decision comes from the functions the
 // program itself calls.
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -20,6 +21,15 @@
 namespace {
 
 const int kExitUsage = 3;
+
+// Bytes as they are: the streams are binary (PrepareConsole), so "\n" stays one byte.
+void PrintOut(const Text& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void PrintError(const Text& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
 
 const char kUsage[] =
     "usage: popcheck [--quiet] FILE...         check menu files ('-' reads standard input)\n"
@@ -102,12 +112,20 @@ int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& hel
     return 0;
 }
 
+// The whole file, or false after the finding that says it cannot be read.
+bool ReadFileOrSay(const Text& path, Text& bytes) {
+    if (ReadInputFile(path, bytes)) {
+        return true;
+    }
+    PrintOut(ShownName(path) + ": error: cannot read the file [QP001]\n");
+    return false;
+}
+
 int CheckFiles(const Options& options) {
     int status = 0;
     for (const Text& path : options.files) {
         Text bytes;
-        if (!ReadInputFile(path, bytes)) {
-            PrintOut(ShownName(path) + ": error: cannot read the file [QP001]\n");
+        if (!ReadFileOrSay(path, bytes)) {
             status = 2;
             continue;
         }
@@ -128,8 +146,7 @@ int ShowTrees(const Options& options) {
     int status = 0;
     for (const Text& path : options.files) {
         Text bytes;
-        if (!ReadInputFile(path, bytes)) {
-            PrintOut(ShownName(path) + ": error: cannot read the file [QP001]\n");
+        if (!ReadFileOrSay(path, bytes)) {
             status = 2;
             continue;
         }
