@@ -140,13 +140,15 @@ class Scenario(unittest.TestCase):
     def edit_text(self, window):
         return self.probe("text", window.hwnd)[1]
 
-    def wait_text(self, window, expected, timeout=WAIT_SECONDS):
+    def wait_text(self, window, expected, timeout=WAIT_SECONDS, read=None):
         """The window's edit text once it equals `expected` (line ends as CR LF, as an edit
-        control holds them), or what it holds when the timeout has passed."""
+        control holds them), or what it holds when the timeout has passed. `read` reads the
+        text another way (edit_text by default)."""
+        read = read or self.edit_text
         seen = []
 
         def arrived():
-            seen.append(self.edit_text(window))
+            seen.append(read(window))
             return seen[-1] == expected
 
         try:

@@ -6,7 +6,7 @@ code page compare as they are. Wine does not let another process read a menu's i
 the labels are kept as screenshots of the open menus (tests/win32/popup_menu_test.cpp reads
 them back in-process).
 """
-from e2e import PROBE, WAIT_SECONDS, Scenario, winehost
+from e2e import PROBE, Scenario
 
 GREETING = "Grüße, José — 5 € 😀"
 # What code page 1252 holds of it: everything but the emoji.
@@ -20,20 +20,6 @@ class Unicode(Scenario):
     def text_utf8(self, window):
         code, out = self.session.run(PROBE, "text-utf8", window.hwnd)
         return out.decode("utf-8", errors="replace") if code == 0 else None
-
-    def wait_text_utf8(self, window, expected):
-        """The edit text once it equals `expected`, or what it holds at the timeout."""
-        seen = []
-
-        def arrived():
-            seen.append(self.text_utf8(window))
-            return seen[-1] == expected
-
-        try:
-            winehost.wait_until(arrived, WAIT_SECONDS, interval=0.1, what="the edit text")
-        except TimeoutError:
-            pass
-        return seen[-1]
 
     def open_menu(self, menu_bytes, shot):
         """Writes default.pop, starts quickpick.exe with notepad in front and waits for the
@@ -49,7 +35,7 @@ class Unicode(Scenario):
         notepad, process = self.open_menu(menu_bytes, shot)
         self.keys("g")
         self.assertEqual(self.wait_exit(process), 0)
-        return self.wait_text_utf8(notepad, expected)
+        return self.wait_text(notepad, expected, read=self.text_utf8)
 
     def test_utf8_without_mark_shows_and_types_every_character(self):
         menu = f"&{GREETING}={GREETING}\r\n---\r\nPlain=x\r\n".encode("utf-8")
@@ -71,4 +57,4 @@ class Unicode(Scenario):
         self.screenshot("utf8-mark-submenu")
         self.keys("i")
         self.assertEqual(self.wait_exit(process), 0)
-        self.assertEqual(self.wait_text_utf8(notepad, "inside"), "inside")
+        self.assertEqual(self.wait_text(notepad, "inside", read=self.text_utf8), "inside")
