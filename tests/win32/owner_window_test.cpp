@@ -109,12 +109,18 @@ struct MenuDriver {
     bool ownerVisible = false;
     bool tookKeys = false;
     int escapesNeeded = 0;
-    std::thread thread;
 
-    void Start() {
-        thread = std::thread([this] { Drive(); });
+    // Presents the context's menu while this driver works it from its own thread; the
+    // presentation's result once both are done.
+    int Present(const AppContext& context) {
+        owner = context.OwnerWindow;
+        menu = context.PopupMenu;
+        std::thread driving([this] { Drive(); });
+        const int chosen = PresentPopupMenu(context);
+        presented = true;
+        driving.join();
+        return chosen;
     }
-    void Join() { thread.join(); }
 
     bool FirstItemSelected() const {
         return (GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE) != 0;
@@ -481,12 +487,7 @@ TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
 
         MenuDriver driver;
         driver.keys = c.keys;
-        driver.owner = owner_;
-        driver.menu = context.PopupMenu;
-        driver.Start();
-        const int chosen = PresentPopupMenu(context);
-        driver.presented = true;
-        driver.Join();
+        const int chosen = driver.Present(context);
         DestroyMenu(context.PopupMenu);
 
         ASSERT_TRUE(driver.menuSeen);
@@ -517,12 +518,7 @@ TEST_F(OwnerWindowTest, MenuIsShownWhenTheOwnerWindowIsNeverActivated) {
     RecordTraffic();
     MenuDriver driver;
     driver.keys = {VK_RETURN};
-    driver.owner = owner_;
-    driver.menu = context.PopupMenu;
-    driver.Start();
-    const int chosen = PresentPopupMenu(context);
-    driver.presented = true;
-    driver.Join();
+    const int chosen = driver.Present(context);
     DestroyMenu(context.PopupMenu);
 
     ASSERT_TRUE(driver.menuSeen);
@@ -537,11 +533,7 @@ TEST_F(OwnerWindowTest, EmptyMenuReturnsZero) {
     context.OwnerWindow = owner_;
     context.PopupMenu = CreatePopupMenu();
     MenuDriver driver;  // presses Escape should an empty menu window stay open
-    driver.owner = owner_;
-    driver.Start();
-    EXPECT_EQ(PresentPopupMenu(context), 0);
-    driver.presented = true;
-    driver.Join();
+    EXPECT_EQ(driver.Present(context), 0);
     EXPECT_EQ(driver.escapesNeeded, 0);
     DestroyMenu(context.PopupMenu);
 }
