@@ -27,6 +27,13 @@ need "command -v Xvfb" xvfb
 need "command -v xdotool" xdotool
 need "command -v xkbcomp" x11-xkb-utils
 need "command -v import" imagemagick
+# The Linux (X11) edition's libraries.
+need "command -v pkg-config" pkg-config
+need "pkg-config --exists gtk+-3.0" libgtk-3-dev
+need "pkg-config --exists x11 x11-xcb" libx11-dev libx11-xcb-dev
+need "pkg-config --exists xtst" libxtst-dev
+need "pkg-config --exists xkbcommon-x11" libxkbcommon-x11-dev
+need "pkg-config --exists xres" libxres-dev
 
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds every configuration and runs every test: the host unit tests (under ASan and UBSan),
-# a short fixed fuzzing run (clang, libFuzzer), then the Win32 tests and the end-to-end tests
-# under Wine.
+# a short fixed fuzzing run (clang, libFuzzer), the Linux (X11) edition and its tests, then
+# the Win32 tests and the end-to-end tests under Wine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,6 +11,7 @@ status=0
 cmake --preset host >/dev/null && cmake --build --preset host && ctest --preset host || status=1
 # A fixed seed and number of inputs over the seed corpus: about 20 seconds.
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz && ctest --preset fuzz || status=1
+cmake --preset linux >/dev/null && cmake --build --preset linux && ctest --preset linux || status=1
 # End-to-end scenarios take two cores each, so the machine's size decides how many run at once.
 # The package target builds everything and then the zip, which tests/e2e/test_package.py checks.
 cmake --preset windows >/dev/null && cmake --build --preset windows --target package &&

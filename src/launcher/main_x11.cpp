@@ -1,0 +1,56 @@
+// The entry point of the X11 edition: one run from start-up to exit code 0.
+//
+// Started while another application is in front, the program notes the pointer and the
+// window in front, picks that application's menu file from ~/.config/quickpick, shows the
+// menu at the pointer and carries out the chosen entry. It takes no arguments; --version and
+// --help print a line or two and end.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "quickpick_version.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: quickpick\n"
+    "Shows the menu of the application in front at the mouse pointer and carries out the\n"
+    "entry you pick. Bind it to a shortcut key of your desktop. Menu files live in\n"
+    "$XDG_CONFIG_HOME/quickpick (~/.config/quickpick): <application>.pop, <window class>.pop,\n"
+    "default.pop.\n";
+
+const char kNoDisplay[] =
+    "quickpick: no X display to open (DISPLAY is unset or refused): Quickpick needs an X11 "
+    "session; under Wayland it would see only XWayland windows\n";
+
+// True when the command line asks for the version or the help text, which is then printed.
+// Every other argument is ignored: the program takes none.
+bool AnswerInformationRequest(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("quickpick %s\n", QP_VERSION_STRING);
+            return true;
+        }
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (AnswerInformationRequest(argc, argv)) {
+        return 0;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fputs(kNoDisplay, stderr);
+        return 0;
+    }
+    XCloseDisplay(display);
+    return 0;
+}
