@@ -1,0 +1,37 @@
+#include "menu/menu_label.h"
+
+#include "text/utf8.h"
+
+LabelParts ParseMenuLabel(const Text& label) {
+    LabelParts parts;
+    for (size_t i = 0; i < label.size(); ++i) {
+        if (label[i] == '&') {
+            if (i + 1 == label.size()) {
+                break;  // a lone '&' at the end is not shown
+            }
+            ++i;
+            if (label[i] != '&' && parts.AccessKeySize == 0) {
+                char32_t ignored = 0;
+                parts.AccessKey = parts.Shown.size();
+                parts.AccessKeySize = static_cast<size_t>(DecodeUtf8(label, i, ignored));
+            }
+        }
+        parts.Shown += label[i];
+    }
+    return parts;
+}
+
+Text GtkMnemonicOfLabel(const Text& label) {
+    const LabelParts parts = ParseMenuLabel(label);
+    Text mnemonic;
+    for (size_t i = 0; i < parts.Shown.size(); ++i) {
+        if (parts.AccessKeySize != 0 && i == parts.AccessKey) {
+            mnemonic += '_';
+        }
+        if (parts.Shown[i] == '_') {
+            mnemonic += '_';
+        }
+        mnemonic += parts.Shown[i];
+    }
+    return mnemonic;
+}

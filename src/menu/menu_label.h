@@ -1,0 +1,24 @@
+// What a menu label shows and which character is its access key.
+#pragma once
+
+#include <cstddef>
+
+#include "text/text.h"
+
+// A label as the menu shows it: "&&" is one '&'; '&' before a character makes that
+// character the access key (the first such character only; a later one is shown plain); a
+// '&' that ends the label is not shown. `AccessKey` is the byte index of the access key's
+// first byte in `Shown` and `AccessKeySize` its length in bytes (a whole UTF-8 character);
+// AccessKeySize 0: none.
+// "&File" -> ("File", 0, 1); "Salt && &pepper" -> ("Salt & pepper", 7, 1); "Tail&" -> ("Tail")
+struct LabelParts {
+    Text Shown;
+    size_t AccessKey = 0;
+    size_t AccessKeySize = 0;
+};
+LabelParts ParseMenuLabel(const Text& label);
+
+// The label in GTK's mnemonic form: the shown text with every '_' doubled, so that it stays
+// visible, and one '_' before the access key.
+// "&File" -> "_File"; "Salt && pepper" -> "Salt & pepper"; "snake_case &x" -> "snake__case _x"
+Text GtkMnemonicOfLabel(const Text& label);

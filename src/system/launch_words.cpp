@@ -1,0 +1,27 @@
+#include "system/launch_words.h"
+
+std::vector<Text> SplitLaunchWords(const Text& launchText) {
+    std::vector<Text> words;
+    Text word;
+    bool inWord = false;  // a word has begun, if only with an empty pair of quotes
+    bool quoted = false;
+    for (const char byte : launchText) {
+        if (byte == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (byte == ' ' || byte == '\t')) {
+            if (inWord) {
+                words.push_back(word);
+                word.clear();
+                inWord = false;
+            }
+        } else {
+            word += byte;
+            inWord = true;
+        }
+    }
+    if (inWord) {
+        words.push_back(word);
+    }
+    return words;
+}

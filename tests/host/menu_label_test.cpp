@@ -1,0 +1,70 @@
+#include "menu/menu_label.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ParseMenuLabel, FindsTheShownTextAndTheFirstAccessKey) {
+    const struct {
+        const char* label;
+        Text text;
+        Text shown;
+        Text accessKey;  // "" for none
+    } rows[] = {
+        {"leading key", "&File", "File", "F"},
+        {"key inside", "Sa&ve as", "Save as", "v"},
+        {"double ampersand", "Salt && pepper", "Salt & pepper", ""},
+        {"double, then a key", "Salt && &pepper", "Salt & pepper", "p"},
+        {"only the first key counts", "&a&b", "ab", "a"},
+        {"lone ampersand at the end", "Tail&", "Tail", ""},
+        {"three ampersands", "&&&x", "&x", "x"},
+        {"key on a two-byte letter",
+         "&\xC3\x89"
+         "diteur",
+         "\xC3\x89"
+         "diteur",
+         "\xC3\x89"},
+        {"key on a four-byte emoji", "a&\xF0\x9F\x98\x80", "a\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"key on an invalid byte",
+         "&\xE9"
+         "t\xE9",
+         "\xE9"
+         "t\xE9",
+         "\xE9"},
+        {"underscore is plain here", "snake_case", "snake_case", ""},
+        {"empty", "", "", ""},
+        {"ampersand alone", "&", "", ""},
+    };
+    for (const auto& row : rows) {
+        const LabelParts parts = ParseMenuLabel(row.text);
+        EXPECT_EQ(parts.Shown, row.shown) << row.label;
+        EXPECT_EQ(parts.Shown.substr(parts.AccessKey, parts.AccessKeySize), row.accessKey)
+            << row.label;
+    }
+}
+
+TEST(GtkMnemonicOfLabel, MarksTheAccessKeyAndKeepsUnderscoresVisible) {
+    const struct {
+        const char* label;
+        Text text, expected;
+    } rows[] = {
+        {"leading key", "&File", "_File"},
+        {"double ampersand shows one", "Salt && pepper", "Salt & pepper"},
+        {"underscore doubled", "snake_case", "snake__case"},
+        {"underscore and key", "snake_case &x", "snake__case _x"},
+        {"key on an underscore", "&_x", "___x"},
+        {"two keys, one mark", "&a&b", "_ab"},
+        {"lone ampersand dropped", "Tail&", "Tail"},
+        {"key on a two-byte letter",
+         "&\xC3\x89"
+         "t\xC3\xA9",
+         "_\xC3\x89"
+         "t\xC3\xA9"},
+        {"empty", "", ""},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(GtkMnemonicOfLabel(row.text), row.expected) << row.label;
+    }
+}
+
+}  // namespace
