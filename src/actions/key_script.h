@@ -1,4 +1,14 @@
 // Keystroke scripts: plain characters and brace tokens, translated into key events.
+//
+// The translation is one pure function for every desktop. The desktop supplies a KeyLayout:
+// which key types a character, which key a named key (a token, a modifier) is, and the scan
+// code of a key where the platform has them. The events that come back name the platform's
+// own key codes, so the desktop only delivers them:
+//   - Windows: key codes are virtual keys, scan codes come from MapVirtualKeyEx and the
+//     extended flag from the key (see actions/virtual_keys.h, which builds such a layout from
+//     VkKeyScanExW's answers); a character event goes out as its UTF-16 units.
+//   - X11: key codes are X keycodes (8..255), there are no scan codes; a character event is
+//     typed on a spare keycode bound to the character's keysym for the time of the event.
 #pragma once
 
 #include <cstdint>
@@ -7,60 +17,153 @@
 
 #include "text/text.h"
 
-enum class KeyDirection { Press, Release };
+enum class KeyDirection : uint8_t { Press, Release };
 
-// One key going down or up. A key event names a virtual key (KeyCode) with the scan code the
-// layout gives it and whether the key carries the E0 prefix (Extended). A Unicode event
-// (Unicode non-zero) is one UTF-16 unit sent as a character rather than a key: its KeyCode,
-// ScanCode and Extended stay 0/false.
+// One event, in the order the desktop must deliver it:
+//   - a key event: the key with platform key code KeyCode (never 0) goes down or up, with the
+//     ScanCode and Extended flag the layout gives that key (0/false where it gives none);
+//   - a character event (Character non-zero): the character is typed as itself rather than by
+//     a key of the layout; KeyCode, ScanCode and Extended are 0/false. Each character gives a
+//     press then a release.
 struct KeyEvent {
     uint8_t KeyCode = 0;
     KeyDirection Direction = KeyDirection::Press;
-    char16_t Unicode = 0;
+    char32_t Character = 0;
     uint16_t ScanCode = 0;
     bool Extended = false;
 
     bool operator==(const KeyEvent& other) const {
         return KeyCode == other.KeyCode && Direction == other.Direction &&
-               Unicode == other.Unicode && ScanCode == other.ScanCode && Extended == other.Extended;
+               Character == other.Character && ScanCode == other.ScanCode &&
+               Extended == other.Extended;
     }
     bool operator!=(const KeyEvent& other) const { return !(*this == other); }
 };
 
-// The key that types a code point on a keyboard layout, in VkKeyScanExW's format: the low
-// byte is the virtual-key code, the high byte the shift state (bit 0 Shift, bit 1 Ctrl,
-// bit 2 Alt); -1 when the layout has no key for the character.
-using LayoutKeyLookup = std::function<short(char32_t)>;
-
-// What the translation asks a keyboard layout: the key of a character (above) and the scan
-// code of a virtual key (MapVirtualKeyEx's MAPVK_VK_TO_VSC answer, without the E0 prefix).
-// A missing scanOfKey counts as scan code 0 for every key.
-struct KeyLayout {
-    LayoutKeyLookup keyOfChar;
-    std::function<uint16_t(uint8_t)> scanOfKey;
+// The keys a script names without typing a character: the keys of the tokens, the modifiers,
+// and the letter and digit keys (by the letter or digit they carry on a Latin keyboard). The
+// layout says which platform key each is.
+enum class NamedKey : uint8_t {
+    Backspace,
+    Tab,
+    Enter,
+    Escape,
+    PageUp,
+    PageDown,
+    End,
+    Home,
+    Left,
+    Up,
+    Right,
+    Down,
+    PrintScreen,
+    Insert,
+    Delete,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
+    A,  // A..Z follow each other, and so do Digit0..Digit9
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Digit0,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Shift,  // the left Shift
+    Ctrl,   // the left Ctrl
+    Alt,    // the left Alt
+    AltGr,  // the key that reaches the third level (Windows: right Alt)
+    CapsLock,
 };
 
-// True for the virtual keys whose scan code has the E0 prefix on every layout: the arrows,
-// Home, End, Page Up/Down, Insert, Delete, Print Screen, right Ctrl and right Alt, Num Lock,
-// the numpad's Divide, the Windows keys and the Apps key.
-// 0x25 (Left) -> true; 0x11 (Ctrl, the left one as sent) -> false; 0x41 (A) -> false
-bool IsExtendedKey(uint8_t keyCode);
+// The modifiers a character's key needs, as bits of KeyOfChar's answer. Any other bit set
+// stands for a modifier the translation does not press (Windows' Kana and OEM shift states),
+// so such a character is typed as a character event. Ctrl with Alt is AltGr.
+const uint8_t kModifierShift = 0x01;
+const uint8_t kModifierCtrl = 0x02;
+const uint8_t kModifierAlt = 0x04;
+
+// The key of a character on a layout. Code 0: the layout has no key for it.
+// Dead: the key is a dead key (it waits for the next key instead of typing the character).
+// Windows, German '@' (VkKeyScanExW 0x651) -> {0x51, Ctrl|Alt, false};
+// X11, US 'A' -> {38, Shift, false}; a US layout's '€' -> {0, 0, false}
+struct CharKey {
+    uint8_t Code = 0;
+    uint8_t Modifiers = 0;
+    bool Dead = false;
+};
+
+// What the layout says of one platform key besides its code.
+struct KeyScan {
+    uint16_t ScanCode = 0;
+    bool Extended = false;
+};
+
+// What the translation asks the target's keyboard layout. Each lookup must answer the same for
+// the same question during one translation; none may be empty except ScanOfCode.
+//   KeyOfChar: the key typing a code point (any code point, U+0000..U+10FFFF; each character
+//     of a script is asked once, in order).
+//   CodeOfName: the platform key code of a named key, 0 when the layout has none (the
+//     events of that key are then left out).
+//   ScanOfCode: the scan code and extended flag of a key code, asked at most once per key
+//     code and translation; empty: scan code 0, not extended, for every key.
+struct KeyLayout {
+    std::function<CharKey(char32_t)> KeyOfChar;
+    std::function<uint8_t(NamedKey)> CodeOfName;
+    std::function<KeyScan(uint8_t)> ScanOfCode;
+};
 
 // The events that type `script` (UTF-8) on `layout`, in order. Each character is a whole code
-// point: one the layout has a key for is typed with that key and the modifiers its shift
-// state names; one it has no key for (or beyond U+FFFF) is sent as its UTF-16 units, each
-// down then up. Costs time linear in the script's length.
+// point: one the layout has a key for is typed with that key and the modifiers it needs;
+// one it has no key for becomes a character event. Costs time linear in the script's length.
+// On a Windows US layout: "{Ctrl}a{CONTROLUP}" -> Ctrl down, A down, A up, Ctrl up;
+// "É" -> the character event U+00C9 (down, up); "A" -> Shift down, A down, A up, Shift up.
 std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& layout);
 
 // The releases that close every script, whatever it left down: Alt, Ctrl, then Shift, each
 // with its scan code on `layout`, so that no modifier stays stuck for the user.
 std::vector<KeyEvent> FinalReleases(const KeyLayout& layout);
 
-// The same over a layout known only by its character lookup: every scan code is 0.
-std::vector<KeyEvent> TranslateKeyScript(const Text& script, const LayoutKeyLookup& keyOfChar);
-
-// True when `name` (without its braces) is a brace token the script language knows, byte for
-// byte.  "ENTER" -> true; "Enter", "ENTER ", "" -> false
+// True when `name` (without its braces) is a brace token the program knows, byte for byte.
+// "ENTER" -> true; "Enter", "ENTER ", "" -> false
 bool IsKeyToken(const Text& name);
 
 // The names of every brace token, in a fixed order, for tools that list or suggest them.

@@ -2,6 +2,7 @@
 
 #include "actions/key_delivery.h"
 #include "actions/key_script.h"
+#include "actions/virtual_keys.h"
 #include "launcher/foreground_handover_win32.h"
 #include "system/integrity_win32.h"
 
@@ -22,25 +23,54 @@ uint16_t ScanCodeOfKey(HKL layout, uint8_t keyCode) {
 }
 
 KeyLayout KeyLayoutOf(HKL layout) {
-    return {[layout](char32_t ch) { return LayoutKeyOfChar(layout, ch); },
-            [layout](uint8_t keyCode) { return ScanCodeOfKey(layout, keyCode); }};
+    VirtualKeyLookups lookups;
+    lookups.KeyScan = [layout](char32_t ch) { return LayoutKeyOfChar(layout, ch); };
+    lookups.ScanCode = [layout](uint8_t keyCode) { return ScanCodeOfKey(layout, keyCode); };
+    return VirtualKeyLayout(lookups);
 }
 
-INPUT InputOfKeyEvent(const KeyEvent& event) {
+namespace {
+
+INPUT UnitInput(char16_t unit, DWORD upFlag) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
-    DWORD flags = event.Direction == KeyDirection::Release ? KEYEVENTF_KEYUP : 0;
-    if (event.Unicode != 0) {
-        input.ki.wVk = 0;
-        input.ki.wScan = static_cast<WORD>(event.Unicode);
-        flags |= KEYEVENTF_UNICODE;
-    } else {
+    input.ki.wVk = 0;
+    input.ki.wScan = static_cast<WORD>(unit);
+    input.ki.dwFlags = KEYEVENTF_UNICODE | upFlag;
+    return input;
+}
+
+}  // namespace
+
+KeyInputs InputsOfKeyEvent(const KeyEvent& event) {
+    KeyInputs inputs{};
+    const bool release = event.Direction == KeyDirection::Release;
+    const DWORD upFlag = release ? KEYEVENTF_KEYUP : 0;
+    if (event.Character == 0) {
+        INPUT& input = inputs.Records[0];
+        input.type = INPUT_KEYBOARD;
         input.ki.wVk = event.KeyCode;
         input.ki.wScan = event.ScanCode;
-        flags |= event.Extended ? KEYEVENTF_EXTENDEDKEY : 0;
+        input.ki.dwFlags = upFlag | (event.Extended ? KEYEVENTF_EXTENDEDKEY : 0);
+        inputs.Count = 1;
+    } else if (event.Character <= 0xFFFF) {
+        inputs.Records[0] = UnitInput(static_cast<char16_t>(event.Character), upFlag);
+        inputs.Count = 1;
+    } else {
+        const char32_t offset = event.Character - 0x10000;
+        const char16_t high = static_cast<char16_t>(0xD800 + (offset >> 10));
+        const char16_t low = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+        if (release) {
+            inputs.Records[0] = UnitInput(low, KEYEVENTF_KEYUP);
+            inputs.Count = 1;
+        } else {
+            inputs.Records[0] = UnitInput(high, 0);
+            inputs.Records[1] = UnitInput(high, KEYEVENTF_KEYUP);
+            inputs.Records[2] = UnitInput(low, 0);
+            inputs.Count = 3;
+        }
     }
-    input.ki.dwFlags = flags;
-    return input;
+    return inputs;
 }
 
 HKL KeyboardLayoutOfWindow(HWND window, HKL(WINAPI* layoutOfThread)(DWORD)) {
@@ -54,7 +84,8 @@ UINT SendKeyEventBatch(const std::vector<KeyEvent>& events) {
     std::vector<INPUT> inputs;
     inputs.reserve(events.size());
     for (const KeyEvent& event : events) {
-        inputs.push_back(InputOfKeyEvent(event));
+        const KeyInputs records = InputsOfKeyEvent(event);
+        inputs.insert(inputs.end(), records.Records, records.Records + records.Count);
     }
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }

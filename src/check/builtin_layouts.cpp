@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "actions/virtual_keys.h"
+
 namespace {
 
 // One key of the main block: its scan code and virtual-key code, and the characters it types
@@ -186,8 +188,10 @@ bool BuiltInKeyLayout(const Text& name, KeyLayout& layout) {
     for (const LayoutTable& table : kLayouts) {
         if (name == table.name) {
             const LayoutTable* chosen = &table;
-            layout.keyOfChar = [chosen](char32_t ch) { return KeyOfChar(*chosen, ch); };
-            layout.scanOfKey = [chosen](uint8_t keyCode) { return ScanOfKey(*chosen, keyCode); };
+            VirtualKeyLookups lookups;
+            lookups.KeyScan = [chosen](char32_t ch) { return KeyOfChar(*chosen, ch); };
+            lookups.ScanCode = [chosen](uint8_t keyCode) { return ScanOfKey(*chosen, keyCode); };
+            layout = VirtualKeyLayout(lookups);
             return true;
         }
     }

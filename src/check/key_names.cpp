@@ -4,13 +4,13 @@
 
 namespace {
 
-struct NamedKey {
+struct KnownKey {
     uint8_t keyCode;
     const char* name;
     const char* symbol;  // null: the name in angle brackets
 };
 
-const NamedKey kNamedKeys[] = {
+const KnownKey kKnownKeys[] = {
     {0x08, "Backspace", "\xE2\x8C\xAB"},  // ⌫
     {0x09, "Tab", "\xE2\x87\xA5"},        // ⇥
     {0x0D, "Enter", "\xE2\x8F\x8E"},      // ⏎
@@ -45,8 +45,8 @@ const NamedKey kNamedKeys[] = {
     {0xE2, "OEM_102", nullptr},
 };
 
-const NamedKey* FindNamedKey(uint8_t keyCode) {
-    for (const NamedKey& key : kNamedKeys) {
+const KnownKey* FindKnownKey(uint8_t keyCode) {
+    for (const KnownKey& key : kKnownKeys) {
         if (key.keyCode == keyCode) {
             return &key;
         }
@@ -72,7 +72,7 @@ Text KeyName(uint8_t keyCode) {
     if (keyCode == 0xFF) {
         return "no key (0xFF)";
     }
-    if (const NamedKey* key = FindNamedKey(keyCode)) {
+    if (const KnownKey* key = FindKnownKey(keyCode)) {
         if (keyCode >= 0xBA) {
             return Text(key->name) + " (" + Hex(keyCode) + ")";
         }
@@ -83,9 +83,9 @@ Text KeyName(uint8_t keyCode) {
 
 Text KeyEventText(const KeyEvent& event) {
     const char* direction = event.Direction == KeyDirection::Press ? " down" : " up";
-    if (event.Unicode != 0) {
+    if (event.Character != 0) {
         char unit[16];
-        std::snprintf(unit, sizeof unit, "U+%04X", static_cast<unsigned>(event.Unicode));
+        std::snprintf(unit, sizeof unit, "U+%04X", static_cast<unsigned>(event.Character));
         return unit + Text(direction) + " [Unicode]";
     }
     Text scan = "[scan ";
@@ -96,7 +96,7 @@ Text KeyEventText(const KeyEvent& event) {
 }
 
 Text KeySymbol(uint8_t keyCode) {
-    const NamedKey* key = FindNamedKey(keyCode);
+    const KnownKey* key = FindKnownKey(keyCode);
     if (key != nullptr && key->symbol != nullptr) {
         return key->symbol;
     }

@@ -12,9 +12,9 @@
 Text KeyName(uint8_t keyCode);
 
 // One event on one line, without the line end: the key, its direction and its scan code
-// (with the E0 prefix of an extended key), or the UTF-16 unit sent as Unicode input.
+// (with the E0 prefix of an extended key), or the character sent as Unicode input.
 // {0x10, Press, scan 0x2A} -> "Shift down [scan 0x2A]"; {0x25, Release, scan 0x4B, extended}
-// -> "Left up [scan 0xE0 0x4B]"; {Unicode 0x20AC, Press} -> "U+20AC down [Unicode]"
+// -> "Left up [scan 0xE0 0x4B]"; {Character 0x20AC, Press} -> "U+20AC down [Unicode]"
 Text KeyEventText(const KeyEvent& event);
 
 // A short picture of a key typed in a script: 0x0D -> "⏎", 0x09 -> "⇥", 0x74 -> "⟨F5⟩"

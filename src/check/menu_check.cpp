@@ -7,6 +7,7 @@
 
 #include "actions/key_script.h"
 #include "actions/menu_action.h"
+#include "actions/virtual_keys.h"
 #include "check/menu_structure.h"
 #include "menu/menu_file.h"
 #include "menu/menu_shape.h"
@@ -69,10 +70,7 @@ Text CharAt(const Text& text, size_t index) {
 // A layout with no key for any character: the events of a script are then those of its
 // tokens alone (its characters are sent without modifiers).
 KeyLayout NoKeyLayout() {
-    KeyLayout layout;
-    layout.keyOfChar = [](char32_t) { return static_cast<short>(-1); };
-    layout.scanOfKey = [](uint8_t) { return static_cast<uint16_t>(0); };
-    return layout;
+    return VirtualKeyLayout(VirtualKeyLookups{});
 }
 
 // The one modifier a token presses or releases alone, or 0.

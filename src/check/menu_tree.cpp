@@ -4,6 +4,7 @@
 
 #include "actions/key_script.h"
 #include "actions/menu_action.h"
+#include "actions/virtual_keys.h"
 #include "check/key_names.h"
 #include "check/menu_check.h"
 #include "check/menu_structure.h"
@@ -23,9 +24,7 @@ Text Padded(const Text& text, size_t width) {
 
 // What one token presses, from its own translation.  "ENTER" -> "⏎"; "Ctrl" -> "⟨Ctrl down⟩"
 Text ShownToken(const Text& name) {
-    KeyLayout noKeys;
-    noKeys.keyOfChar = [](char32_t) { return static_cast<short>(-1); };
-    noKeys.scanOfKey = [](uint8_t) { return static_cast<uint16_t>(0); };
+    const KeyLayout noKeys = VirtualKeyLayout(VirtualKeyLookups{});
     const std::vector<KeyEvent> events = TranslateKeyScript("{" + name + "}", noKeys);
     if (events.size() == 2 && events[0].KeyCode == events[1].KeyCode) {
         return KeySymbol(events[0].KeyCode);

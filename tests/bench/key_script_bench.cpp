@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "actions/key_script.h"
+#include "actions/virtual_keys.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ double MedianSeconds(const Text& script, const KeyLayout& layout, size_t& events
 }  // namespace
 
 int main() {
-    const KeyLayout layout{UsLikeKeyOfChar, UsLikeScanOfKey};
+    const KeyLayout layout = VirtualKeyLayout({UsLikeKeyOfChar, UsLikeScanOfKey});
     struct Script {
         const char* name;
         Text piece;

@@ -88,7 +88,8 @@ int main() {
     const std::vector<KeyEvent> events = TranslateKeyScript(script, layout);
     std::vector<INPUT> inputs;
     for (const KeyEvent& event : events) {
-        inputs.push_back(InputOfKeyEvent(event));
+        const KeyInputs records = InputsOfKeyEvent(event);
+        inputs.insert(inputs.end(), records.Records, records.Records + records.Count);
     }
 
     std::vector<double> scripted;

@@ -14,6 +14,7 @@
 
 #include "actions/key_script.h"
 #include "actions/menu_action.h"
+#include "actions/virtual_keys.h"
 #include "menu/line_reader.h"
 #include "menu/menu_file.h"
 #include "menu/menu_shape.h"
@@ -191,48 +192,50 @@ bool IsModifier(uint8_t keyCode) {
     return keyCode == 0x10 || keyCode == 0x11 || keyCode == 0x12;
 }
 
-// One thing a script types: a virtual key, or a UTF-16 unit sent as a character.
+// One thing a script types: a virtual key, or a character sent as itself.
 struct Typed {
     uint8_t keyCode;
-    char16_t unit;
+    char32_t character;
     bool operator==(const Typed& other) const {
-        return keyCode == other.keyCode && unit == other.unit;
+        return keyCode == other.keyCode && character == other.character;
     }
 };
 
 // What a script gives is key events in pairs: every key other than a modifier, and every
-// Unicode unit, goes down and straight up again; a key event carries its layout's scan code
-// and extended flag, a Unicode event no key at all; the script's length bounds the count.
-// A script without "{" is plain characters only: each code point types its own key from the
-// layout, or its UTF-16 units when the layout has none, and every modifier it needed comes up
-// again.
+// character event, goes down and straight up again; a key event carries its layout's scan
+// code and extended flag, a character event no key at all; the script's length bounds the
+// count. A script without "{" is plain characters only: each code point types its own key from
+// the layout, or itself when the layout has none, and every modifier it needed comes up again.
 void CheckKeys(const Text& script) {
-    const KeyLayout layout{FakeLayoutKeyOfChar, FakeLayoutScanOfKey};
+    VirtualKeyLookups lookups;
+    lookups.KeyScan = FakeLayoutKeyOfChar;
+    lookups.ScanCode = FakeLayoutScanOfKey;
+    const KeyLayout layout = VirtualKeyLayout(lookups);
     const std::vector<KeyEvent> events = TranslateKeyScript(script, layout);
     Require(events.size() <= 8 * script.size(), "a script's events are bounded by its length");
     std::vector<Typed> typed;
     int modifiersDown[3] = {0, 0, 0};
     for (size_t i = 0; i < events.size(); ++i) {
         const KeyEvent& event = events[i];
-        if (event.Unicode != 0) {
+        if (event.Character != 0) {
             Require(event.KeyCode == 0 && event.ScanCode == 0 && !event.Extended,
-                    "a Unicode event names no key");
+                    "a character event names no key");
         } else {
             Require(event.KeyCode != 0, "every key event names a key");
             Require(event.ScanCode == FakeLayoutScanOfKey(event.KeyCode) &&
                         event.Extended == IsExtendedKey(event.KeyCode),
                     "a key event carries its scan code and extended flag");
         }
-        if (event.Unicode == 0 && IsModifier(event.KeyCode)) {
+        if (event.Character == 0 && IsModifier(event.KeyCode)) {
             modifiersDown[event.KeyCode - 0x10] += event.Direction == KeyDirection::Press ? 1 : -1;
             continue;
         }
         Require(event.Direction == KeyDirection::Press && i + 1 < events.size() &&
                     events[i + 1].KeyCode == event.KeyCode &&
-                    events[i + 1].Unicode == event.Unicode &&
+                    events[i + 1].Character == event.Character &&
                     events[i + 1].Direction == KeyDirection::Release,
                 "a key goes down and straight up");
-        typed.push_back({event.KeyCode, event.Unicode});
+        typed.push_back({event.KeyCode, event.Character});
         ++i;
     }
     if (script.find('{') != Text::npos) {
@@ -242,18 +245,14 @@ void CheckKeys(const Text& script) {
     for (size_t index = 0; index < script.size();) {
         char32_t codePoint = 0;
         index += static_cast<size_t>(DecodeUtf8(script, index, codePoint));
-        const short key = codePoint > 0xFFFF ? -1 : FakeLayoutKeyOfChar(codePoint);
+        const short key = FakeLayoutKeyOfChar(codePoint);
         if (key != -1) {
             expected.push_back({static_cast<uint8_t>(key & 0xFF), 0});
-        } else if (codePoint > 0xFFFF) {
-            const char32_t above = codePoint - 0x10000;
-            expected.push_back({0, static_cast<char16_t>(0xD800 + (above >> 10))});
-            expected.push_back({0, static_cast<char16_t>(0xDC00 + (above & 0x3FF))});
         } else {
-            expected.push_back({0, static_cast<char16_t>(codePoint)});
+            expected.push_back({0, codePoint});
         }
     }
-    Require(typed == expected, "each plain character types its layout's key or its units");
+    Require(typed == expected, "each plain character types its layout's key or itself");
     Require(modifiersDown[0] == 0 && modifiersDown[1] == 0 && modifiersDown[2] == 0,
             "plain characters leave no modifier down");
 }

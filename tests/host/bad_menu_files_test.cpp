@@ -9,6 +9,7 @@
 
 #include "actions/key_script.h"
 #include "actions/menu_action.h"
+#include "actions/virtual_keys.h"
 #include "menu/line_reader.h"
 #include "menu/menu_file.h"
 #include "menu/menu_shape.h"
@@ -31,9 +32,11 @@ Text RandomMenuFile(std::mt19937& random, size_t size) {
 }
 
 // A layout with every shift state and some characters it cannot type.
-short AnyLayout(int ch) {
-    return static_cast<short>(ch % 7 == 0 ? -1 : ((ch % 8) << 8) | ch);
+short AnyKeyScan(char32_t ch) {
+    return static_cast<short>(ch % 7 == 0 ? -1 : ((ch % 8) << 8) | (ch & 0xFF));
 }
+
+const KeyLayout AnyLayout = VirtualKeyLayout({AnyKeyScan, nullptr});
 
 TEST(BadMenuFiles, RandomFilesGiveAConsistentMenuAndActions) {
     std::mt19937 random(20261222);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actions/key_script.h"
+#include "actions/virtual_keys.h"
 #include "check/builtin_layouts.h"
 #include "check/diagnostics.h"
 #include "check/menu_check.h"
@@ -48,10 +49,7 @@ TEST(NearestKeyToken, SuggestsOnlyAClearlyNearestToken) {
 }
 
 KeyLayout NoKeys() {
-    KeyLayout layout;
-    layout.keyOfChar = [](char32_t) { return static_cast<short>(-1); };
-    layout.scanOfKey = [](uint8_t) { return static_cast<uint16_t>(0); };
-    return layout;
+    return VirtualKeyLayout(VirtualKeyLookups{});
 }
 
 // The checker finds tokens with SplitKeyScript; the program types with TranslateKeyScript.
@@ -196,8 +194,13 @@ TEST(BuiltInKeyLayout, AnswersAsWindowsLayoutsDo) {
     for (const Case& c : cases) {
         KeyLayout layout;
         ASSERT_TRUE(BuiltInKeyLayout(c.layout, layout)) << c.layout;
-        EXPECT_EQ(layout.keyOfChar(c.ch), c.key)
+        const CharKey key = layout.KeyOfChar(c.ch);
+        const CharKey expected = CharKeyOfKeyScan(c.key);
+        EXPECT_EQ(key.Code, expected.Code)
             << c.layout << " U+" << std::hex << static_cast<unsigned>(c.ch);
+        EXPECT_EQ(key.Modifiers, expected.Modifiers)
+            << c.layout << " U+" << std::hex << static_cast<unsigned>(c.ch);
+        EXPECT_FALSE(key.Dead) << c.layout << " U+" << std::hex << static_cast<unsigned>(c.ch);
     }
     struct ScanCase {
         const char* layout;
@@ -211,7 +214,7 @@ TEST(BuiltInKeyLayout, AnswersAsWindowsLayoutsDo) {
     for (const ScanCase& c : scans) {
         KeyLayout layout;
         ASSERT_TRUE(BuiltInKeyLayout(c.layout, layout));
-        EXPECT_EQ(layout.scanOfKey(c.keyCode), c.scan)
+        EXPECT_EQ(layout.ScanOfCode(c.keyCode).ScanCode, c.scan)
             << c.layout << " key 0x" << std::hex << static_cast<unsigned>(c.keyCode);
     }
     KeyLayout unknown;

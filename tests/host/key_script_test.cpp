@@ -8,19 +8,21 @@
 #include <map>
 #include <utility>
 
+#include "actions/virtual_keys.h"
+
 namespace {
 
 // Key events written compactly for tables and failure messages: "+11 +41 -41" is Ctrl down,
-// A down, A up (hexadecimal virtual-key codes, + for a press, - for a release); a Unicode
-// event is written with its UTF-16 unit, "+u00E9 -u00E9". Scan codes are left out here.
+// A down, A up (hexadecimal virtual-key codes, + for a press, - for a release); a character
+// event is written with its code point, "+u00E9 -u00E9". Scan codes are left out here.
 std::string Describe(const std::vector<KeyEvent>& events) {
     std::string out;
     for (const KeyEvent& e : events) {
         char item[16];
         const char direction = e.Direction == KeyDirection::Press ? '+' : '-';
-        if (e.Unicode != 0) {
+        if (e.Character != 0) {
             std::snprintf(item, sizeof item, "%cu%04X", direction,
-                          static_cast<unsigned>(e.Unicode));
+                          static_cast<unsigned>(e.Character));
         } else {
             std::snprintf(item, sizeof item, "%c%02X", direction, e.KeyCode);
         }
@@ -31,17 +33,17 @@ std::string Describe(const std::vector<KeyEvent>& events) {
 }
 
 // Key events with their scan codes: "+41/1E" is A down with scan code 0x1E, "+25/4Bx" Left
-// down with scan code 0x4B and the extended flag; Unicode events as in Describe, with "/0"
+// down with scan code 0x4B and the extended flag; character events as in Describe, with "/0"
 // when they carry a scan code or a key code they must not have.
 std::string DescribeWithScanCodes(const std::vector<KeyEvent>& events) {
     std::string out;
     for (const KeyEvent& e : events) {
         char item[24];
         const char direction = e.Direction == KeyDirection::Press ? '+' : '-';
-        if (e.Unicode != 0) {
+        if (e.Character != 0) {
             const bool clean = e.KeyCode == 0 && e.ScanCode == 0 && !e.Extended;
             std::snprintf(item, sizeof item, "%cu%04X%s", direction,
-                          static_cast<unsigned>(e.Unicode), clean ? "" : "/0");
+                          static_cast<unsigned>(e.Character), clean ? "" : "/0");
         } else {
             std::snprintf(item, sizeof item, "%c%02X/%02X%s", direction, e.KeyCode,
                           static_cast<unsigned>(e.ScanCode), e.Extended ? "x" : "");
@@ -110,7 +112,8 @@ struct FakeLayout {
         }
     }
 
-    KeyLayout Layout() {
+    // In Windows' formats, through the adapter the Win32 edge uses.
+    VirtualKeyLookups Lookups() {
         return {[this](char32_t ch) {
                     asked.push_back(ch);
                     auto found = keys.find(ch);
@@ -121,6 +124,8 @@ struct FakeLayout {
                     return found == scans.end() ? uint16_t{0} : found->second;
                 }};
     }
+
+    KeyLayout Layout() { return VirtualKeyLayout(Lookups()); }
 };
 
 struct ScriptCase {
@@ -298,7 +303,9 @@ TEST(TranslateKeyScript, LayoutCharactersAndTheirModifiersCarryTheLayoutsScanCod
     }
     // A layout known only by its characters gives scan code 0.
     FakeLayout layout;
-    EXPECT_EQ(DescribeWithScanCodes(TranslateKeyScript("a{UP}", layout.Layout().keyOfChar)),
+    VirtualKeyLookups charactersOnly = layout.Lookups();
+    charactersOnly.ScanCode = nullptr;
+    EXPECT_EQ(DescribeWithScanCodes(TranslateKeyScript("a{UP}", VirtualKeyLayout(charactersOnly))),
               "+41/00 -41/00 +26/00x -26/00x");
 }
 
@@ -355,10 +362,9 @@ TEST(TranslateKeyScript, ModifiersAroundACharacterAreTheOnesItsShiftStateAsksFor
 
 TEST(TranslateKeyScript, AsksTheLayoutOncePerCharacterWithItsCodePoint) {
     FakeLayout layout;
-    // e acute, Zhe, an emoji (beyond U+FFFF: no key can type it, so it is not asked), an
-    // invalid byte (U+FFFD).
+    // e acute, Zhe, an emoji, an invalid byte (U+FFFD).
     TranslateKeyScript("a{ENTER}\xC3\xA9{Shift}}\xD0\x96\xF0\x9F\x98\x80\xFFz", layout.Layout());
-    EXPECT_EQ(layout.asked, (std::vector<char32_t>{'a', 0xE9, '}', 0x416, 0xFFFD, 'z'}));
+    EXPECT_EQ(layout.asked, (std::vector<char32_t>{'a', 0xE9, '}', 0x416, 0x1F600, 0xFFFD, 'z'}));
 }
 
 TEST(TranslateKeyScript, CharactersWithoutAKeyAreSentAsUnicodeInputInOrder) {
@@ -368,13 +374,13 @@ TEST(TranslateKeyScript, CharactersWithoutAKeyAreSentAsUnicodeInputInOrder) {
         {"\xD0\x96", "+10 +BA -BA -10"},              // Zhe with Shift
         {"\xE2\x80\x94", "+u2014 -u2014"},            // em dash: no key
         {"\xC3\xBC", "+u00FC -u00FC"},                // u umlaut: no key
-        // An emoji is beyond U+FFFF: its surrogate pair, high unit first, each down then up.
-        {"\xF0\x9F\x98\x80", "+uD83D -uD83D +uDE00 -uDE00"},
-        {"\xF4\x8F\xBF\xBF", "+uDBFF -uDBFF +uDFFF -uDFFF"},  // U+10FFFF, the last one
+        // An emoji is beyond U+FFFF: one character event all the same.
+        {"\xF0\x9F\x98\x80", "+u1F600 -u1F600"},
+        {"\xF4\x8F\xBF\xBF", "+u10FFFF -u10FFFF"},  // the last code point
         {"J\xC3\xBCrg \xE2\x80\x94 5 \xE2\x82\xAC\xF0\x9F\x98\x80!",
          "+10 +4A -4A -10 +u00FC -u00FC +52 -52 +47 -47 +20 -20 +u2014 -u2014 +20 -20 +35 -35 "
-         "+20 -20 +11 +12 +45 -45 -12 -11 +uD83D -uD83D +uDE00 -uDE00 +10 +31 -31 -10"},
-        // Tokens and the Shift-held rule work around Unicode input as around keys.
+         "+20 -20 +11 +12 +45 -45 -12 -11 +u1F600 -u1F600 +10 +31 -31 -10"},
+        // Tokens and the Shift-held rule work around character events as around keys.
         {"{Shift}\xE2\x80\x94"
          "a{SHIFTUP}{ENTER}\xC3\xBC",
          "+10 +u2014 -u2014 +41 -41 -10 +0D -0D +u00FC -u00FC"},

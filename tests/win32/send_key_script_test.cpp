@@ -394,42 +394,53 @@ TEST(ScanCodeOfKey, GivesTheScanCodesOfTheLayoutsKeys) {
     }
 }
 
-TEST(InputOfKeyEvent, MakesTheSendInputRecordOfEachKindOfEvent) {
-    struct Case {
-        const char* what;
-        KeyEvent event;
+TEST(InputsOfKeyEvent, MakesTheSendInputRecordsOfEachKindOfEvent) {
+    struct Record {
         WORD vk;
         WORD scan;
         DWORD flags;
+    };
+    const DWORD unicode = KEYEVENTF_UNICODE;
+    const DWORD up = KEYEVENTF_KEYUP;
+    struct Case {
+        const char* what;
+        KeyEvent event;
+        std::vector<Record> records;
     } const cases[] = {
-        {"key down", {0x41, KeyDirection::Press, 0, 0x1E, false}, 0x41, 0x1E, 0},
-        {"key up", {0x41, KeyDirection::Release, 0, 0x1E, false}, 0x41, 0x1E, KEYEVENTF_KEYUP},
+        {"key down", {0x41, KeyDirection::Press, 0, 0x1E, false}, {{0x41, 0x1E, 0}}},
+        {"key up", {0x41, KeyDirection::Release, 0, 0x1E, false}, {{0x41, 0x1E, up}}},
         {"extended down",
          {VK_LEFT, KeyDirection::Press, 0, 0x4B, true},
-         VK_LEFT,
-         0x4B,
-         KEYEVENTF_EXTENDEDKEY},
+         {{VK_LEFT, 0x4B, KEYEVENTF_EXTENDEDKEY}}},
         {"extended up",
          {VK_LEFT, KeyDirection::Release, 0, 0x4B, true},
-         VK_LEFT,
-         0x4B,
-         KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP},
-        {"Unicode down", {0, KeyDirection::Press, 0x2014, 0, false}, 0, 0x2014, KEYEVENTF_UNICODE},
-        {"Unicode up, high surrogate",
-         {0, KeyDirection::Release, 0xD83D, 0, false},
-         0,
-         0xD83D,
-         KEYEVENTF_UNICODE | KEYEVENTF_KEYUP},
+         {{VK_LEFT, 0x4B, KEYEVENTF_EXTENDEDKEY | up}}},
+        {"character down", {0, KeyDirection::Press, 0x2014, 0, false}, {{0, 0x2014, unicode}}},
+        {"character up", {0, KeyDirection::Release, 0x2014, 0, false}, {{0, 0x2014, unicode | up}}},
+        {"a character beyond U+FFFF goes down as its high unit down and up, then its low unit down",
+         {0, KeyDirection::Press, 0x1F600, 0, false},
+         {{0, 0xD83D, unicode}, {0, 0xD83D, unicode | up}, {0, 0xDE00, unicode}}},
+        {"and comes up as its low unit up",
+         {0, KeyDirection::Release, 0x1F600, 0, false},
+         {{0, 0xDE00, unicode | up}}},
+        {"the last code point",
+         {0, KeyDirection::Press, 0x10FFFF, 0, false},
+         {{0, 0xDBFF, unicode}, {0, 0xDBFF, unicode | up}, {0, 0xDFFF, unicode}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const INPUT input = InputOfKeyEvent(c.event);
-        EXPECT_EQ(input.type, static_cast<DWORD>(INPUT_KEYBOARD));
-        EXPECT_EQ(input.ki.wVk, c.vk);
-        EXPECT_EQ(input.ki.wScan, c.scan);
-        EXPECT_EQ(input.ki.dwFlags, c.flags);
-        EXPECT_EQ(input.ki.time, 0u);
-        EXPECT_EQ(input.ki.dwExtraInfo, 0u);
+        const KeyInputs inputs = InputsOfKeyEvent(c.event);
+        ASSERT_EQ(static_cast<size_t>(inputs.Count), c.records.size());
+        for (size_t i = 0; i < c.records.size(); ++i) {
+            SCOPED_TRACE(i);
+            const INPUT& input = inputs.Records[i];
+            EXPECT_EQ(input.type, static_cast<DWORD>(INPUT_KEYBOARD));
+            EXPECT_EQ(input.ki.wVk, c.records[i].vk);
+            EXPECT_EQ(input.ki.wScan, c.records[i].scan);
+            EXPECT_EQ(input.ki.dwFlags, c.records[i].flags);
+            EXPECT_EQ(input.ki.time, 0u);
+            EXPECT_EQ(input.ki.dwExtraInfo, 0u);
+        }
     }
 }
 
