@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "text/text.h"
 
@@ -22,3 +24,17 @@ extern const char kDefaultAppName[];
 // not exist falls back, so a directory or an unreadable file ends in "File Not Found Error".
 // -1 -> true; -2 -> false; 0 -> false
 bool FallsBackToDefaultMenu(int64_t pathSize);
+
+struct MenuFileChoice {
+    Text AppName;  // the candidate name chosen
+    Text Path;     // its menu file
+};
+
+// The menu file of the first candidate name whose file exists, asking `pathSize` (the size
+// query of FallsBackToDefaultMenu) for each in order; the last candidate is taken without a
+// question when none before it exists, so an empty file is an empty menu and a folder or an
+// unreadable file is taken too (reading it fails later). No candidates give {"", ""}.
+//   ("c:\q\", {"notepad", "default"}, notepad.pop missing) -> {"default", "c:\q\default.pop"}
+//   ("c:\q\", {"notepad", "default"}, notepad.pop a folder) -> {"notepad", "c:\q\notepad.pop"}
+MenuFileChoice ChooseMenuFile(const Text& programDir, const std::vector<Text>& candidateNames,
+                              const std::function<int64_t(const Text& path)>& pathSize);

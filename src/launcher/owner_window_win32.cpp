@@ -117,9 +117,9 @@ UINT WaitOneWindowEvent(DWORD timeoutMs) {
 // menu is shown all the same after kActivationWaitMs.
 // TPM_RETURNCMD alone: the top-left corner at the anchor, the left button or the keyboard
 // choose, and the choice comes back as the result with no WM_COMMAND.
-int PresentPopupMenu(const AppContext& context) {
-    EndHandover(ForegroundHandover(context.TargetWindow, context.OwnerWindow));
+int PresentPopupMenu(HWND target, HWND owner, HMENU menu, POINT anchor) {
+    EndHandover(ForegroundHandover(target, owner));
     WaitOneWindowEvent(kActivationWaitMs);
-    return static_cast<int>(TrackPopupMenu(context.PopupMenu, TPM_RETURNCMD, context.AnchorPoint.x,
-                                           context.AnchorPoint.y, 0, context.OwnerWindow, nullptr));
+    return static_cast<int>(
+        TrackPopupMenu(menu, TPM_RETURNCMD, anchor.x, anchor.y, 0, owner, nullptr));
 }

@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include "launcher/app_context.h"
 #include "text/text.h"
 
 // Registers "WindowClass_0" and creates the never-shown owner window; null on failure
@@ -25,6 +24,7 @@ const UINT kNoWindowEvent = 0;
 // passed without either.
 UINT WaitOneWindowEvent(DWORD timeoutMs);
 
-// Hands the foreground to the owner window and tracks the popup menu at the anchor point;
-// the chosen command identifier, 0 when the menu was dismissed.
-int PresentPopupMenu(const AppContext& context);
+// Hands the foreground from `target` (the window in front, or null) to `owner` and tracks
+// `menu` with its top-left corner at `anchor`; the chosen command identifier, 0 when the menu
+// was dismissed.
+int PresentPopupMenu(HWND target, HWND owner, HMENU menu, POINT anchor);

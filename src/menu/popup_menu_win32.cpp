@@ -18,9 +18,9 @@ const UINT_PTR kSeparatorId = 0xFFFFFFFF;
 // one. Texts go to AppendMenuW as they stand once widened, so "&" marks the access key. A failed
 // append loses only its own entry; a submenu that could not be made is not appended, and the
 // entries meant for it are lost with it, because appends to a null menu fail.
-HMENU BuildPopupMenu(const MenuLineList& lines) {
+HMENU BuildPopupMenuOfShape(const std::vector<MenuStep>& shape) {
     std::vector<HMENU> menus{CreatePopupMenu()};
-    for (const MenuStep& step : ShapePopupMenu(lines)) {
+    for (const MenuStep& step : shape) {
         HMENU parent = menus[static_cast<size_t>(step.menu)];
         switch (step.kind) {
             case MenuStepKind::Separator:
@@ -42,4 +42,8 @@ HMENU BuildPopupMenu(const MenuLineList& lines) {
         }
     }
     return menus[0];
+}
+
+HMENU BuildPopupMenu(const MenuLineList& lines) {
+    return BuildPopupMenuOfShape(ShapePopupMenu(lines));
 }

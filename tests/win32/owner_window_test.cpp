@@ -110,13 +110,13 @@ struct MenuDriver {
     bool tookKeys = false;
     int escapesNeeded = 0;
 
-    // Presents the context's menu while this driver works it from its own thread; the
-    // presentation's result once both are done.
-    int Present(const AppContext& context) {
-        owner = context.OwnerWindow;
-        menu = context.PopupMenu;
+    // Presents `menuToShow` from `target` to `ownerWindow` at `anchor` while this driver works
+    // it from its own thread; the presentation's result once both are done.
+    int Present(HWND target, HWND ownerWindow, HMENU menuToShow, POINT anchor) {
+        owner = ownerWindow;
+        menu = menuToShow;
         std::thread driving([this] { Drive(); });
-        const int chosen = PresentPopupMenu(context);
+        const int chosen = PresentPopupMenu(target, owner, menu, anchor);
         presented = true;
         driving.join();
         return chosen;
@@ -478,24 +478,22 @@ TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
         FrontWindow front(kFrontClass, DefWindowProcA, "front", 400, 300, 300, 200);
         ASSERT_EQ(GetForegroundWindow(), front.window());
 
-        AppContext context;
-        context.AnchorPoint = {200 + 10 * c.commandId, 150};
-        context.TargetWindow = c.windowInFront ? front.window() : nullptr;
-        context.OwnerWindow = owner_;
-        context.PopupMenu = TestMenu();
+        const POINT anchor = {200 + 10 * c.commandId, 150};
+        HMENU menu = TestMenu();
         RecordTraffic();
 
         MenuDriver driver;
         driver.keys = c.keys;
-        const int chosen = driver.Present(context);
-        DestroyMenu(context.PopupMenu);
+        const int chosen =
+            driver.Present(c.windowInFront ? front.window() : nullptr, owner_, menu, anchor);
+        DestroyMenu(menu);
 
         ASSERT_TRUE(driver.menuSeen);
         EXPECT_TRUE(driver.tookKeys) << "the menu never showed a key";
         EXPECT_EQ(driver.escapesNeeded, 0) << "the keys did not close the menu";
         EXPECT_EQ(chosen, c.commandId);
-        EXPECT_EQ(driver.menuRect.left, context.AnchorPoint.x);
-        EXPECT_EQ(driver.menuRect.top, context.AnchorPoint.y);
+        EXPECT_EQ(driver.menuRect.left, anchor.x);
+        EXPECT_EQ(driver.menuRect.top, anchor.y);
         EXPECT_FALSE(driver.ownerVisible);
         EXPECT_FALSE(IsWindowVisible(owner_));
         ExpectLines(TrafficLines(), PresentationTraffic(c.menusOpened));
@@ -510,16 +508,12 @@ TEST_F(OwnerWindowTest, MenuIsShownWhenTheOwnerWindowIsNeverActivated) {
     PumpMessages();
     ASSERT_EQ(GetForegroundWindow(), owner_);
 
-    AppContext context;
-    context.AnchorPoint = {150, 120};
-    context.OwnerWindow = owner_;
-    context.TargetWindow = owner_;
-    context.PopupMenu = TestMenu();
+    HMENU menu = TestMenu();
     RecordTraffic();
     MenuDriver driver;
     driver.keys = {VK_RETURN};
-    const int chosen = driver.Present(context);
-    DestroyMenu(context.PopupMenu);
+    const int chosen = driver.Present(owner_, owner_, menu, POINT{150, 120});
+    DestroyMenu(menu);
 
     ASSERT_TRUE(driver.menuSeen);
     EXPECT_TRUE(driver.tookKeys) << "the menu never showed a key";
@@ -528,14 +522,11 @@ TEST_F(OwnerWindowTest, MenuIsShownWhenTheOwnerWindowIsNeverActivated) {
 }
 
 TEST_F(OwnerWindowTest, EmptyMenuReturnsZero) {
-    AppContext context;
-    context.AnchorPoint = {100, 100};
-    context.OwnerWindow = owner_;
-    context.PopupMenu = CreatePopupMenu();
+    HMENU menu = CreatePopupMenu();
     MenuDriver driver;  // presses Escape should an empty menu window stay open
-    EXPECT_EQ(driver.Present(context), 0);
+    EXPECT_EQ(driver.Present(nullptr, owner_, menu, POINT{100, 100}), 0);
     EXPECT_EQ(driver.escapesNeeded, 0);
-    DestroyMenu(context.PopupMenu);
+    DestroyMenu(menu);
 }
 
 }  // namespace

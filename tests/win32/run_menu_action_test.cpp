@@ -1,5 +1,8 @@
-// RunMenuAction on menu lines of the test's own: a watcher thread notes and closes every
-// message box the call shows, and a launched cmd.exe reports through a file.
+// RunMenuAction over the Windows desktop functions, on menu lines of the test's own: a watcher
+// thread notes and closes every message box the call shows, and a launched cmd.exe reports through
+// a file.
+#include "actions/run_menu_action.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "actions/run_menu_action_win32.h"
+#include "launcher/window_handle_win32.h"
 #include "support/win32_test_support.h"
 
 namespace {
@@ -81,7 +84,7 @@ TEST(RunMenuAction, ReportsAKeystrokeEntryWhoseTargetIsGone) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        context.TargetWindow = c.target;
+        context.TargetWindow = HandleOfWindow(c.target);
         EXPECT_EQ(BoxesShownBy(context, c.commandId), c.boxes);
     }
 }
@@ -89,9 +92,10 @@ TEST(RunMenuAction, ReportsAKeystrokeEntryWhoseTargetIsGone) {
 TEST(RunMenuAction, AnEmptyScriptIntoALiveWindowShowsNothing) {
     AppContext context;
     context.MenuLines = {"Empty="};
-    context.TargetWindow = MakeWindow(false);
+    HWND target = MakeWindow(false);
+    context.TargetWindow = HandleOfWindow(target);
     EXPECT_EQ(BoxesShownBy(context, 1), std::vector<std::string>());
-    DestroyWindow(context.TargetWindow);
+    DestroyWindow(target);
 }
 
 // The line's quoted program gets the parameter text after it, and no box is shown even
@@ -104,7 +108,7 @@ TEST(RunMenuAction, LaunchesAQuotedProgramWithItsParameters) {
     AppContext context;
     context.MenuLines = {"---",
                          "Echo=\"c:\\windows\\system32\\cmd.exe /c echo a=b  c> " + out + "\""};
-    context.TargetWindow = MakeWindow(true);
+    context.TargetWindow = HandleOfWindow(MakeWindow(true));
 
     EXPECT_EQ(BoxesShownBy(context, 2), std::vector<std::string>());
     std::string written = "(nothing)";

@@ -1,9 +1,7 @@
-#include "actions/run_menu_action_win32.h"
+#include "actions/run_menu_action.h"
 
 #include "actions/menu_action.h"
-#include "actions/send_key_script_win32.h"
-#include "system/launch_program_win32.h"
-#include "system/message_box_win32.h"
+#include "launcher/desktop.h"
 
 // An identifier that names no line does nothing; keys that cannot be sent (the target window
 // has vanished, or runs elevated above this program) are the one failure the user is told
@@ -16,12 +14,14 @@ void RunMenuAction(const AppContext& context, int commandId) {
     const MenuAction action = DecideMenuAction(line, context.MenuFilePath);
     switch (action.kind) {
         case MenuActionKind::Edit:
+            OpenMenuFileForEditing(action);
+            break;
         case MenuActionKind::Launch:
-            LaunchProgram(action.file, action.parameters);
+            StartProgram(action.file, action.parameters);
             break;
         case MenuActionKind::Keys:
-            if (!SendKeyScript(context.TargetWindow, action.script)) {
-                ShowMessage("Error", "No Keystroke Sent!!!");
+            if (!SendKeysTo(context.TargetWindow, action.script)) {
+                TellUser("Error", "No Keystroke Sent!!!");
             }
             break;
     }

@@ -1,0 +1,108 @@
+// The desktop functions of the launch sequence on Windows (launcher/desktop.h): each hands the
+// request to the Win32 shell that does it.
+#include <windows.h>
+
+#include "actions/send_key_script_win32.h"
+#include "launcher/desktop.h"
+#include "launcher/menu_choice.h"
+#include "launcher/owner_window_win32.h"
+#include "launcher/window_handle_win32.h"
+#include "menu/file_win32.h"
+#include "menu/popup_menu_win32.h"
+#include "system/launch_program_win32.h"
+#include "system/message_box_win32.h"
+#include "system/process_info_win32.h"
+
+namespace {
+
+// The single-instance mutex; null while none is held.
+HANDLE InstanceMutex = nullptr;
+
+}  // namespace
+
+// A second instance gets a handle to the existing mutex with ERROR_ALREADY_EXISTS; it keeps
+// that handle until the process ends, which does no harm. A mutex that cannot be made at all
+// stops no run.
+bool ClaimSingleInstance(const Text& name) {
+    HANDLE mutex = CreateMutexA(nullptr, TRUE, name.c_str());
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        return false;
+    }
+    InstanceMutex = mutex;
+    return true;
+}
+
+void ReleaseSingleInstance() {
+    if (InstanceMutex != nullptr) {
+        ReleaseMutex(InstanceMutex);
+        CloseHandle(InstanceMutex);
+        InstanceMutex = nullptr;
+    }
+}
+
+// GetCursorPos does not promise to leave its argument alone when it fails.
+bool ReadPointerPosition(ScreenPoint& where) {
+    POINT pointer{0, 0};
+    if (!GetCursorPos(&pointer)) {
+        return false;
+    }
+    where.X = pointer.x;
+    where.Y = pointer.y;
+    return true;
+}
+
+WindowHandle WindowInFront() {
+    return HandleOfWindow(GetForegroundWindow());
+}
+
+WindowHandle OpenMenuOwner(const Text& title) {
+    return HandleOfWindow(OpenOwnerWindow(title));
+}
+
+void CloseMenuOwner(WindowHandle owner) {
+    CloseOwnerWindow(WindowOfHandle(owner));
+}
+
+Text MenuFolder(WindowHandle owner) {
+    return PathDirPart(ModulePathOfWindow(WindowOfHandle(owner)));
+}
+
+std::vector<Text> MenuNameCandidates(WindowHandle target) {
+    return {AppNameOfImagePath(ImagePathOfWindow(WindowOfHandle(target))), kDefaultAppName};
+}
+
+int64_t QueryMenuPathSize(const Text& path) {
+    return QueryPathSize(path);
+}
+
+bool ReadMenuFile(const Text& path, MenuLineList& lines) {
+    return LoadMenuLines(path, lines);
+}
+
+// The menu handles end with the call.
+int PresentMenu(const AppContext& run) {
+    HMENU menu = BuildPopupMenuOfShape(run.Menu);
+    const int chosen =
+        PresentPopupMenu(WindowOfHandle(run.TargetWindow), WindowOfHandle(run.OwnerWindow), menu,
+                         POINT{run.AnchorPoint.X, run.AnchorPoint.Y});
+    if (menu != nullptr) {
+        DestroyMenu(menu);
+    }
+    return chosen;
+}
+
+bool SendKeysTo(WindowHandle target, const Text& script) {
+    return SendKeyScript(WindowOfHandle(target), script);
+}
+
+bool StartProgram(const Text& file, const Text& parameters) {
+    return LaunchProgram(file, parameters);
+}
+
+bool OpenMenuFileForEditing(const MenuAction& edit) {
+    return LaunchProgram(edit.file, edit.parameters);
+}
+
+void TellUser(const Text& caption, const Text& text) {
+    ShowMessage(caption, text);
+}
