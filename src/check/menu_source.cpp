@@ -76,10 +76,10 @@ MenuSource ReadMenuSource(const Text& bytes) {
 
 EditorPosition PositionInLine(const MenuSource& source, size_t lineIndex, size_t index) {
     const MenuLineOrigin& origin = source.origins[lineIndex];
-    const SplitLine& line = source.split[static_cast<size_t>(origin.line - 1)];
+    const SplitLine& line = source.split[static_cast<size_t>(origin.Line - 1)];
     EditorPosition position;
     position.line = line.editorLine;
-    position.column = line.editorColumn + origin.column - 1 +
+    position.column = line.editorColumn + origin.Column - 1 +
                       Utf8CharCount(TextLeft(source.lines[lineIndex], static_cast<int>(index)));
     return position;
 }

@@ -82,36 +82,23 @@ bool LineReaderOpen(const Text& path, LineReader& reader) {
 
 void LineReaderClose(LineReader& reader) {
     // Only a reader that LineReaderOpen started holds a file handle.
-    if (reader.refill == FileRefill && reader.source != nullptr) {
-        CloseHandle(static_cast<HANDLE>(reader.source));
+    if (reader.Refill == FileRefill && reader.Source != nullptr) {
+        CloseHandle(static_cast<HANDLE>(reader.Source));
     }
     reader = LineReader();  // frees the block
 }
 
-// A file already beyond the limit is refused before a byte of it is read; one that grows
-// beyond it while it is read stops there (the reader reads one byte past the limit to tell)
-// and is refused as well, its lines dropped.
+// The size comes from the open handle, so that it is the size of the file that is read.
 bool LoadMenuLines(const Text& path, MenuLineList& lines, MenuEncoding* encoding) {
     LineReader reader;
     if (!LineReaderOpen(path, reader)) {
         return false;
     }
     LARGE_INTEGER size;
-    if (GetFileSizeEx(static_cast<HANDLE>(reader.source), &size) &&
-        static_cast<uint64_t>(size.QuadPart) > static_cast<uint64_t>(kMenuFileSizeLimit)) {
-        LineReaderClose(reader);
-        return false;
+    if (!GetFileSizeEx(static_cast<HANDLE>(reader.Source), &size)) {
+        size.QuadPart = 0;  // unknown: the byte limit still holds while it is read
     }
-    const size_t before = lines.size();
-    const MenuEncoding read = ReadMenuLines(reader, lines);
-    const bool tooLarge = reader.overLimit;
+    const bool read = ReadMenuFile(reader, static_cast<uint64_t>(size.QuadPart), lines, encoding);
     LineReaderClose(reader);
-    if (tooLarge) {
-        lines.resize(before);
-        return false;
-    }
-    if (encoding != nullptr) {
-        *encoding = read;
-    }
-    return true;
+    return read;
 }

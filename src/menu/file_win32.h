@@ -19,8 +19,8 @@ bool LineReaderOpen(const Text& path, LineReader& reader);
 // Closes the file and frees the block.
 void LineReaderClose(LineReader& reader);
 
-// Reads the file at `path` into `lines` (UTF-8, see ReadMenuLines) and, with `encoding`,
-// says which encoding the file was read in. False, with `lines` left empty, when it cannot
+// Reads the file at `path` into `lines` (UTF-8, see ReadMenuFile) and, with `encoding`,
+// says which encoding the file was read in. False, with `lines` as they were, when it cannot
 // be opened or holds more than kMenuFileSizeLimit bytes (also when it grows beyond that
 // while it is read).
 bool LoadMenuLines(const Text& path, MenuLineList& lines, MenuEncoding* encoding = nullptr);

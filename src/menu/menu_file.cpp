@@ -1,5 +1,7 @@
 #include "menu/menu_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -38,16 +40,25 @@ MenuLineParts ClassifyMenuLine(const Text& line) {
 
 // The first line is read before the first end test, so an empty source still yields one
 // (empty, dropped) line. Blank lines are dropped, so they take no position, but they count
-// in the origins' line numbers. The encoding needs every byte, so ANSI lines are converted
-// once all have been read; a file that scanned as pure ASCII needs no conversion at all.
+// in the origins' line numbers. Every line is read into one buffer; a kept line is copied out
+// of it into a string of its own size. The encoding needs every byte: once a byte that is
+// not UTF-8 has been seen in a file without a mark, the file is ANSI, and each line kept from
+// then on is converted straight into its kept string; the lines kept before it that hold a
+// byte above 0x7F are converted at the end. A file that scans as pure ASCII needs no
+// conversion at all.
 MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
-                           std::vector<MenuLineOrigin>* origins) {
+                           std::vector<MenuLineOrigin>* origins,
+                           std::vector<MenuLineRead>* linesRead) {
     const size_t firstKept = lines.size();
+    size_t firstConverted = Text::npos;  // the first line converted as it was kept
     bool startsWithMark = false;
     Utf8Scan scan;
+    AnsiScratch scratch;
+    Text line;
     int number = 0;
     do {
-        Text line = LineReaderNext(reader);
+        const size_t start = LineReaderOffset(reader);
+        const LineTerminator end = LineReaderNext(reader, line);
         ++number;
         size_t begin = 0;
         if (number == 1 && StartsWithUtf8Mark(line)) {
@@ -58,20 +69,33 @@ MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
         if (scan.valid) {
             scan = Utf8ScanJoin(scan, ScanUtf8(line.data() + begin, line.size() - begin));
         }
-        // Trimmed in place: only spaces go, and only the leading ones move what is left.
-        size_t end = line.size();
-        while (begin < end && line[begin] == ' ') {
+        if (linesRead != nullptr) {
+            linesRead->push_back(MenuLineRead{static_cast<uint32_t>(start + markEnd),
+                                              static_cast<uint32_t>(line.size() - markEnd), end});
+        }
+        size_t stop = line.size();
+        while (begin < stop && line[begin] == ' ') {
             ++begin;
         }
-        while (end > begin && line[end - 1] == ' ') {
-            --end;
+        while (stop > begin && line[stop - 1] == ' ') {
+            --stop;
         }
-        if (begin == end) {
+        if (begin == stop) {
             continue;
         }
-        line.erase(end);
-        line.erase(0, begin);
-        lines.push_back(std::move(line));
+        const char* kept = line.data() + begin;
+        const size_t size = stop - begin;
+        lines.emplace_back();
+        if (!startsWithMark && !scan.valid) {
+            if (firstConverted == Text::npos) {
+                firstConverted = lines.size() - 1;
+            }
+            if (!AppendAnsiAsUtf8(kept, size, lines.back(), scratch)) {
+                lines.back().assign(kept, size);
+            }
+        } else {
+            lines.back().assign(kept, size);
+        }
         if (origins != nullptr) {
             // Only spaces stand before the kept text, one character each.
             origins->push_back(MenuLineOrigin{number, static_cast<int>(begin - markEnd) + 1});
@@ -80,14 +104,32 @@ MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
 
     const MenuEncoding encoding = DecideMenuEncoding(startsWithMark, scan);
     if (encoding == MenuEncoding::Ansi && !scan.valid) {
-        for (size_t k = firstKept; k < lines.size(); ++k) {
+        const size_t converted = std::min(firstConverted, lines.size());
+        for (size_t k = firstKept; k < converted; ++k) {
             if (HasByteAboveAscii(lines[k])) {
-                Text converted = AnsiToUtf8(lines[k]);
-                if (!converted.empty()) {
-                    lines[k] = std::move(converted);
+                Text utf8;
+                if (AppendAnsiAsUtf8(lines[k].data(), lines[k].size(), utf8, scratch)) {
+                    lines[k] = std::move(utf8);
                 }
             }
         }
     }
     return encoding;
+}
+
+bool ReadMenuFile(LineReader& reader, uint64_t size, MenuLineList& lines, MenuEncoding* encoding) {
+    if (size > static_cast<uint64_t>(reader.ByteLimit)) {
+        return false;
+    }
+    reader.ExpectedSize = static_cast<size_t>(size);
+    const size_t before = lines.size();
+    const MenuEncoding read = ReadMenuLines(reader, lines);
+    if (reader.OverLimit) {
+        lines.resize(before);
+        return false;
+    }
+    if (encoding != nullptr) {
+        *encoding = read;
+    }
+    return true;
 }

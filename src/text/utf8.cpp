@@ -143,27 +143,38 @@ int DecodeUtf8(const Text& text, size_t index, char32_t& codePoint) {
     return length;
 }
 
-Text EncodeUtf8(char32_t codePoint) {
+// Writes the UTF-8 bytes of `codePoint` (U+FFFD's for a surrogate or a value above
+// U+10FFFF) to `bytes` and returns how many: 1 up to U+007F, 2 up to U+07FF, 3 up to
+// U+FFFF, 4 above.  0x7FF -> DF BF, 2; 0x800 -> E0 A0 80, 3
+size_t EncodeUtf8Into(char32_t codePoint, char* bytes) {
     if ((codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint > 0x10FFFF) {
         codePoint = kReplacementCharacter;
     }
-    Text bytes;
     if (codePoint < 0x80) {
-        bytes.push_back(static_cast<char>(codePoint));
-    } else if (codePoint < 0x800) {
-        bytes.push_back(static_cast<char>(0xC0 | (codePoint >> 6)));
-        bytes.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else if (codePoint < 0x10000) {
-        bytes.push_back(static_cast<char>(0xE0 | (codePoint >> 12)));
-        bytes.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
-    } else {
-        bytes.push_back(static_cast<char>(0xF0 | (codePoint >> 18)));
-        bytes.push_back(static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F)));
-        bytes.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
+        bytes[0] = static_cast<char>(codePoint);
+        return 1;
     }
-    return bytes;
+    if (codePoint < 0x800) {
+        bytes[0] = static_cast<char>(0xC0 | (codePoint >> 6));
+        bytes[1] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 2;
+    }
+    if (codePoint < 0x10000) {
+        bytes[0] = static_cast<char>(0xE0 | (codePoint >> 12));
+        bytes[1] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        bytes[2] = static_cast<char>(0x80 | (codePoint & 0x3F));
+        return 3;
+    }
+    bytes[0] = static_cast<char>(0xF0 | (codePoint >> 18));
+    bytes[1] = static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+    bytes[3] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    return 4;
+}
+
+Text EncodeUtf8(char32_t codePoint) {
+    char bytes[4];
+    return Text(bytes, EncodeUtf8Into(codePoint, bytes));
 }
 
 int Utf8CharCount(const Text& text) {
@@ -186,18 +197,42 @@ size_t Utf8ByteIndexOfChar(const Text& text, int count) {
     return index;
 }
 
+void AppendWindows1252AsUtf8(const char* ansi, size_t size, Text& utf8) {
+    // Bytes below 0x80 take one byte, 0x80 to 0x9F the three of their sign or two (the
+    // undefined five, and the C1 controls), 0xA0 and up two.
+    size_t length = 0;
+    for (size_t k = 0; k < size; ++k) {
+        const unsigned char value = ByteAt(ansi, k);
+        if (value < 0x80) {
+            length += 1;
+        } else {
+            length += value >= 0xA0 || kWindows1252High[value - 0x80] < 0x800 ? 2 : 3;
+        }
+    }
+    utf8.reserve(utf8.size() + length);
+    for (size_t k = 0; k < size; ++k) {
+        const unsigned char value = ByteAt(ansi, k);
+        if (value < 0x80) {
+            utf8.push_back(ansi[k]);
+        } else {
+            const char32_t codePoint = value < 0xA0 ? kWindows1252High[value - 0x80] : value;
+            char bytes[4];
+            utf8.append(bytes, EncodeUtf8Into(codePoint, bytes));
+        }
+    }
+}
+
 Text Windows1252ToUtf8(const Text& ansi) {
     Text utf8;
-    utf8.reserve(ansi.size());
-    for (const char byte : ansi) {
-        const unsigned char value = static_cast<unsigned char>(byte);
-        if (value < 0x80) {
-            utf8.push_back(byte);
-        } else if (value < 0xA0) {
-            utf8 += EncodeUtf8(kWindows1252High[value - 0x80]);
-        } else {
-            utf8 += EncodeUtf8(value);
-        }
+    AppendWindows1252AsUtf8(ansi.data(), ansi.size(), utf8);
+    return utf8;
+}
+
+Text AnsiToUtf8(const Text& ansi) {
+    Text utf8;
+    AnsiScratch scratch;
+    if (!AppendAnsiAsUtf8(ansi.data(), ansi.size(), utf8, scratch)) {
+        return Text();
     }
     return utf8;
 }

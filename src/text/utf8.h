@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "text/text.h"
 
@@ -49,7 +50,12 @@ bool StartsWithUtf8Mark(const Text& text);
 int DecodeUtf8(const Text& text, size_t index, char32_t& codePoint);
 
 // The UTF-8 bytes of a code point; a surrogate or a value above U+10FFFF gives U+FFFD's.
+// 0x7F -> 7F; 0x80 -> C2 80; 0x7FF -> DF BF; 0x800 -> E0 A0 80; 0xFFFF -> EF BF BF;
+// 0x10000 -> F0 90 80 80
 Text EncodeUtf8(char32_t codePoint);
+
+// The same bytes written to `bytes` (room for 4), and how many they are.
+size_t EncodeUtf8Into(char32_t codePoint, char* bytes);
 
 // The number of code points in `text` (each invalid byte counts as one).
 int Utf8CharCount(const Text& text);
@@ -58,11 +64,25 @@ int Utf8CharCount(const Text& text);
 // of the text when it has fewer code points.  ("\xC3\xA9ab", 1) -> 2
 size_t Utf8ByteIndexOfChar(const Text& text, int count);
 
-// The text converted from the system's ANSI code page to UTF-8 (MultiByteToWideChar with
-// CP_ACP on Windows, the Windows-1252 table elsewhere). Whole lines at a time, so that the
-// two-byte characters of East Asian code pages stay whole.
+// What the ANSI conversion reuses from one line to the next: the UTF-16 form the system
+// converts through on Windows (nothing elsewhere).
+struct AnsiScratch {
+    std::wstring Wide;
+};
+
+// Appends the `size` bytes at `ansi`, converted from the system's ANSI code page to UTF-8
+// (MultiByteToWideChar with CP_ACP on Windows, the Windows-1252 table elsewhere), to `utf8`,
+// which grows once, to the exact size. Whole lines at a time, so that the two-byte
+// characters of East Asian code pages stay whole. False, with `utf8` as it was, when the
+// system cannot convert them.  ("Caf\xE9", 4) -> appends "Caf\xC3\xA9"
+bool AppendAnsiAsUtf8(const char* ansi, size_t size, Text& utf8, AnsiScratch& scratch);
+
+// The text converted from the ANSI code page to UTF-8 (AppendAnsiAsUtf8); "" when the
+// system cannot convert it.
 Text AnsiToUtf8(const Text& ansi);
 
-// Windows-1252 to UTF-8, byte by byte; bytes 1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90,
-// 0x9D) become U+0081 etc., as MultiByteToWideChar does for that code page.
+// Windows-1252 to UTF-8, byte by byte, appended to `utf8` (grown once, to the exact size);
+// bytes 1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) become U+0081 etc., as
+// MultiByteToWideChar does for that code page.
+void AppendWindows1252AsUtf8(const char* ansi, size_t size, Text& utf8);
 Text Windows1252ToUtf8(const Text& ansi);

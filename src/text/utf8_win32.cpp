@@ -1,23 +1,35 @@
 // ANSI text through the system's own code page.
 #include <windows.h>
 
-#include <string>
+#include <algorithm>
 
 #include "text/utf8.h"
-#include "text/wide_win32.h"
 
 // Through UTF-16, as the system itself reads ANSI text: one call per line keeps a two-byte
-// character of an East Asian code page whole.
-Text AnsiToUtf8(const Text& ansi) {
-    if (ansi.empty()) {
-        return Text();
+// character of an East Asian code page whole. The UTF-16 form lives in `scratch`, which
+// grows by doubling and is reused for the next line; `utf8` grows once, to the exact size.
+bool AppendAnsiAsUtf8(const char* ansi, size_t size, Text& utf8, AnsiScratch& scratch) {
+    if (size == 0) {
+        return true;
     }
-    const int size = static_cast<int>(ansi.size());
-    const int count = MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, nullptr, 0);
-    if (count <= 0) {
-        return Text();
+    const int bytes = static_cast<int>(size);
+    const int units = MultiByteToWideChar(CP_ACP, 0, ansi, bytes, nullptr, 0);
+    if (units <= 0) {
+        return false;
     }
-    std::wstring wide(static_cast<size_t>(count), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, ansi.data(), size, &wide[0], count);
-    return Narrow(wide);
+    if (scratch.Wide.size() < static_cast<size_t>(units)) {
+        scratch.Wide.resize(std::max(static_cast<size_t>(units), 2 * scratch.Wide.size()));
+    }
+    wchar_t* wide = &scratch.Wide[0];
+    if (MultiByteToWideChar(CP_ACP, 0, ansi, bytes, wide, units) != units) {
+        return false;
+    }
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, units, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) {
+        return false;
+    }
+    const size_t before = utf8.size();
+    utf8.resize(before + static_cast<size_t>(length));
+    WideCharToMultiByte(CP_UTF8, 0, wide, units, &utf8[before], length, nullptr, nullptr);
+    return true;
 }

@@ -75,13 +75,15 @@ bool IsTerminator(char byte) {
 // The lines as the file holds them, found by a plain walk over the whole buffer: split at
 // every terminator (CR LF as one), spaces trimmed, blank lines dropped, a leading mark left
 // out, ANSI lines converted. Each line's origin is its number and the column after its
-// leading spaces. The reader, which sees the bytes a block at a time, must agree.
+// leading spaces; every line split, kept or not, is where its bytes lie and what ended it.
+// The reader, which sees the bytes a block at a time, must agree.
 void LinesOfWholeBuffer(const uint8_t* data, size_t size, MenuEncoding encoding,
-                        MenuLineList& lines, std::vector<MenuLineOrigin>& origins) {
+                        MenuLineList& lines, std::vector<MenuLineOrigin>& origins,
+                        std::vector<MenuLineRead>& linesRead) {
     const char* bytes = reinterpret_cast<const char*>(data);
     size_t at = encoding == MenuEncoding::Utf8WithMark ? 3 : 0;
     int number = 1;
-    while (at < size) {
+    for (;;) {
         const size_t start = at;
         while (at < size && !IsTerminator(bytes[at])) {
             ++at;
@@ -93,11 +95,19 @@ void LinesOfWholeBuffer(const uint8_t* data, size_t size, MenuEncoding encoding,
             lines.push_back(encoding == MenuEncoding::Ansi ? AnsiToUtf8(kept) : kept);
             origins.push_back({number, static_cast<int>(first) + 1});
         }
-        if (at + 1 < size && bytes[at] == '\r' && bytes[at + 1] == '\n') {
-            ++at;
+        LineTerminator end = LineTerminator::EndOfData;
+        if (at < size) {
+            end = bytes[at] == '\n'                        ? LineTerminator::Lf
+                  : bytes[at] == '\0'                      ? LineTerminator::Nul
+                  : at + 1 < size && bytes[at + 1] == '\n' ? LineTerminator::CrLf
+                                                           : LineTerminator::LoneCr;
         }
-        ++at;
+        linesRead.push_back({static_cast<uint32_t>(start), static_cast<uint32_t>(at - start), end});
+        at += end == LineTerminator::CrLf ? 2 : 1;
         ++number;
+        if (end == LineTerminator::EndOfData || at >= size) {
+            break;
+        }
     }
 }
 
@@ -328,7 +338,19 @@ bool SameOrigins(const std::vector<MenuLineOrigin>& a, const std::vector<MenuLin
         return false;
     }
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].line != b[i].line || a[i].column != b[i].column) {
+        if (a[i].Line != b[i].Line || a[i].Column != b[i].Column) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SameLinesRead(const std::vector<MenuLineRead>& a, const std::vector<MenuLineRead>& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].Start != b[i].Start || a[i].Length != b[i].Length || a[i].End != b[i].End) {
             return false;
         }
     }
@@ -344,36 +366,56 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LineReader reader = LineReaderOverMemory(memory);
     MenuLineList lines;
     std::vector<MenuLineOrigin> origins;
-    const MenuEncoding encoding = ReadMenuLines(reader, lines, &origins);
+    std::vector<MenuLineRead> linesRead;
+    const MenuEncoding encoding = ReadMenuLines(reader, lines, &origins, &linesRead);
     Require(encoding == DecideMenuEncoding(reinterpret_cast<const char*>(data), size),
             "the reader decides the encoding from the whole file");
-    Require(!reader.overLimit, "a file within the limit is read whole");
+    Require(!reader.OverLimit, "a file within the limit is read whole");
 
     MenuLineList expected;
     std::vector<MenuLineOrigin> expectedOrigins;
-    LinesOfWholeBuffer(data, size, encoding, expected, expectedOrigins);
+    std::vector<MenuLineRead> expectedRead;
+    LinesOfWholeBuffer(data, size, encoding, expected, expectedOrigins, expectedRead);
     Require(lines == expected, "the lines are the file's lines");
     Require(SameOrigins(origins, expectedOrigins), "every line knows where it stands");
+    Require(SameLinesRead(linesRead, expectedRead),
+            "every line read knows where its bytes lie and how it ended");
 
     UnevenBlocks uneven{data, size, 0, 0};
     LineReader unevenReader;
     LineReaderStart(unevenReader, UnevenRefill, &uneven);
     MenuLineList unevenLines;
     std::vector<MenuLineOrigin> unevenOrigins;
-    Require(ReadMenuLines(unevenReader, unevenLines, &unevenOrigins) == encoding &&
-                unevenLines == lines && SameOrigins(unevenOrigins, origins),
-            "the lines and their origins do not depend on the block sizes");
+    std::vector<MenuLineRead> unevenRead;
+    Require(ReadMenuLines(unevenReader, unevenLines, &unevenOrigins, &unevenRead) == encoding &&
+                unevenLines == lines && SameOrigins(unevenOrigins, origins) &&
+                SameLinesRead(unevenRead, linesRead),
+            "the lines, their origins and the lines read do not depend on the block sizes");
 
     // A byte limit below the file's size: the reader stops there and says so.
     if (size > 0) {
         const size_t limit = data[size - 1] % (size + 1);
         MemoryBlocks limited{reinterpret_cast<const char*>(data), size, 0};
         LineReader limitedReader = LineReaderOverMemory(limited);
-        limitedReader.byteLimit = limit;
+        limitedReader.ByteLimit = limit;
         MenuLineList limitedLines;
         ReadMenuLines(limitedReader, limitedLines);
-        Require(limitedReader.overLimit == (limit < size), "a file over the limit is flagged");
-        Require(limitedReader.taken <= limit, "no byte beyond the limit is read");
+        Require(limitedReader.OverLimit == (limit < size), "a file over the limit is flagged");
+        Require(limitedReader.Taken <= limit, "no byte beyond the limit is read");
+
+        // The same file read as a menu file that the system said was within the limit: it
+        // is refused when it turns out larger, and the lines there before stay alone.
+        MemoryBlocks grown{reinterpret_cast<const char*>(data), size, 0};
+        LineReader grownReader = LineReaderOverMemory(grown);
+        grownReader.ByteLimit = limit;
+        MenuLineList fileLines = {"before"};
+        const bool read = ReadMenuFile(grownReader, limit, fileLines);
+        Require(read == (limit == size), "a menu file is read only when it is within the limit");
+        MenuLineList expectedFileLines = {"before"};
+        if (read) {
+            expectedFileLines.insert(expectedFileLines.end(), lines.begin(), lines.end());
+        }
+        Require(fileLines == expectedFileLines, "a refused file leaves the lines there before");
     }
 
     CheckLines(lines);

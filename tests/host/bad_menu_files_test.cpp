@@ -61,9 +61,9 @@ TEST(BadMenuFiles, RandomFilesGiveAConsistentMenuAndActions) {
             if (encoding != MenuEncoding::Utf8WithMark) {
                 ASSERT_TRUE(ScanUtf8(line).valid) << k;
             }
-            ASSERT_GE(origins[k].column, 1);
+            ASSERT_GE(origins[k].Column, 1);
             if (k > 0) {
-                ASSERT_GT(origins[k].line, origins[k - 1].line);
+                ASSERT_GT(origins[k].Line, origins[k - 1].Line);
             }
         }
 

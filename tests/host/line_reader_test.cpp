@@ -38,22 +38,47 @@ std::string Bytes(const char (&literal)[N]) {
     return std::string(literal, N - 1);
 }
 
-// Every line as loading reads them: the first before the first end test.
-std::vector<std::string> AllLines(LineReader& reader) {
-    std::vector<std::string> lines;
-    do {
-        lines.push_back(LineReaderNext(reader));
-    } while (!LineReaderAtEnd(reader));
-    return lines;
+const char* TerminatorName(LineTerminator terminator) {
+    switch (terminator) {
+        case LineTerminator::CrLf:
+            return "crlf";
+        case LineTerminator::Lf:
+            return "lf";
+        case LineTerminator::LoneCr:
+            return "cr";
+        case LineTerminator::Nul:
+            return "nul";
+        case LineTerminator::EndOfData:
+            return "end";
+    }
+    return "?";
 }
 
-std::vector<std::string> LinesOverMemory(const std::string& bytes) {
+// Every line as loading reads them (the first before the first end test), read into one
+// buffer, and how each ended, as "crlf lf end".
+struct ReadLines {
+    std::vector<std::string> lines;
+    std::string ends;
+};
+
+ReadLines AllLines(LineReader& reader) {
+    ReadLines read;
+    std::string line = "left over from before";
+    do {
+        const LineTerminator end = LineReaderNext(reader, line);
+        read.lines.push_back(line);
+        read.ends += std::string(read.ends.empty() ? "" : " ") + TerminatorName(end);
+    } while (!LineReaderAtEnd(reader));
+    return read;
+}
+
+ReadLines LinesOverMemory(const std::string& bytes) {
     MemoryBlocks memory{bytes.data(), bytes.size(), 0};
     LineReader reader = LineReaderOverMemory(memory);
     return AllLines(reader);
 }
 
-std::vector<std::string> LinesInChunks(const std::string& bytes, size_t chunk) {
+ReadLines LinesInChunks(const std::string& bytes, size_t chunk) {
     ChunkedSource source{bytes, chunk};
     LineReader reader;
     LineReaderStart(reader, ChunkedRefill, &source);
@@ -66,26 +91,28 @@ struct SplitCase {
     const char* name;
     std::string bytes;
     Lines expected;
+    std::string ends;
 };
 
 const std::vector<SplitCase>& SplitCases() {
     static const std::vector<SplitCase> cases = {
-        {"mixed CR LF, LF, lone CR", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
-        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
-        {"LF CR LF", "a\n\r\nb", {"a", "", "b"}},
-        {"LF CR", "a\n\rb", {"a", "", "b"}},
-        {"NUL splits a line", Bytes("ab\0cd"), {"ab", "cd"}},
-        {"NUL then LF", Bytes("a\0\nb"), {"a", "", "b"}},
-        {"last line without terminator", "one\ntwo", {"one", "two"}},
-        {"terminated last line", "one\ntwo\n", {"one", "two"}},
-        {"CR as the last byte", "one\r", {"one"}},
-        {"CR LF as the last bytes", "one\r\n", {"one"}},
-        {"byte-order mark kept", "\xEF\xBB\xBF>Sub\n<", {"\xEF\xBB\xBF>Sub", "<"}},
-        {"empty data gives one empty line", "", {""}},
-        {"a lone terminator", "\n", {""}},
-        {"blank lines are lines here", "\n\n x \n", {"", "", " x "}},
-        {"tabs and spaces are kept", "\t a\t \n", {"\t a\t "}},
-        {"bytes above 0x7F", "\xE9t\xE9\r\n\xFF", {"\xE9t\xE9", "\xFF"}},
+        {"mixed CR LF, LF, lone CR", "a\r\nb\nc\rd", {"a", "b", "c", "d"}, "crlf lf cr end"},
+        {"CR CR LF", "a\r\r\nb", {"a", "", "b"}, "cr crlf end"},
+        {"LF CR LF", "a\n\r\nb", {"a", "", "b"}, "lf crlf end"},
+        {"LF CR", "a\n\rb", {"a", "", "b"}, "lf cr end"},
+        {"NUL splits a line", Bytes("ab\0cd"), {"ab", "cd"}, "nul end"},
+        {"NUL then LF", Bytes("a\0\nb"), {"a", "", "b"}, "nul lf end"},
+        {"CR then NUL", Bytes("a\r\0b"), {"a", "", "b"}, "cr nul end"},
+        {"last line without terminator", "one\ntwo", {"one", "two"}, "lf end"},
+        {"terminated last line", "one\ntwo\n", {"one", "two"}, "lf lf"},
+        {"CR as the last byte", "one\r", {"one"}, "cr"},
+        {"CR LF as the last bytes", "one\r\n", {"one"}, "crlf"},
+        {"byte-order mark kept", "\xEF\xBB\xBF>Sub\n<", {"\xEF\xBB\xBF>Sub", "<"}, "lf end"},
+        {"empty data gives one empty line", "", {""}, "end"},
+        {"a lone terminator", "\n", {""}, "lf"},
+        {"blank lines are lines here", "\n\n x \n", {"", "", " x "}, "lf lf lf"},
+        {"tabs and spaces are kept", "\t a\t \n", {"\t a\t "}, "lf"},
+        {"bytes above 0x7F", "\xE9t\xE9\r\n\xFF", {"\xE9t\xE9", "\xFF"}, "crlf end"},
     };
     return cases;
 }
@@ -93,7 +120,9 @@ const std::vector<SplitCase>& SplitCases() {
 TEST(LineReader, SplitsAtEveryTerminatorKind) {
     for (const SplitCase& c : SplitCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LinesOverMemory(c.bytes), c.expected);
+        const ReadLines read = LinesOverMemory(c.bytes);
+        EXPECT_EQ(read.lines, c.expected);
+        EXPECT_EQ(read.ends, c.ends);
     }
 }
 
@@ -103,7 +132,9 @@ TEST(LineReader, GivesTheSameLinesWhateverTheBlocksHold) {
     for (size_t chunk : {1, 2, 3, 5}) {
         for (const SplitCase& c : SplitCases()) {
             SCOPED_TRACE(std::string(c.name) + ", blocks of " + std::to_string(chunk));
-            EXPECT_EQ(LinesInChunks(c.bytes, chunk), c.expected);
+            const ReadLines read = LinesInChunks(c.bytes, chunk);
+            EXPECT_EQ(read.lines, c.expected);
+            EXPECT_EQ(read.ends, c.ends);
         }
     }
 }
@@ -114,16 +145,20 @@ TEST(LineReader, KeepsCrLfTogetherAcrossTheBlockBoundary) {
         const char* name;
         std::string bytes;
         Lines expected;
+        std::string ends;
     } cases[] = {
-        {"CR LF straddles", head + "\r\nnext", {head, "next"}},
-        {"CR, then a line in the next block", head + "\rnext", {head, "next"}},
-        {"CR, then an empty line", head + "\r\rnext", {head, "", "next"}},
-        {"CR ends the data with the block", head + "\r", {head}},
-        {"LF opens the next block", head + "x\nnext", {head + "x", "next"}},
+        {"CR LF straddles", head + "\r\nnext", {head, "next"}, "crlf end"},
+        {"CR, then a line in the next block", head + "\rnext", {head, "next"}, "cr end"},
+        {"CR, then an empty line", head + "\r\rnext", {head, "", "next"}, "cr cr end"},
+        {"CR ends the data with the block", head + "\r", {head}, "cr"},
+        {"LF opens the next block", head + "x\nnext", {head + "x", "next"}, "lf end"},
+        {"NUL opens the next block", head + "x" + Bytes("\0next"), {head + "x", "next"}, "nul end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LinesOverMemory(c.bytes), c.expected);
+        const ReadLines read = LinesOverMemory(c.bytes);
+        EXPECT_EQ(read.lines, c.expected);
+        EXPECT_EQ(read.ends, c.ends);
     }
 }
 
@@ -137,7 +172,7 @@ TEST(LineReader, ReadsLongLinesWholeOneBlockPerRefill) {
     LineReader reader;
     LineReaderStart(reader, ChunkedRefill, &source);
 
-    EXPECT_EQ(AllLines(reader), (Lines{longLine, longer, "end"}));
+    EXPECT_EQ(AllLines(reader).lines, (Lines{longLine, longer, "end"}));
     EXPECT_EQ(source.largestCapacity, kLineReaderBlockSize);
     const size_t blocks = (source.data.size() + kLineReaderBlockSize - 1) / kLineReaderBlockSize;
     // One refill per block, and the final empty one; the end test asks once more.
@@ -182,10 +217,33 @@ TEST(LineReader, FindsTerminatorsAtEveryOffsetAmongControlBytes) {
                              std::to_string(static_cast<int>(terminator[0])) + " after " +
                              std::to_string(length));
                 const std::string line(length, f.filler);
-                EXPECT_EQ(LinesOverMemory(line + terminator + line + "!"),
+                EXPECT_EQ(LinesOverMemory(line + terminator + line + "!").lines,
                           (Lines{line, line + "!"}));
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The offset is where the next line starts, whatever the blocks hold.
+TEST(LineReader, OffsetIsWhereTheNextLineStarts) {
+    const std::string bytes = "ab\r\n\ncd\refg";
+    for (size_t chunk : {1, 2, 3, 100}) {
+        SCOPED_TRACE("blocks of " + std::to_string(chunk));
+        ChunkedSource source{bytes, chunk};
+        LineReader reader;
+        LineReaderStart(reader, ChunkedRefill, &source);
+        std::vector<size_t> starts;
+        std::string line;
+        do {
+            starts.push_back(LineReaderOffset(reader));
+            LineReaderNext(reader, line);
+        } while (!LineReaderAtEnd(reader));
+        EXPECT_EQ(starts, (std::vector<size_t>{0, 4, 5, 8}));
+        EXPECT_EQ(LineReaderOffset(reader), bytes.size());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,7 @@ const char* EncodingName(MenuEncoding encoding) {
 std::vector<std::string> Positions(const std::vector<MenuLineOrigin>& origins) {
     std::vector<std::string> positions;
     for (const MenuLineOrigin& origin : origins) {
-        positions.push_back(std::to_string(origin.line) + ":" + std::to_string(origin.column));
+        positions.push_back(std::to_string(origin.Line) + ":" + std::to_string(origin.Column));
     }
     return positions;
 }
@@ -228,6 +229,70 @@ TEST(ReadMenuLines, TellsWhereEachKeptLineStands) {
     }
 }
 
+const char* TerminatorName(LineTerminator terminator) {
+    switch (terminator) {
+        case LineTerminator::CrLf:
+            return "crlf";
+        case LineTerminator::Lf:
+            return "lf";
+        case LineTerminator::LoneCr:
+            return "cr";
+        case LineTerminator::Nul:
+            return "nul";
+        case LineTerminator::EndOfData:
+            return "end";
+    }
+    return "?";
+}
+
+// Every line the reader split, kept or not, as "start+length end": where its bytes are in
+// the file and what ended it. The origins' line numbers point into this list.
+TEST(ReadMenuLines, TellsWhereEveryLineReadLiesAndHowItEnded) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> read;
+    } cases[] = {
+        {"every terminator",
+         Bytes("a\r\nbc\nd\re\0f"),
+         {"0+1 crlf", "3+2 lf", "6+1 cr", "8+1 nul", "10+1 end"}},
+        {"blank and space-only lines are read too",
+         "\r\n   \nx\n",
+         {"0+0 crlf", "2+3 lf", "6+1 lf"}},
+        {"the mark is not part of the first line", "\xEF\xBB\xBF>a\r\n", {"3+2 crlf"}},
+        {"a mark alone", "\xEF\xBB\xBF", {"3+0 end"}},
+        {"a mark on the second line is text", "a\n\xEF\xBB\xBF", {"0+1 lf", "2+3 end"}},
+        {"CR CR LF", "a\r\r\nb", {"0+1 cr", "2+0 crlf", "4+1 end"}},
+        {"ANSI: offsets in the file's bytes", "\xE9\xE9\n\xE9", {"0+2 lf", "3+1 end"}},
+        {"empty file", "", {"0+0 end"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryBlocks memory{c.bytes.data(), c.bytes.size(), 0};
+        LineReader reader = LineReaderOverMemory(memory);
+        MenuLineList lines;
+        std::vector<MenuLineOrigin> origins;
+        std::vector<MenuLineRead> linesRead;
+        ReadMenuLines(reader, lines, &origins, &linesRead);
+        std::vector<std::string> read;
+        for (const MenuLineRead& line : linesRead) {
+            read.push_back(std::to_string(line.Start) + "+" + std::to_string(line.Length) + " " +
+                           TerminatorName(line.End));
+        }
+        EXPECT_EQ(read, c.read);
+        // Each kept line's origin names a line read that holds its bytes (ASCII here).
+        for (size_t k = 0; k < lines.size(); ++k) {
+            ASSERT_GE(origins[k].Line, 1);
+            ASSERT_LE(static_cast<size_t>(origins[k].Line), linesRead.size());
+            const MenuLineRead& line = linesRead[static_cast<size_t>(origins[k].Line) - 1];
+            if (ScanUtf8(c.bytes).valid) {
+                EXPECT_NE(c.bytes.substr(line.Start, line.Length).find(lines[k]),
+                          std::string::npos);
+            }
+        }
+    }
+}
+
 TEST(ReadMenuLines, AppendsToLinesAlreadyThere) {
     const std::string bytes = "b=\xE9";
     MemoryBlocks memory{bytes.data(), bytes.size(), 0};
@@ -237,7 +302,7 @@ TEST(ReadMenuLines, AppendsToLinesAlreadyThere) {
     ReadMenuLines(reader, lines, &origins);
     EXPECT_EQ(lines, (MenuLineList{"a=\xE9", "b=\xC3\xA9"}));
     ASSERT_EQ(origins.size(), 2u);
-    EXPECT_EQ(origins[1].line, 1);
+    EXPECT_EQ(origins[1].Line, 1);
 }
 
 TEST(ReadMenuLines, StopsAtTheByteLimit) {
@@ -261,12 +326,51 @@ TEST(ReadMenuLines, StopsAtTheByteLimit) {
         SCOPED_TRACE(c.name);
         MemoryBlocks memory{c.bytes.data(), c.bytes.size(), 0};
         LineReader reader = LineReaderOverMemory(memory);
-        reader.byteLimit = c.limit;
+        reader.ByteLimit = c.limit;
         MenuLineList lines;
         ReadMenuLines(reader, lines);
         EXPECT_EQ(lines, c.expected);
-        EXPECT_EQ(reader.overLimit, c.overLimit);
-        EXPECT_LE(memory.offset, c.limit + 1);  // nothing read much beyond the limit
+        EXPECT_EQ(reader.OverLimit, c.overLimit);
+        EXPECT_LE(memory.Offset, c.limit + 1);  // nothing read much beyond the limit
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A file whose size the system gave is read within the reader's byte limit; beyond it, at
+// the start or only while it is read, the read fails and the caller's lines stay as they were.
+TEST(ReadMenuFile, RefusesAFileBeyondTheLimitAndKeepsTheLinesBefore) {
+    const std::string within = "one\ntwo\n";        // 8 bytes
+    const std::string grown = "one\ntwo\nthree\n";  // 14 bytes
+    const struct {
+        const char* name;
+        std::string bytes;
+        uint64_t size;  // what the system said before the read
+        bool read;
+        MenuLineList expected;
+        size_t bytesRead;  // at most
+    } cases[] = {
+        {"within the limit", within, 8, true, {"kept", "one", "two"}, 8},
+        {"exactly at the limit", within + "ab", 10, true, {"kept", "one", "two", "ab"}, 11},
+        {"too large already: not read", grown, 14, false, {"kept"}, 0},
+        {"grown past the limit while read", grown, 8, false, {"kept"}, 11},
+        {"size unknown, beyond the limit", grown, 0, false, {"kept"}, 11},
+        {"size unknown, within the limit", within, 0, true, {"kept", "one", "two"}, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryBlocks memory{c.bytes.data(), c.bytes.size(), 0};
+        LineReader reader = LineReaderOverMemory(memory);
+        reader.ByteLimit = 10;
+        MenuLineList lines = {"kept"};
+        MenuEncoding encoding = MenuEncoding::Utf8WithMark;
+        EXPECT_EQ(ReadMenuFile(reader, c.size, lines, &encoding), c.read);
+        EXPECT_EQ(lines, c.expected);
+        EXPECT_LE(memory.Offset, c.bytesRead);
+        // The encoding is said only for a file that was read.
+        EXPECT_EQ(encoding == MenuEncoding::Ansi, c.read);
     }
 }
 

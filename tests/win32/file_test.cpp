@@ -210,7 +210,7 @@ TEST_F(MenuFileOnDisk, OpenIsRefusedWhileAWriterHoldsTheFile) {
     }
     EXPECT_EQ(LineReaderNext(reader), "a");
     LineReaderClose(reader);
-    EXPECT_TRUE(reader.block.empty());
+    EXPECT_TRUE(reader.Block.empty());
 }
 
 TEST_F(MenuFileOnDisk, NamesOutsideTheAnsiCodePageAreFoundAndRead) {
