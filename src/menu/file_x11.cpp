@@ -72,36 +72,23 @@ bool LineReaderOpen(const Text& path, LineReader& reader) {
 
 void LineReaderClose(LineReader& reader) {
     // Only a reader that LineReaderOpen started holds a descriptor.
-    if (reader.refill == FileRefill && reader.source != nullptr) {
-        close(DescriptorOfSource(reader.source));
+    if (reader.Refill == FileRefill && reader.Source != nullptr) {
+        close(DescriptorOfSource(reader.Source));
     }
     reader = LineReader();  // frees the block
 }
 
-// A file already beyond the limit is refused before a byte of it is read; one that grows
-// beyond it while it is read stops there (the reader reads one byte past the limit to tell)
-// and is refused as well, its lines dropped.
+// The size comes from the open descriptor, so that it is the size of the file that is read.
 bool LoadMenuLines(const Text& path, MenuLineList& lines, MenuEncoding* encoding) {
     LineReader reader;
     if (!LineReaderOpen(path, reader)) {
         return false;
     }
     struct stat facts {};
-    if (fstat(DescriptorOfSource(reader.source), &facts) == 0 &&
-        static_cast<uint64_t>(facts.st_size) > static_cast<uint64_t>(kMenuFileSizeLimit)) {
-        LineReaderClose(reader);
-        return false;
+    if (fstat(DescriptorOfSource(reader.Source), &facts) != 0) {
+        facts.st_size = 0;  // unknown: the byte limit still holds while it is read
     }
-    const size_t before = lines.size();
-    const MenuEncoding read = ReadMenuLines(reader, lines);
-    const bool tooLarge = reader.overLimit;
+    const bool read = ReadMenuFile(reader, static_cast<uint64_t>(facts.st_size), lines, encoding);
     LineReaderClose(reader);
-    if (tooLarge) {
-        lines.resize(before);
-        return false;
-    }
-    if (encoding != nullptr) {
-        *encoding = read;
-    }
-    return true;
+    return read;
 }
