@@ -34,6 +34,12 @@ need "pkg-config --exists x11 x11-xcb" libx11-dev libx11-xcb-dev
 need "pkg-config --exists xtst" libxtst-dev
 need "pkg-config --exists xkbcommon-x11" libxkbcommon-x11-dev
 need "pkg-config --exists xres" libxres-dev
+# The X11 tests' desktop: a window manager and the applications keys are typed into.
+need "command -v openbox" openbox
+need "command -v xterm" xterm
+need "command -v mousepad" mousepad
+need "command -v xprop" x11-utils
+need "command -v dbus-run-session" dbus
 
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0

@@ -1,0 +1,114 @@
+// qp_keylog: a GTK 3 window that takes keys into a text view and logs every key event, for the
+// X11 end-to-end tests and the typing benchmark.
+//
+//   qp_keylog LOG               shows the window "Quickpick key log" (WM_CLASS qp_keylog);
+//                               runs until it is closed or killed
+//
+// LOG gets one JSON object a line, flushed at once:
+//   {"event":"focus-in"}                  the window got the keyboard focus
+//   {"event":"press","keycode":38,"keysym":97,"name":"a","state":0,"text":"a","ms":12.5}
+//   {"event":"release",...}               the same fields for a key release
+// "state" is the modifier mask GDK reports with the event, "text" the character GDK gives the
+// key's keysym ("" for keys without one), "ms" the milliseconds since the window started.
+// LOG.text holds the text view's whole text after each change (written aside and renamed into
+// place, so a reader never sees half of it).
+#include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <stdio.h>
+#include <string.h>
+#include <time.h>
+
+static FILE* g_events;
+static char* g_textPath;
+static char* g_textTemporary;
+static gint64 g_started;
+
+static void WriteJsonString(const char* text) {
+    fputc('"', g_events);
+    for (const unsigned char* p = (const unsigned char*)text; *p; ++p) {
+        if (*p == '"' || *p == '\\') {
+            fprintf(g_events, "\\%c", *p);
+        } else if (*p < 0x20 || *p == 0x7f) {
+            fprintf(g_events, "\\u%04x", *p);
+        } else {
+            fputc(*p, g_events);
+        }
+    }
+    fputc('"', g_events);
+}
+
+static gboolean LogKey(GtkWidget* widget, GdkEventKey* event, gpointer data) {
+    (void)widget;
+    (void)data;
+    char text[8] = "";
+    const gunichar character = gdk_keyval_to_unicode(event->keyval);
+    if (character != 0) {
+        text[g_unichar_to_utf8(character, text)] = '\0';
+    }
+    const char* name = gdk_keyval_name(event->keyval);
+    fprintf(g_events, "{\"event\":\"%s\",\"keycode\":%u,\"keysym\":%u,\"name\":",
+            event->type == GDK_KEY_PRESS ? "press" : "release", event->hardware_keycode,
+            event->keyval);
+    WriteJsonString(name ? name : "");
+    fprintf(g_events, ",\"state\":%u,\"text\":", event->state);
+    WriteJsonString(text);
+    fprintf(g_events, ",\"ms\":%.3f}\n", (double)(g_get_monotonic_time() - g_started) / 1000.0);
+    fflush(g_events);
+    return FALSE;
+}
+
+static gboolean LogFocus(GtkWidget* widget, GdkEventFocus* event, gpointer data) {
+    (void)widget;
+    (void)event;
+    (void)data;
+    fprintf(g_events, "{\"event\":\"focus-in\"}\n");
+    fflush(g_events);
+    return FALSE;
+}
+
+static void SaveText(GtkTextBuffer* buffer, gpointer data) {
+    (void)data;
+    GtkTextIter start, end;
+    gtk_text_buffer_get_bounds(buffer, &start, &end);
+    char* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
+    if (g_file_set_contents(g_textTemporary, text, -1, NULL)) {
+        rename(g_textTemporary, g_textPath);
+    }
+    g_free(text);
+}
+
+int main(int argc, char** argv) {
+    g_set_prgname("qp_keylog");
+    gtk_init(&argc, &argv);
+    if (argc != 2) {
+        fprintf(stderr, "usage: qp_keylog LOG\n");
+        return 2;
+    }
+    g_events = fopen(argv[1], "a");
+    if (g_events == NULL) {
+        perror(argv[1]);
+        return 1;
+    }
+    g_started = g_get_monotonic_time();
+    g_textPath = g_strconcat(argv[1], ".text", NULL);
+    g_textTemporary = g_strconcat(argv[1], ".text.new", NULL);
+
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window), "Quickpick key log");
+    gtk_window_set_default_size(GTK_WINDOW(window), 500, 300);
+    GtkWidget* view = gtk_text_view_new();
+    gtk_container_add(GTK_CONTAINER(window), view);
+    GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(view));
+    SaveText(buffer, NULL);
+    g_signal_connect(buffer, "changed", G_CALLBACK(SaveText), NULL);
+    g_signal_connect(window, "key-press-event", G_CALLBACK(LogKey), NULL);
+    g_signal_connect(window, "key-release-event", G_CALLBACK(LogKey), NULL);
+    g_signal_connect(window, "focus-in-event", G_CALLBACK(LogFocus), NULL);
+    g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
+    gtk_widget_show_all(window);
+    gtk_widget_grab_focus(view);
+    gtk_main();
+    fclose(g_events);
+    return 0;
+}

@@ -1,0 +1,332 @@
+// qp_xtool: looks at and pokes the X display of a test ($DISPLAY), for the X11 end-to-end tests
+// and benchmarks.
+//
+//   qp_xtool keymap             the core keyboard mapping over every keycode from the lowest
+//                               to the highest ("KEYCODE: KEYSYM ..." in hexadecimal), then the
+//                               modifier mapping ("mod NAME: KEYCODE ...")
+//   qp_xtool keys-down          the keycodes that are down now (XQueryKeymap), one line,
+//                               "down:" followed by each keycode and its first keysym's name
+//   qp_xtool popups             the mapped override-redirect windows on the root window, one a
+//                               line: "WINDOW X Y WIDTH HEIGHT TYPE" (TYPE the last part of its
+//                               _NET_WM_WINDOW_TYPE, "-" when it has none)
+//   qp_xtool wait-popup MS      waits, at most MS milliseconds, for a mapped popup menu window
+//                               (override-redirect, _NET_WM_WINDOW_TYPE_POPUP_MENU) and prints
+//                               its line as `popups` does; exit code 1 when none came
+//   qp_xtool active             the window in _NET_ACTIVE_WINDOW (0x0 when none)
+//   qp_xtool grab MS            takes the keyboard grab on the root window, prints "grabbed"
+//                               once it holds it, keeps it MS milliseconds, then lets it go
+//   qp_xtool bind KEYCODE KEYSYM
+//                               binds KEYSYM (a name, as XStringToKeysym takes it) to KEYCODE
+//                               at every level of the core mapping, or with "NoSymbol" unbinds
+//                               it (for tests of the rig itself: a keymap left changed)
+//   qp_xtool time-menu MS PROGRAM [ARG...]
+//                               starts PROGRAM, prints the milliseconds from its start until a
+//                               popup menu window is mapped (event-driven), then presses Escape
+//                               (XTest) until PROGRAM has ended; "timeout" after MS without a
+//                               menu
+//
+// Exit code 0 when done, 1 when what was asked for did not happen, 2 for a usage error.
+#define _POSIX_C_SOURCE 200809L
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <errno.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+static double NowMs(void) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (double)now.tv_sec * 1000.0 + (double)now.tv_nsec / 1e6;
+}
+
+static void SleepMs(int ms) {
+    struct timespec pause = {ms / 1000, (long)(ms % 1000) * 1000000L};
+    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    }
+}
+
+static int PrintKeymap(Display* display) {
+    int low = 0, high = 0;
+    XDisplayKeycodes(display, &low, &high);
+    int perCode = 0;
+    KeySym* syms = XGetKeyboardMapping(display, (KeyCode)low, high - low + 1, &perCode);
+    if (syms == NULL) {
+        return 1;
+    }
+    for (int code = low; code <= high; ++code) {
+        printf("%d:", code);
+        for (int i = 0; i < perCode; ++i) {
+            printf(" 0x%lx", (unsigned long)syms[(code - low) * perCode + i]);
+        }
+        printf("\n");
+    }
+    XFree(syms);
+    static const char* const kNames[8] = {"shift", "lock", "control", "mod1",
+                                          "mod2",  "mod3", "mod4",    "mod5"};
+    XModifierKeymap* mods = XGetModifierMapping(display);
+    for (int m = 0; m < 8; ++m) {
+        printf("mod %s:", kNames[m]);
+        for (int k = 0; k < mods->max_keypermod; ++k) {
+            printf(" %d", mods->modifiermap[m * mods->max_keypermod + k]);
+        }
+        printf("\n");
+    }
+    XFreeModifiermap(mods);
+    return 0;
+}
+
+static int PrintKeysDown(Display* display) {
+    char keys[32];
+    XQueryKeymap(display, keys);
+    printf("down:");
+    for (int code = 0; code < 256; ++code) {
+        if (keys[code / 8] & (1 << (code % 8))) {
+            const char* name = XKeysymToString(XkbKeycodeToKeysym(display, (KeyCode)code, 0, 0));
+            printf(" %d=%s", code, name ? name : "NoSymbol");
+        }
+    }
+    printf("\n");
+    return 0;
+}
+
+static Atom WindowType(Display* display, Window window) {
+    Atom type = None, actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = NULL;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), 0,
+                           1, False, XA_ATOM, &actual, &format, &count, &after, &data) == Success &&
+        data != NULL) {
+        if (count > 0 && format == 32) {
+            type = ((Atom*)data)[0];
+        }
+        XFree(data);
+    }
+    return type;
+}
+
+// Prints the line of `window` when it is a mapped override-redirect window; returns 1 when it
+// was printed and is a popup menu (or any popup at all when `menusOnly` is 0).
+static int DescribePopup(Display* display, Window window, int menusOnly, int print) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || !attributes.override_redirect ||
+        attributes.map_state != IsViewable) {
+        return 0;
+    }
+    const Atom type = WindowType(display, window);
+    const Atom menu = XInternAtom(display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+    if (menusOnly && type != menu) {
+        return 0;
+    }
+    if (print) {
+        char* name = type != None ? XGetAtomName(display, type) : NULL;
+        const char* shortName = name ? name : "-";
+        const char* prefix = "_NET_WM_WINDOW_TYPE_";
+        if (strncmp(shortName, prefix, strlen(prefix)) == 0) {
+            shortName += strlen(prefix);
+        }
+        printf("0x%lx %d %d %d %d %s\n", (unsigned long)window, attributes.x, attributes.y,
+               attributes.width, attributes.height, shortName);
+        if (name) {
+            XFree(name);
+        }
+    }
+    return 1;
+}
+
+static int ScanPopups(Display* display, int menusOnly, int print) {
+    Window root = 0, parent = 0, *children = NULL;
+    unsigned int count = 0;
+    int found = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !(found && menusOnly); ++i) {
+            found |= DescribePopup(display, children[i], menusOnly, print);
+        }
+        XFree(children);
+    }
+    return found;
+}
+
+static int IgnoreErrors(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
+// Waits until a popup menu window is mapped or `deadline` (NowMs) has passed; returns 1 when
+// one is. Map events on the root window wake it; the scan runs on each.
+static int WaitForPopupMenu(Display* display, double deadline, int print) {
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    for (;;) {
+        if (ScanPopups(display, 1, 0)) {
+            if (print) {
+                ScanPopups(display, 1, 1);
+            }
+            return 1;
+        }
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+        }
+        const double left = deadline - NowMs();
+        if (left <= 0) {
+            return 0;
+        }
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(ConnectionNumber(display), &readable);
+        struct timeval wait = {(long)(left / 1000), (long)((long)left % 1000) * 1000};
+        select(ConnectionNumber(display) + 1, &readable, NULL, NULL, &wait);
+    }
+}
+
+static int PrintActive(Display* display) {
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = NULL;
+    unsigned long window = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_ACTIVE_WINDOW", False), 0, 1, False,
+                           XA_WINDOW, &actual, &format, &count, &after, &data) == Success &&
+        data != NULL) {
+        if (count > 0) {
+            window = ((unsigned long*)data)[0];
+        }
+        XFree(data);
+    }
+    printf("0x%lx\n", window);
+    return 0;
+}
+
+static int HoldGrab(Display* display, int ms) {
+    const double deadline = NowMs() + 10000;
+    while (XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
+                         CurrentTime) != GrabSuccess) {
+        if (NowMs() > deadline) {
+            return 1;
+        }
+        SleepMs(5);
+    }
+    XSync(display, False);
+    printf("grabbed\n");
+    fflush(stdout);
+    SleepMs(ms);
+    XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    return 0;
+}
+
+static int Bind(Display* display, int code, const char* name) {
+    const KeySym sym = strcmp(name, "NoSymbol") == 0 ? NoSymbol : XStringToKeysym(name);
+    if (sym == NoSymbol && strcmp(name, "NoSymbol") != 0) {
+        return 1;
+    }
+    int perCode = 0;
+    KeySym* syms = XGetKeyboardMapping(display, (KeyCode)code, 1, &perCode);
+    if (syms == NULL) {
+        return 1;
+    }
+    for (int i = 0; i < perCode; ++i) {
+        syms[i] = sym;
+    }
+    XChangeKeyboardMapping(display, code, perCode, syms, 1);
+    XFree(syms);
+    XSync(display, False);
+    return 0;
+}
+
+static int TimeMenu(Display* display, int timeoutMs, char** argv) {
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+    const double start = NowMs();
+    const pid_t child = fork();
+    if (child < 0) {
+        return 1;
+    }
+    if (child == 0) {
+        execvp(argv[0], argv);
+        _exit(127);
+    }
+    const int shown = WaitForPopupMenu(display, start + timeoutMs, 0);
+    const double elapsed = NowMs() - start;
+    if (shown) {
+        printf("%.3f\n", elapsed);
+    } else {
+        printf("timeout\n");
+    }
+    fflush(stdout);
+    // Escape until the program has ended: a key that reaches the menu before it takes keys is
+    // lost, so it goes again while the program is still there.
+    const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
+    int status = 0;
+    for (int i = 0; i < 200; ++i) {
+        if (waitpid(child, &status, i == 0 ? WNOHANG : 0) == child) {
+            break;
+        }
+        XTestFakeKeyEvent(display, escape, True, CurrentTime);
+        XTestFakeKeyEvent(display, escape, False, CurrentTime);
+        XSync(display, False);
+        for (int j = 0; j < 20; ++j) {
+            SleepMs(5);
+            if (waitpid(child, &status, WNOHANG) == child) {
+                return shown ? 0 : 1;
+            }
+        }
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return shown ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr,
+                "usage: qp_xtool keymap|keys-down|popups|wait-popup MS|active|grab MS|"
+                "bind KEYCODE KEYSYM|time-menu MS PROGRAM [ARG...]\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(NULL);
+    if (display == NULL) {
+        fprintf(stderr, "qp_xtool: cannot open the display\n");
+        return 1;
+    }
+    // Windows may go away while they are looked at.
+    XSetErrorHandler(IgnoreErrors);
+    const char* command = argv[1];
+    int code = 2;
+    if (strcmp(command, "keymap") == 0) {
+        code = PrintKeymap(display);
+    } else if (strcmp(command, "keys-down") == 0) {
+        code = PrintKeysDown(display);
+    } else if (strcmp(command, "popups") == 0) {
+        ScanPopups(display, 0, 1);
+        code = 0;
+    } else if (strcmp(command, "wait-popup") == 0 && argc == 3) {
+        code = WaitForPopupMenu(display, NowMs() + atoi(argv[2]), 1) ? 0 : 1;
+    } else if (strcmp(command, "active") == 0) {
+        code = PrintActive(display);
+    } else if (strcmp(command, "grab") == 0 && argc == 3) {
+        code = HoldGrab(display, atoi(argv[2]));
+    } else if (strcmp(command, "bind") == 0 && argc == 4) {
+        code = Bind(display, atoi(argv[2]), argv[3]);
+    } else if (strcmp(command, "time-menu") == 0 && argc >= 4) {
+        code = TimeMenu(display, atoi(argv[2]), argv + 3);
+    } else {
+        fprintf(stderr, "qp_xtool: unknown command %s\n", command);
+    }
+    fflush(stdout);
+    XCloseDisplay(display);
+    return code;
+}

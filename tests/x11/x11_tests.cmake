@@ -1,0 +1,37 @@
+# The tests of the real program on an X server, included by cmake/linux.cmake.
+#
+# The rig's programs (tests/tools/*_x11.c, C with Xlib or GTK 3):
+#   qp_xtool          looks at and pokes the display (keymap, keys down, popups, a grab)
+#   qp_keylog         a GTK window that logs every key event it gets
+#   libqp_gtk_probe   a GTK module that reports menus, dialogs and text views of a program
+#   qp_menu_floor     the floor of the time-to-menu benchmark (tests/bench/menu_floor_x11.c)
+# Each tests/x11/test_*.py file is one CTest test with a virtual display of its own, so the
+# files run side by side (ctest --parallel).
+
+add_executable(qp_xtool ${CMAKE_SOURCE_DIR}/tests/tools/qp_xtool_x11.c)
+target_link_libraries(qp_xtool PRIVATE PkgConfig::QP_X11_LIBS)
+add_executable(qp_keylog ${CMAKE_SOURCE_DIR}/tests/tools/qp_keylog_x11.c)
+target_link_libraries(qp_keylog PRIVATE PkgConfig::QP_X11_LIBS)
+add_library(qp_gtk_probe MODULE ${CMAKE_SOURCE_DIR}/tests/tools/qp_gtk_probe_x11.c)
+target_link_libraries(qp_gtk_probe PRIVATE PkgConfig::QP_X11_LIBS)
+add_executable(qp_menu_floor ${CMAKE_SOURCE_DIR}/tests/bench/menu_floor_x11.c)
+target_link_libraries(qp_menu_floor PRIVATE PkgConfig::QP_X11_LIBS)
+foreach(tool qp_xtool qp_keylog qp_gtk_probe qp_menu_floor)
+  qp_warnings(${tool})
+endforeach()
+
+if(NOT Python3_FOUND)
+  message(STATUS "No Python 3: the X11 tests are left out")
+  return()
+endif()
+
+file(GLOB QP_X11_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/x11/test_*.py)
+foreach(scenario ${QP_X11_SCENARIOS})
+  get_filename_component(name ${scenario} NAME_WE)
+  add_test(NAME x11.${name}
+           COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/x11)
+  set_tests_properties(x11.${name} PROPERTIES
+    LABELS x11 TIMEOUT 300
+    ENVIRONMENT "QP_BIN=${CMAKE_BINARY_DIR};QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/${name}")
+endforeach()
