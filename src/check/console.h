@@ -13,6 +13,11 @@
 // Binary standard streams (no CR added before LF), UTF-8 output on a Windows console.
 void PrepareConsole();
 
+// Writes UTF-8 text to standard output or standard error: to a Windows console as its
+// characters (the console shows them whatever its code page), elsewhere as its bytes.
+void WriteOut(const Text& text);
+void WriteError(const Text& text);
+
 // The arguments after the program's name, in UTF-8.
 std::vector<Text> ConsoleArguments(int argc, char** argv);
 

@@ -7,6 +7,14 @@
 
 void PrepareConsole() {}
 
+void WriteOut(const Text& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+void WriteError(const Text& text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
 std::vector<Text> ConsoleArguments(int argc, char** argv) {
     std::vector<Text> arguments;
     for (int i = 1; i < argc; ++i) {

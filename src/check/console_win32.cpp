@@ -6,8 +6,10 @@
 #include <io.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 #include "actions/send_key_script_win32.h"
 #include "check/console.h"
@@ -19,6 +21,46 @@ void PrepareConsole() {
     _setmode(_fileno(stderr), _O_BINARY);
     _setmode(_fileno(stdin), _O_BINARY);
     SetConsoleOutputCP(CP_UTF8);
+}
+
+namespace {
+
+// A console gets the text as UTF-16 characters; a file or a pipe gets its UTF-8 bytes.
+void WriteTo(DWORD which, std::FILE* stream, const Text& text) {
+    const HANDLE handle = GetStdHandle(which);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+        std::fflush(stream);
+        const std::wstring wide = Widen(text);
+        size_t done = 0;
+        while (done < wide.size()) {
+            // Bounded pieces, as some consoles refuse one very large write; a surrogate pair
+            // stays whole.
+            size_t piece = std::min<size_t>(wide.size() - done, 8192);
+            if (piece > 1 && wide[done + piece - 1] >= 0xD800 && wide[done + piece - 1] < 0xDC00) {
+                --piece;
+            }
+            DWORD written = 0;
+            if (!WriteConsoleW(handle, wide.data() + done, static_cast<DWORD>(piece), &written,
+                               nullptr) ||
+                written == 0) {
+                return;
+            }
+            done += written;
+        }
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+}  // namespace
+
+void WriteOut(const Text& text) {
+    WriteTo(STD_OUTPUT_HANDLE, stdout, text);
+}
+
+void WriteError(const Text& text) {
+    WriteTo(STD_ERROR_HANDLE, stderr, text);
 }
 
 std::vector<Text> ConsoleArguments(int, char**) {

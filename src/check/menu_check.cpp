@@ -92,30 +92,57 @@ Text ReleaseTokenOf(uint8_t modifier) {
     return "";
 }
 
+// After this many findings of one code in one file, the rest are counted in one note.
+const int kFindingsPerCode = 20;
+
 struct Checker {
     const MenuSource& source;
+    const CheckOptions& options;
     std::vector<Diagnostic> found;
+    std::vector<int> made = std::vector<int>(CheckTable().size(), 0);  // by check
+    std::vector<EditorPosition> lastHeld = std::vector<EditorPosition>(CheckTable().size());
 
     EditorPosition At(size_t line, size_t index) const {
         return PositionInLine(source, line, index);
     }
 
-    Diagnostic& Add(EditorPosition where, Severity severity, const char* code,
-                    const Text& message) {
+    // The finding, or null when it is counted but not kept: the first kFindingsPerCode of a
+    // code are kept (all with --all), so memory stays bounded by the file whatever it holds.
+    Diagnostic* Add(EditorPosition where, Check check, const Text& message) {
+        const size_t row = static_cast<size_t>(check);
+        if (++made[row] > kFindingsPerCode && !options.all) {
+            lastHeld[row] = where;
+            return nullptr;
+        }
         Diagnostic diagnostic;
         diagnostic.line = where.line;
         diagnostic.column = where.column;
-        diagnostic.severity = severity;
-        diagnostic.code = code;
+        diagnostic.check = check;
         diagnostic.message = message;
         found.push_back(diagnostic);
-        return found.back();
+        return &found.back();
     }
 
-    void Hint(Diagnostic& diagnostic, EditorPosition where, const Text& hint) {
-        diagnostic.hint = hint;
-        diagnostic.hintLine = where.line;
-        diagnostic.hintColumn = where.column;
+    void Hint(Diagnostic* diagnostic, EditorPosition where, const Text& hint) {
+        if (diagnostic == nullptr) {
+            return;
+        }
+        diagnostic->hint = hint;
+        diagnostic->hintLine = where.line;
+        diagnostic->hintColumn = where.column;
+    }
+
+    // One note for each code that had findings held back, at the last of them.
+    void AddHeldNotes() {
+        for (const CheckRow& row : CheckTable()) {
+            const int held = made[static_cast<size_t>(row.check)] - kFindingsPerCode;
+            if (held <= 0 || options.all) {
+                continue;
+            }
+            Add(lastHeld[static_cast<size_t>(row.check)], Check::MoreFindings,
+                std::to_string(held) + " more findings of " + row.code +
+                    " are not shown, the last of them here: --all shows every finding");
+        }
     }
 };
 
@@ -157,15 +184,14 @@ EditorPosition SplitPosition(const MenuSource& source, const SplitLine& line, si
 
 void CheckEncoding(Checker& checker) {
     const MenuSource& source = checker.source;
-    const char* const kCode = "QP100";
+    const Check kCode = Check::Encoding;
     if (source.encoding == MenuEncoding::Utf8WithMark) {
-        checker.Add({1, 1}, Severity::Note, kCode,
-                    "read as UTF-8: the file begins with UTF-8's byte-order mark");
+        checker.Add({1, 1}, kCode, "read as UTF-8: the file begins with UTF-8's byte-order mark");
         // The mark decides, whatever follows: a byte that is not UTF-8 shows as U+FFFD.
         for (const SplitLine& line : source.split) {
             const size_t at = FirstInvalidUtf8(line.bytes);
             if (at != Text::npos) {
-                checker.Add(SplitPosition(source, line, at), Severity::Warning, "QP105",
+                checker.Add(SplitPosition(source, line, at), Check::NotUtf8AfterMark,
                             "not UTF-8, though the file begins with UTF-8's mark: this byte "
                             "shows as \xEF\xBF\xBD (and is typed as it)");
                 return;
@@ -180,14 +206,14 @@ void CheckEncoding(Checker& checker) {
             continue;
         }
         if (source.encoding == MenuEncoding::Utf8) {
-            checker.Add(SplitPosition(source, line, at), Severity::Note, kCode,
+            checker.Add(SplitPosition(source, line, at), kCode,
                         "read as UTF-8: the file is valid UTF-8 and this is its first "
                         "character outside ASCII");
         } else {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X",
                           static_cast<unsigned>(static_cast<unsigned char>(line.bytes[at])));
-            checker.Add(SplitPosition(source, line, at), Severity::Note, kCode,
+            checker.Add(SplitPosition(source, line, at), kCode,
                         Text("read in the system's ANSI code page: the byte ") + hex +
                             " here is not UTF-8");
         }
@@ -203,11 +229,11 @@ void CheckLineEnds(Checker& checker) {
         const EditorPosition end = SplitPosition(source, line, line.bytes.size());
         if (line.end == LineEnd::Nul && line.editorLine != lastNulLine) {
             lastNulLine = line.editorLine;
-            checker.Add(end, Severity::Warning, "QP102",
+            checker.Add(end, Check::NulByte,
                         "a NUL byte: the program ends the line here and reads what follows "
                         "as a line of its own, though an editor shows one line");
         } else if (line.end == LineEnd::LoneCr) {
-            checker.Add(end, Severity::Warning, "QP103",
+            checker.Add(end, Check::LoneCr,
                         "a lone CR (no LF after it): the program ends the line here, though "
                         "some editors show one line");
         }
@@ -232,27 +258,16 @@ size_t AccessKeyMark(const Text& label) {
     return Text::npos;
 }
 
-// Access keys match whatever their case, as Windows matches them: ASCII and Latin-1 capitals
-// fold to small letters.  "G" -> "g"; "\xC3\x89" (É) -> "\xC3\xA9" (é)
-Text FoldKey(const Text& ch) {
-    char32_t code = 0;
-    DecodeUtf8(ch, 0, code);
-    if ((code >= 'A' && code <= 'Z') || (code >= 0xC0 && code <= 0xDE && code != 0xD7)) {
-        code += 0x20;
-    }
-    return EncodeUtf8(code);
-}
-
 void CheckLabel(Checker& checker, size_t line, const Text& label, size_t offset, bool isTitle) {
     if (label.empty()) {
-        checker.Add(checker.At(line, offset), Severity::Warning, "QP506",
+        checker.Add(checker.At(line, offset), Check::EmptyLabel,
                     isTitle ? "the submenu has no title: it shows as an empty entry"
                             : "the label is empty: the entry shows no text");
         return;
     }
     const size_t tab = label.find('\t');
     if (tab != Text::npos) {
-        checker.Add(checker.At(line, offset + tab), Severity::Warning, "QP104",
+        checker.Add(checker.At(line, offset + tab), Check::TabInLabel,
                     "a tab in the label: Windows shows the text after it right-aligned, "
                     "where shortcut keys go");
     }
@@ -261,8 +276,8 @@ void CheckLabel(Checker& checker, size_t line, const Text& label, size_t offset,
         ++trailing;
     }
     if (trailing % 2 == 1) {
-        Diagnostic& d =
-            checker.Add(checker.At(line, offset + label.size() - 1), Severity::Warning, "QP509",
+        Diagnostic* d =
+            checker.Add(checker.At(line, offset + label.size() - 1), Check::LoneAmpersand,
                         "the label ends in a lone '&': there is no character after "
                         "it to mark as the access key, and no '&' is shown");
         checker.Hint(d, checker.At(line, offset + label.size() - 1), "write '&&' to show an '&'");
@@ -284,9 +299,9 @@ void CheckSeparatorLookAlike(Checker& checker, size_t line) {
         }
     }
     if ((onlyDashes && dashes >= 2) || StartsWith(text, kSeparatorLine)) {
-        Diagnostic& d =
-            checker.Add(checker.At(line, 0), Severity::Warning, "QP507",
-                        "'" + text +
+        Diagnostic* d =
+            checker.Add(checker.At(line, 0), Check::SeparatorLookAlike,
+                        "'" + Excerpt(text) +
                             "' is not a separator: only a line of exactly '---' is; this is an "
                             "entry that types its text");
         checker.Hint(d, checker.At(line, 0), "did you mean '---'?");
@@ -303,23 +318,26 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
     const std::vector<ScriptPiece> pieces = SplitKeyScript(script);
     int findings = 0;
     int leftOut = 0;
+    size_t firstLeftOut = 0;
     for (const ScriptPiece& piece : pieces) {
         if (piece.kind == ScriptPieceKind::Character || piece.kind == ScriptPieceKind::Token) {
             continue;
         }
-        if (findings == kTokenFindingsPerScript) {
-            ++leftOut;
+        if (findings == kTokenFindingsPerScript && !checker.options.all) {
+            if (leftOut++ == 0) {
+                firstLeftOut = piece.start;
+            }
             continue;
         }
         ++findings;
         const EditorPosition where = checker.At(line, offset + piece.start);
         if (piece.kind == ScriptPieceKind::UnknownToken && piece.name.empty()) {
-            checker.Add(where, Severity::Warning, "QP202", "the empty token '{}' sends nothing");
+            checker.Add(where, Check::EmptyToken, "the empty token '{}' sends nothing");
         } else if (piece.kind == ScriptPieceKind::UnknownToken) {
             const bool swallows = piece.name.find('{') != Text::npos;
-            Diagnostic& d = checker.Add(
-                where, Severity::Warning, "QP201",
-                "unknown token '{" + piece.name + "}': it sends nothing" +
+            Diagnostic* d = checker.Add(
+                where, Check::UnknownToken,
+                "unknown token '{" + Excerpt(piece.name) + "}': it sends nothing" +
                     (swallows ? Text(" (a token runs from a '{' to the next '}', so the "
                                      "'{'s inside are part of it)")
                               : Text()));
@@ -328,16 +346,16 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
                 checker.Hint(d, where, "did you mean '{" + nearest + "}'?");
             }
         } else if (piece.kind == ScriptPieceKind::Unclosed) {
-            checker.Add(where, Severity::Warning, "QP203",
+            checker.Add(where, Check::UnclosedBrace,
                         "'{' with no '}' after it: it and the rest of the line are typed as "
                         "they are");
         }
     }
 
     if (leftOut > 0) {
-        checker.Add(checker.At(line, offset), Severity::Note, "QP200",
+        checker.Add(checker.At(line, offset + firstLeftOut), Check::MoreTokenFindings,
                     std::to_string(leftOut) +
-                        " more unknown or empty tokens in this script "
+                        " more unknown or empty tokens in this script, from this one on, "
                         "are not shown");
     }
 
@@ -361,8 +379,8 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
         }
         const Text release = ReleaseTokenOf(modifier);
         const size_t at = press != nullptr ? press->start : 0;
-        Diagnostic& d = checker.Add(
-            checker.At(line, offset + at), Severity::Warning, "QP204",
+        Diagnostic* d = checker.Add(
+            checker.At(line, offset + at), Check::ModifierLeftDown,
             "'{" + (press != nullptr ? press->name : Text()) +
                 "}' is still down at the end of the script: the program lets it up after "
                 "typing, but a '{" +
@@ -375,21 +393,22 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
 
 void CheckLaunch(Checker& checker, size_t line, const Text& text, size_t offset) {
     if (text.size() == 1) {
-        checker.Add(checker.At(line, offset), Severity::Warning, "QP301",
+        checker.Add(checker.At(line, offset), Check::QuoteNotLast,
                     "a lone '\"': there is nothing to start");
         return;
     }
     const size_t last = LastCharStart(text);
     if (text[last] != '"') {
-        Diagnostic& d =
-            checker.Add(checker.At(line, offset + last), Severity::Warning, "QP301",
+        Diagnostic* d =
+            checker.Add(checker.At(line, offset + last), Check::QuoteNotLast,
                         "the launch does not end with '\"': its last character, '" +
                             CharAt(text, last) + "', is dropped as if it were the closing quote");
         const size_t inner = text.find('"', 1);
         if (inner != Text::npos) {
             Text fixed = text;
             fixed.erase(inner, 1);
-            checker.Hint(d, checker.At(line, offset), "did you mean '" + fixed + "\"'?");
+            checker.Hint(d, checker.At(line, offset),
+                         "did you mean '" + Excerpt(fixed + "\"") + "'?");
             return;  // the split below only repeats what the misplaced quote does
         } else {
             checker.Hint(d, checker.At(line, offset + text.size()), "add '\"' at the end");
@@ -401,17 +420,17 @@ void CheckLaunch(Checker& checker, size_t line, const Text& text, size_t offset)
     const LaunchSplit split = SplitLaunchText(inner);
     const size_t innerOffset = offset + 1;
     const size_t dot = inner.find('.');
-    const Text said =
-        "the program is '" + split.program + "' with parameters '" + split.parameters + "'";
+    const Text said = "the program is '" + Excerpt(split.program) + "' with parameters '" +
+                      Excerpt(split.parameters) + "'";
     if (dot == Text::npos) {
-        checker.Add(checker.At(line, innerOffset), Severity::Warning, "QP303",
+        checker.Add(checker.At(line, innerOffset), Check::ExtensionLength,
                     "no '.' in the launch: it is cut after its third character; " + said);
         return;
     }
     const Text afterDot = inner.substr(dot + 1);
     const Text word = afterDot.substr(0, afterDot.find(' '));
     if (word.find('\\') != Text::npos || word.find('/') != Text::npos) {
-        checker.Add(checker.At(line, innerOffset + dot), Severity::Warning, "QP302",
+        checker.Add(checker.At(line, innerOffset + dot), Check::DotInFolder,
                     "the first '.' is in a folder name: the program is cut three characters "
                     "after it; " +
                         said);
@@ -421,7 +440,7 @@ void CheckLaunch(Checker& checker, size_t line, const Text& text, size_t offset)
     const bool shortExtension =
         extension.find(' ') != Text::npos || extension.find('"') != Text::npos;
     if (shortExtension || (!split.parameters.empty() && split.parameters[0] != ' ')) {
-        checker.Add(checker.At(line, innerOffset + dot), Severity::Warning, "QP303",
+        checker.Add(checker.At(line, innerOffset + dot), Check::ExtensionLength,
                     "the extension is not three characters long: the program is cut three "
                     "characters after the '.'; " +
                         said);
@@ -431,8 +450,8 @@ void CheckLaunch(Checker& checker, size_t line, const Text& text, size_t offset)
     if (parameters.find(' ') != Text::npos && parameters.find('"') == Text::npos) {
         const size_t start =
             innerOffset + split.program.size() + split.parameters.find_first_not_of(' ');
-        checker.Add(checker.At(line, start), Severity::Note, "QP305",
-                    "the parameters '" + parameters +
+        checker.Add(checker.At(line, start), Check::UnquotedParameters,
+                    "the parameters '" + Excerpt(parameters) +
                         "' hold a space and are passed as they are: a program that wants "
                         "them as one must see them in quotes");
     }
@@ -455,8 +474,8 @@ void CheckItem(Checker& checker, size_t line) {
         return;
     }
     if (AsciiLower(TextLeft(text, 8)) == kEditMark) {
-        Diagnostic& d = checker.Add(
-            checker.At(line, 0), Severity::Warning, "QP402",
+        Diagnostic* d = checker.Add(
+            checker.At(line, 0), Check::EditCase,
             "'" + TextLeft(text, 8) +
                 "' is not the edit entry: the mark is 'pop-edit' in lower case, and this "
                 "entry types its text");
@@ -464,13 +483,13 @@ void CheckItem(Checker& checker, size_t line) {
     } else if (equals != Text::npos) {
         const size_t lead = actionText.find_first_not_of(' ');
         if (lead != Text::npos && AsciiLower(actionText.substr(lead, 8)) == kEditMark) {
-            Diagnostic& d =
-                checker.Add(checker.At(line, actionOffset + lead), Severity::Warning, "QP401",
+            Diagnostic* d =
+                checker.Add(checker.At(line, actionOffset + lead), Check::EditNotAtStart,
                             "'" + actionText.substr(lead, 8) +
                                 "' after the '=' is typed as a word: only a line that begins with "
                                 "'pop-edit' opens the menu file");
             checker.Hint(d, checker.At(line, 0),
-                         "did you mean 'pop-edit " + TextTrim(parts.text) + "'?");
+                         "did you mean '" + Excerpt("pop-edit " + TextTrim(parts.text)) + "'?");
         }
     }
 
@@ -480,11 +499,11 @@ void CheckItem(Checker& checker, size_t line) {
     }
     const size_t lead = actionText.find_first_not_of(' ');
     if (lead != Text::npos && lead > 0 && actionText[lead] == '"') {
-        Diagnostic& d = checker.Add(checker.At(line, actionOffset), Severity::Warning, "QP304",
+        Diagnostic* d = checker.Add(checker.At(line, actionOffset), Check::SpaceBeforeQuote,
                                     "a space between '=' and '\"': the text is typed, not started");
-        checker.Hint(
-            d, checker.At(line, actionOffset),
-            "did you mean '" + text.substr(0, actionOffset) + actionText.substr(lead) + "'?");
+        checker.Hint(d, checker.At(line, actionOffset),
+                     "did you mean '" +
+                         Excerpt(text.substr(0, actionOffset) + actionText.substr(lead)) + "'?");
     }
     CheckScript(checker, line, action.script, actionOffset);
 }
@@ -493,7 +512,7 @@ void CheckItem(Checker& checker, size_t line) {
 
 Text TitleOf(const MenuSource& source, const MenuStructure& structure, int menu) {
     const int line = structure.menus[static_cast<size_t>(menu)].openLine;
-    return ClassifyMenuLine(source.lines[static_cast<size_t>(line)]).text;
+    return Excerpt(ClassifyMenuLine(source.lines[static_cast<size_t>(line)]).text);
 }
 
 void CheckStructure(Checker& checker) {
@@ -510,7 +529,7 @@ void CheckStructure(Checker& checker) {
             case MenuLineKind::SubmenuOpen:
                 CheckLabel(checker, i, parts.text, 1, true);
                 if (structure.menuAfter[i] == structure.menuBefore[i]) {
-                    checker.Add(checker.At(i, 0), Severity::Warning, "QP504",
+                    checker.Add(checker.At(i, 0), Check::TooDeep,
                                 "more than " + std::to_string(kSubmenuStackSize) +
                                     " submenus open at once: this line makes no submenu, its "
                                     "entries go into '" +
@@ -520,12 +539,13 @@ void CheckStructure(Checker& checker) {
                 break;
             case MenuLineKind::SubmenuClose:
                 if (structure.menuBefore[i] == 0) {
-                    checker.Add(checker.At(i, 0), Severity::Warning, "QP501",
+                    checker.Add(checker.At(i, 0), Check::CloseNothingOpen,
                                 "'<' with no submenu open: it does nothing");
                 }
                 if (source.lines[i].size() > 1) {
-                    checker.Add(checker.At(i, 1), Severity::Warning, "QP502",
-                                "text after '<' is ignored: '" + source.lines[i].substr(1) + "'");
+                    checker.Add(
+                        checker.At(i, 1), Check::TextAfterClose,
+                        "text after '<' is ignored: '" + Excerpt(source.lines[i].substr(1)) + "'");
                 }
                 break;
         }
@@ -533,7 +553,7 @@ void CheckStructure(Checker& checker) {
     for (size_t menu = 1; menu < structure.menus.size(); ++menu) {
         if (structure.menus[menu].entries == 0) {
             checker.Add(checker.At(static_cast<size_t>(structure.menus[menu].openLine), 0),
-                        Severity::Warning, "QP505",
+                        Check::EmptySubmenu,
                         "the submenu '" + TitleOf(source, structure, static_cast<int>(menu)) +
                             "' is empty: it shows with nothing to pick");
         }
@@ -543,8 +563,8 @@ void CheckStructure(Checker& checker) {
              menu = structure.menus[static_cast<size_t>(menu)].parent) {
             const size_t open =
                 static_cast<size_t>(structure.menus[static_cast<size_t>(menu)].openLine);
-            Diagnostic& d = checker.Add(
-                checker.At(open, 0), Severity::Warning, "QP503",
+            Diagnostic* d = checker.Add(
+                checker.At(open, 0), Check::SubmenuLeftOpen,
                 "the submenu '" + TitleOf(source, structure, menu) +
                     "' is still open at the end of the file: every line after this one goes "
                     "into it");
@@ -568,12 +588,12 @@ void CheckStructure(Checker& checker) {
         const size_t line = static_cast<size_t>(structure.stepLine[s]);
         const size_t offset = step.kind == MenuStepKind::Submenu ? 1 : 0;
         const Text key = CharAt(step.text, mark + 1);
-        auto inserted = keysOfMenu[step.menu].emplace(FoldKey(key), s);
+        auto inserted = keysOfMenu[step.menu].emplace(TextLower(key), s);
         if (!inserted.second) {
             const size_t first = inserted.first->second;
             const MenuStep& firstStep = structure.steps[first];
-            Diagnostic& d = checker.Add(
-                checker.At(line, offset + mark), Severity::Warning, "QP508",
+            Diagnostic* d = checker.Add(
+                checker.At(line, offset + mark), Check::AccessKeyTwice,
                 "the access key '" + key +
                     "' is used twice in this menu: pressing it moves between the entries "
                     "instead of picking one");
@@ -581,7 +601,7 @@ void CheckStructure(Checker& checker) {
                          checker.At(static_cast<size_t>(structure.stepLine[first]),
                                     (firstStep.kind == MenuStepKind::Submenu ? 1 : 0) +
                                         AccessKeyMark(firstStep.text)),
-                         "'" + firstStep.text + "' has it already");
+                         "'" + Excerpt(firstStep.text) + "' has it already");
         }
     }
 }
@@ -664,10 +684,10 @@ Text NearestKeyToken(const Text& unknown) {
     return nearest[0];
 }
 
-std::vector<Diagnostic> CheckMenuSource(const MenuSource& source) {
-    Checker checker{source, {}};
+std::vector<Diagnostic> CheckMenuSource(const MenuSource& source, const CheckOptions& options) {
+    Checker checker{source, options, {}};
     if (StartsWithUtf16Mark(source.bytes)) {
-        checker.Add({1, 1}, Severity::Error, "QP101",
+        checker.Add({1, 1}, Check::Utf16Mark,
                     "the file begins with a UTF-16 byte-order mark: the program reads its bytes "
                     "one by one and shows garbage; save it as UTF-8");
         return checker.found;
@@ -675,6 +695,7 @@ std::vector<Diagnostic> CheckMenuSource(const MenuSource& source) {
     CheckEncoding(checker);
     CheckLineEnds(checker);
     CheckStructure(checker);
+    checker.AddHeldNotes();
     SortDiagnostics(checker.found);
     return checker.found;
 }

@@ -9,8 +9,15 @@
 #include "check/menu_source.h"
 #include "text/text.h"
 
-// Every finding in `source`, in file order.
-std::vector<Diagnostic> CheckMenuSource(const MenuSource& source);
+struct CheckOptions {
+    // Every finding: no limit per code or per script, and no note that counts the rest.
+    bool all = false;
+};
+
+// Every finding in `source`, in file order. Without `all`, the first 20 findings of a code
+// are kept and the rest counted in one note at the last of them (QP004), and at most ten
+// token findings of one script are kept, the rest counted in one note (QP200).
+std::vector<Diagnostic> CheckMenuSource(const MenuSource& source, const CheckOptions& options);
 
 // The known brace token nearest to an unknown one, "" when none is clearly nearest: the same
 // name in another case or with spaces around it, a name it begins, or the only one within two

@@ -126,7 +126,8 @@ Text EncodingName(const MenuSource& source) {
 Text MenuTreeText(const MenuSource& source, const Text& fileName, const Text& menuFilePath,
                   const ProgramFinder& findProgram) {
     const MenuStructure structure = AnalyzeMenuStructure(source.lines);
-    Text out = fileName + ": " + std::to_string(structure.steps.size()) + " entries in " +
+    Text out = fileName + ": " + std::to_string(structure.steps.size()) +
+               (structure.steps.size() == 1 ? " entry in " : " entries in ") +
                std::to_string(structure.menus.size()) +
                (structure.menus.size() == 1 ? " menu" : " menus") + ", read as " +
                EncodingName(source) + "\n";

@@ -22,17 +22,18 @@ namespace {
 
 const int kExitUsage = 3;
 
-// Bytes as they are: the streams are binary (PrepareConsole), so "\n" stays one byte.
+// Always valid UTF-8, whatever bytes of the file the text quotes; the streams are binary
+// (PrepareConsole), so "\n" stays one byte.
 void PrintOut(const Text& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
+    WriteOut(ShownAsUtf8(text));
 }
 
 void PrintError(const Text& text) {
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    WriteError(ShownAsUtf8(text));
 }
 
 const char kUsage[] =
-    "usage: popcheck [--quiet] FILE...         check menu files ('-' reads standard input)\n"
+    "usage: popcheck [--quiet] [--all] FILE... check menu files ('-' reads standard input)\n"
     "       popcheck --tree FILE...            the menu as it will look, and what each entry does\n"
     "       popcheck --keys SCRIPT|FILE:LINE [--layout us|de|fr]\n"
     "                                          the key events a keystroke script becomes\n"
@@ -45,6 +46,7 @@ enum class Mode { Check, Tree, Keys, Which };
 struct Options {
     Mode mode = Mode::Check;
     bool quiet = false;
+    bool all = false;
     Text keys;
     Text layout;
     Text which;
@@ -83,6 +85,8 @@ int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& hel
             help = true;
         } else if (argument == "--quiet" || argument == "-q") {
             options.quiet = true;
+        } else if (argument == "--all") {
+            options.all = true;
         } else if (argument == "--tree") {
             if (!setMode(Mode::Tree)) {
                 return UsageError("--tree, --keys and --which go alone");
@@ -117,7 +121,10 @@ bool ReadFileOrSay(const Text& path, Text& bytes) {
     if (ReadInputFile(path, bytes)) {
         return true;
     }
-    PrintOut(ShownName(path) + ": error: cannot read the file [QP001]\n");
+    Diagnostic unreadable;
+    unreadable.check = Check::FileUnreadable;
+    unreadable.message = "cannot read the file";
+    PrintOut(FormatDiagnostic(ShownName(path), unreadable, false));
     return false;
 }
 
@@ -129,10 +136,12 @@ int CheckFiles(const Options& options) {
             status = 2;
             continue;
         }
-        const std::vector<Diagnostic> found = CheckMenuSource(ReadMenuSource(bytes));
+        CheckOptions checkOptions;
+        checkOptions.all = options.all;
+        const std::vector<Diagnostic> found = CheckMenuSource(ReadMenuSource(bytes), checkOptions);
         Text out;
         for (const Diagnostic& diagnostic : found) {
-            if (!options.quiet || diagnostic.severity != Severity::Note) {
+            if (!options.quiet || RowOf(diagnostic.check).severity != Severity::Note) {
                 out += FormatDiagnostic(ShownName(path), diagnostic, !options.quiet);
             }
         }
@@ -204,8 +213,12 @@ int ShowKeys(const Options& options) {
             script = action.script;
         }
         if (!found) {
-            PrintOut(ShownName(path) + ":" + std::to_string(lineNumber) +
-                     ": error: no entry on this line [QP002]\n");
+            Diagnostic noEntry;
+            noEntry.line = lineNumber;
+            noEntry.column = 1;
+            noEntry.check = Check::NoEntryOnLine;
+            noEntry.message = "no entry on this line";
+            PrintOut(FormatDiagnostic(ShownName(path), noEntry, false));
             return 2;
         }
     }

@@ -38,10 +38,10 @@ Text TextField(const Text& text, int index, const Text& delimiter);
 Text TextTrim(const Text& text);
 
 // Lowercased UTF-8, character by character: on Windows by the system's own mapping
-// (CharLowerBuffW), elsewhere A-Z and the capitals of Latin-1 and Windows-1252 (U+00C0 to
-// U+00DE but U+00D7, S and Z caron, OE, Y diaeresis). ASCII text keeps its length and only
-// A-Z change; other characters may change their length in bytes. A byte that starts no valid
-// sequence stays.  "D:\Apps\<E acute>DITEUR.EXE" -> "d:\apps\<e acute>diteur.exe"
+// (CharLowerBuffW), elsewhere the capitals of the Latin (ASCII, Latin-1, Latin Extended-A),
+// Greek, Cyrillic and Armenian alphabets, paired as that mapping pairs them. ASCII text
+// keeps its length and only A-Z change; other characters may change their length in bytes.
+// A byte that starts no valid sequence stays.  "D:\Apps\<E acute>DITEUR.EXE" -> "d:\apps\<e acute>diteur.exe"
 Text TextLower(const Text& text);
 
 // `count` spaces; a count of 0 or below gives "".

@@ -3,6 +3,7 @@
 // layouts, the rendering of findings).
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <random>
 #include <string>
@@ -225,7 +226,7 @@ TEST(Diagnostics, RenderAndExitStatus) {
     Diagnostic warning;
     warning.line = 3;
     warning.column = 9;
-    warning.code = "QP201";
+    warning.check = Check::UnknownToken;
     warning.message = "unknown token '{Enter}': it sends nothing";
     warning.hint = "did you mean '{ENTER}'?";
     warning.hintLine = 3;
@@ -235,11 +236,16 @@ TEST(Diagnostics, RenderAndExitStatus) {
               "m.pop:3:9: note: did you mean '{ENTER}'? [QP201]\n");
     EXPECT_EQ(FormatDiagnostic("m.pop", warning, false),
               "m.pop:3:9: warning: unknown token '{Enter}': it sends nothing [QP201]\n");
+    Diagnostic whole;
+    whole.check = Check::FileUnreadable;
+    whole.message = "cannot read the file";
+    EXPECT_EQ(FormatDiagnostic("m.pop", whole, true),
+              "m.pop: error: cannot read the file [QP001]\n");
 
     Diagnostic note;
-    note.severity = Severity::Note;
+    note.check = Check::UnquotedParameters;
     Diagnostic error;
-    error.severity = Severity::Error;
+    error.check = Check::Utf16Mark;
     struct Case {
         const char* label;
         std::vector<Diagnostic> found;
@@ -253,6 +259,84 @@ TEST(Diagnostics, RenderAndExitStatus) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ExitStatusOf(c.found), c.status) << c.label;
+    }
+}
+
+// Each check is the row of its own value, and no two rows share a code.
+TEST(CheckTable, OneRowPerCheckInCodeOrder) {
+    const std::vector<CheckRow>& table = CheckTable();
+    ASSERT_EQ(table.size(), static_cast<size_t>(Check::LoneAmpersand) + 1);
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(static_cast<size_t>(table[i].check), i) << table[i].code;
+        EXPECT_EQ(&RowOf(table[i].check), &table[i]) << table[i].code;
+        if (i > 0) {
+            EXPECT_LT(Text(table[i - 1].code), Text(table[i].code)) << table[i].code;
+        }
+    }
+}
+
+// docs/checks.md explains every code under a heading "### CODE — TITLE", with " (note)" or
+// " (error)" after the title of a code of that severity: one heading for each row of the
+// table, the row's own title, and none for a code the table does not have.
+TEST(CheckTable, DocsHaveOneEntryPerCode) {
+    std::ifstream docs(QP_SOURCE_DIR "/docs/checks.md");
+    ASSERT_TRUE(docs.is_open());
+    std::map<Text, std::vector<Text>> headings;  // code -> the titles under it
+    Text line;
+    while (std::getline(docs, line)) {
+        if (line.compare(0, 6, "### QP") == 0) {
+            const size_t dash = line.find(" \xE2\x80\x94 ");  // " — "
+            ASSERT_NE(dash, Text::npos) << line;
+            headings[line.substr(4, dash - 4)].push_back(line.substr(dash + 5));
+        }
+    }
+    for (const CheckRow& row : CheckTable()) {
+        const Text suffix = row.severity == Severity::Note    ? " (note)"
+                            : row.severity == Severity::Error ? " (error)"
+                                                              : "";
+        EXPECT_EQ(headings[row.code], std::vector<Text>{row.title + suffix}) << row.code;
+        headings.erase(row.code);
+    }
+    EXPECT_TRUE(headings.empty()) << "explained but not a code: " << headings.begin()->first;
+}
+
+Text Repeat(const Text& text, int times) {
+    Text repeated;
+    for (int i = 0; i < times; ++i) {
+        repeated += text;
+    }
+    return repeated;
+}
+
+TEST(Diagnostics, QuotedTextIsShortAndValid) {
+    struct Case {
+        const char* label;
+        Text text;
+        Text excerpt;
+    };
+    const Case excerpts[] = {
+        {"short text stays", "Greeting", "Greeting"},
+        {"forty characters stay", Text(40, 'a'), Text(40, 'a')},
+        {"forty-one are cut", Text(41, 'a'), Text(40, 'a') + "\xE2\x80\xA6"},
+        {"characters, not bytes", Text(20, 'x') + Repeat("\xC3\xA9", 30),
+         Text(20, 'x') + Repeat("\xC3\xA9", 20) + "\xE2\x80\xA6"},
+    };
+    for (const Case& c : excerpts) {
+        EXPECT_EQ(Excerpt(c.text), c.excerpt) << c.label;
+    }
+    const Case shown[] = {
+        {"valid text stays", "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC", "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC"},
+        {"a stray byte",
+         "a\xFF"
+         "b",
+         "a\xEF\xBF\xBD"
+         "b"},
+        {"each byte of a cut sequence", "\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"an overlong form", "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"the replacement character itself stays", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+    };
+    for (const Case& c : shown) {
+        EXPECT_EQ(ShownAsUtf8(c.text), c.excerpt) << c.label;
     }
 }
 
@@ -287,6 +371,40 @@ TEST(MenuTree, ShowsLabelsAndScriptsAsTheyComeOut) {
     };
     for (const Case& c : scripts) {
         EXPECT_EQ(ShownScript(c.text), c.expected) << c.label;
+    }
+}
+
+// Inputs where each finding could quote a text as long as the file: the whole output must
+// stay within a bound linear in the file's size, with every finding shown (--all) too.
+TEST(CheckMenuSource, OutputGrowsWithTheFileNotItsSquare) {
+    const Text longText(50000, 'x');
+    Text deep;
+    for (int i = 0; i < kSubmenuStackSize - 1; ++i) {
+        deep += ">S\n";
+    }
+    struct Case {
+        const char* label;
+        Text bytes;
+    };
+    const Case cases[] = {
+        {"a long first label, then its access key again and again",
+         "&A" + longText + "=a\n" + Repeat("&a=b\n", 5000)},
+        {"a long title of the innermost submenu, then opening lines past the limit",
+         deep + ">" + longText + "\n" + Repeat(">x\n", 5000)},
+        {"a long text after many closing lines",
+         Repeat("<" + longText + "\n", 1) + Repeat("<y\n", 5000)},
+        {"a long launch, cut many times", Repeat("a=\"c:\\" + Text(2000, 'p') + "\n", 200)},
+    };
+    for (const Case& c : cases) {
+        for (const bool all : {false, true}) {
+            CheckOptions options;
+            options.all = all;
+            size_t printed = 0;
+            for (const Diagnostic& d : CheckMenuSource(ReadMenuSource(c.bytes), options)) {
+                printed += FormatDiagnostic("m.pop", d, true).size();
+            }
+            EXPECT_LE(printed, 64 * c.bytes.size()) << c.label << (all ? ", --all" : "");
+        }
     }
 }
 

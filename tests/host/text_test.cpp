@@ -185,7 +185,11 @@ TEST(TextLower, LowersUtf8LettersByCodePoint) {
         {"S caron, OE, Z caron", "\xC5\xA0\xC5\x92\xC5\xBD", "\xC5\xA1\xC5\x93\xC5\xBE"},
         {"Y diaeresis shrinks to two bytes", "\xC5\xB8", "\xC3\xBF"},
         {"small letters stay", "\xC3\xA9\xC5\xA1", "\xC3\xA9\xC5\xA1"},
-        {"Cyrillic and emoji stay", "\xD0\x96 \xF0\x9F\x98\x80", "\xD0\x96 \xF0\x9F\x98\x80"},
+        {"emoji stays", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"Cyrillic Zhe and Io", "\xD0\x96\xD0\x81", "\xD0\xB6\xD1\x91"},
+        {"Greek Alpha and Omega with tonos", "\xCE\x91\xCE\x8F", "\xCE\xB1\xCF\x8E"},
+        {"Latin Extended-A: A macron, L stroke", "\xC4\x80\xC5\x81", "\xC4\x81\xC5\x82"},
+        {"Armenian Ayb", "\xD4\xB1", "\xD5\xA1"},
         {"stray bytes stay, letters round them lower",
          "A\xC9\xFF"
          "B\xE2\x82",
