@@ -43,6 +43,8 @@ target_link_libraries(popcheck PRIVATE quickpick_core)
 qp_warnings(popcheck)
 
 enable_testing()
+# The Debian package of both programs, and its tests: --target package.
+include(${CMAKE_SOURCE_DIR}/cmake/debian_package.cmake)
 # The tests of the real program on an X server (Xvfb, openbox, real applications).
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/x11/x11_tests.cmake)
   include(${CMAKE_SOURCE_DIR}/tests/x11/x11_tests.cmake)

@@ -40,6 +40,13 @@ need "command -v xterm" xterm
 need "command -v mousepad" mousepad
 need "command -v xprop" x11-utils
 need "command -v dbus-run-session" dbus
+# The Debian package: CPack finds the programs with file and their dependencies with
+# dpkg-shlibdeps; its tests read it with readelf, man and lintian.
+need "command -v dpkg-shlibdeps" dpkg-dev
+need "command -v file" file
+need "command -v readelf" binutils
+need "command -v man" man-db
+need "command -v lintian" lintian
 
 if [ ${#missing[@]} -eq 0 ]; then
     exit 0

@@ -11,7 +11,9 @@ status=0
 cmake --preset host >/dev/null && cmake --build --preset host && ctest --preset host || status=1
 # A fixed seed and number of inputs over the seed corpus: about 20 seconds.
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz && ctest --preset fuzz || status=1
-cmake --preset linux >/dev/null && cmake --build --preset linux && ctest --preset linux || status=1
+# The package target builds both programs and then the .deb, which tests/deb/ checks.
+cmake --preset linux >/dev/null && cmake --build --preset linux --target package &&
+    ctest --preset linux || status=1
 # End-to-end scenarios take two cores each, so the machine's size decides how many run at once.
 # The package target builds everything and then the zip, which tests/e2e/test_package.py checks.
 cmake --preset windows >/dev/null && cmake --build --preset windows --target package &&
