@@ -117,6 +117,10 @@ set(QP_PACKAGE ${CMAKE_BINARY_DIR}/quickpick_${PROJECT_VERSION}_${QP_DEB_ARCH}.d
 include(CPack)
 
 # The package's tests: build the package target before ctest (scripts/test.sh does).
+if(NOT Python3_FOUND)
+  message(STATUS "No Python 3: the Debian package's tests are left out")
+  return()
+endif()
 file(GLOB QP_DEB_TESTS CONFIGURE_DEPENDS ${QP_ROOT}/tests/deb/test_*.py)
 foreach(test_file ${QP_DEB_TESTS})
   get_filename_component(name ${test_file} NAME_WE)
