@@ -31,6 +31,8 @@ TEST(MenuEncodingTest, DecidedFromTheWholeFile) {
         {"overlong slash", "x=\xC0\xAF", MenuEncoding::Ansi},
         {"overlong three bytes", "x=\xE0\x80\xAF", MenuEncoding::Ansi},
         {"surrogate", "x=\xED\xA0\x80", MenuEncoding::Ansi},
+        {"overlong four bytes", "x=\xF0\x80\x80\xAF", MenuEncoding::Ansi},
+        {"overlong four bytes of U+FFFF", "x=\xF0\x8F\xBF\xBF", MenuEncoding::Ansi},
         {"beyond U+10FFFF", "x=\xF4\x90\x80\x80", MenuEncoding::Ansi},
         {"lone continuation byte", "x=\x80", MenuEncoding::Ansi},
     };
@@ -61,6 +63,10 @@ TEST(Utf8Test, DecodesWholeCodePointsAndStepsOverBadBytes) {
         {"\xE9x", {kReplacementCharacter, U'x'}},
         {"\xE2\x82", {kReplacementCharacter, kReplacementCharacter}},
         {"\xC0\xAF", {kReplacementCharacter, kReplacementCharacter}},
+        {"\xF0\x80\x80\xAF",
+         {kReplacementCharacter, kReplacementCharacter, kReplacementCharacter,
+          kReplacementCharacter}},
+        {"\xF0\x90\x80\x80", {0x10000}},
     };
     for (const Row& row : rows) {
         std::vector<char32_t> decoded;
@@ -74,16 +80,44 @@ TEST(Utf8Test, DecodesWholeCodePointsAndStepsOverBadBytes) {
     }
 }
 
-TEST(Utf8Test, EncodesEveryRangeAndRefusesSurrogates) {
-    for (const char32_t codePoint :
-         {U'A', char32_t{0xE9}, char32_t{0x20AC}, char32_t{0x1F600}, char32_t{0x10FFFF}}) {
-        const Text bytes = EncodeUtf8(codePoint);
+// Each side of each boundary between one and two, two and three, three and four bytes, and
+// the ends: the bytes, and the code point they decode back to.
+TEST(Utf8Test, EncodesEachSideOfEveryLengthBoundary) {
+    const struct {
+        const char* name;
+        char32_t codePoint;
+        Text bytes;
+    } cases[] = {
+        {"NUL", 0x00, Text(1, '\0')},
+        {"last of one byte", 0x7F, "\x7F"},
+        {"first of two bytes", 0x80, "\xC2\x80"},
+        {"e acute", 0xE9, "\xC3\xA9"},
+        {"last of two bytes", 0x7FF, "\xDF\xBF"},
+        {"first of three bytes", 0x800, "\xE0\xA0\x80"},
+        {"euro sign", 0x20AC, "\xE2\x82\xAC"},
+        {"last before the surrogates", 0xD7FF, "\xED\x9F\xBF"},
+        {"first after the surrogates", 0xE000, "\xEE\x80\x80"},
+        {"last of three bytes", 0xFFFF, "\xEF\xBF\xBF"},
+        {"first of four bytes", 0x10000, "\xF0\x90\x80\x80"},
+        {"an emoji", 0x1F600, "\xF0\x9F\x98\x80"},
+        {"last code point", 0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EncodeUtf8(c.codePoint), c.bytes);
         char32_t back = 0;
-        EXPECT_EQ(DecodeUtf8(bytes, 0, back), static_cast<int>(bytes.size()));
-        EXPECT_EQ(back, codePoint);
+        EXPECT_EQ(DecodeUtf8(c.bytes, 0, back), static_cast<int>(c.bytes.size()));
+        EXPECT_EQ(back, c.codePoint);
+        EXPECT_TRUE(ScanUtf8(c.bytes).valid);
     }
-    EXPECT_EQ(EncodeUtf8(0xD800), "\xEF\xBF\xBD");
-    EXPECT_EQ(EncodeUtf8(0x110000), "\xEF\xBF\xBD");
+}
+
+TEST(Utf8Test, EncodesSurrogatesAndValuesBeyondTheLastAsTheReplacement) {
+    for (const char32_t codePoint : {char32_t{0xD800}, char32_t{0xDBFF}, char32_t{0xDC00},
+                                     char32_t{0xDFFF}, char32_t{0x110000}, char32_t{0xFFFFFFFF}}) {
+        SCOPED_TRACE(static_cast<unsigned>(codePoint));
+        EXPECT_EQ(EncodeUtf8(codePoint), "\xEF\xBF\xBD");
+    }
 }
 
 TEST(Utf8Test, ByteIndexOfCharacter) {
@@ -105,6 +139,33 @@ TEST(Utf8Test, Windows1252ToUtf8) {
               "e, Jos\xC3\xA9 \xE2\x80\x94 5 \xE2\x82\xAC");
     EXPECT_EQ(Windows1252ToUtf8("\x81"), "\xC2\x81");
     EXPECT_EQ(Windows1252ToUtf8("plain"), "plain");
+    EXPECT_EQ(Windows1252ToUtf8("\x83\x9F\xA0\xFF"), "\xC6\x92\xC5\xB8\xC2\xA0\xC3\xBF");
+}
+
+// The converted text is appended to what is there (the allocations are counted in
+// tests/alloc).
+TEST(Utf8Test, AppendsAnsiAsUtf8AtItsExactSize) {
+    const struct {
+        const char* name;
+        Text ansi;
+        Text utf8;
+    } cases[] = {
+        {"ASCII", "abc", "abc"},
+        {"a sign of three bytes", "5 \x80", "5 \xE2\x82\xAC"},
+        {"an undefined byte: two", "\x81\x8D", "\xC2\x81\xC2\x8D"},
+        {"Latin-1: two", "\xE9\xFF", "\xC3\xA9\xC3\xBF"},
+        {"nothing", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text utf8 = "before ";
+        AnsiScratch scratch;
+        ASSERT_TRUE(AppendAnsiAsUtf8(c.ansi.data(), c.ansi.size(), utf8, scratch));
+        EXPECT_EQ(utf8, "before " + c.utf8);
+        Text alone;
+        AppendWindows1252AsUtf8(c.ansi.data(), c.ansi.size(), alone);
+        EXPECT_EQ(alone, c.utf8);
+    }
 }
 
 }  // namespace

@@ -244,6 +244,11 @@ TEST_F(MenuFileOnDisk, LoadMenuLinesSaysTheEncodingAndGivesUtf8) {
          MenuEncoding::Utf8,
          {"Caf\xC3\xA9=\xF0\x9F\x98\x80"}},
         {"UTF-8 with mark", "\xEF\xBB\xBF>Title\r\n<", MenuEncoding::Utf8WithMark, {">Title", "<"}},
+        // The first line is converted once the second has shown the file to be ANSI.
+        {"ANSI after a line that looks like UTF-8",
+         "Caf\xC3\xA9\r\nx=\xE9\r\n",
+         MenuEncoding::Ansi,
+         {"Caf\xC3\x83\xC2\xA9", "x=\xC3\xA9"}},
     };
     ASSERT_EQ(GetACP(), 1252u);
     for (const auto& c : cases) {
