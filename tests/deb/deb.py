@@ -46,7 +46,8 @@ def Run(args, **kwargs):
     """Runs a command to its end; its output as text, stderr apart."""
     kwargs.setdefault("stdout", subprocess.PIPE)
     kwargs.setdefault("stderr", subprocess.PIPE)
-    kwargs.setdefault("stdin", subprocess.DEVNULL)
+    if "input" not in kwargs:
+        kwargs.setdefault("stdin", subprocess.DEVNULL)
     return subprocess.run(args, text=True, timeout=300, **kwargs)
 
 

@@ -146,6 +146,18 @@ class Metadata(PackageTest):
         self.assertEqual(set(depends), owners)
 
 
+    def test_apt_installs_it_with_what_it_depends_on(self):
+        """What README's `apt install ./quickpick_VERSION_ARCH.deb` does, simulated: apt reads
+        the file as a package and finds everything it depends on."""
+        simulated = Run(["apt-get", "install", "--simulate", "--no-install-recommends",
+                         os.path.abspath(self.package)])
+        self.assertEqual(simulated.returncode, 0, simulated.stdout + simulated.stderr)
+        version = re.escape(ProjectVersion())
+        # On a machine that has this version installed already, apt has nothing to do.
+        self.assertRegex(simulated.stdout, rf"(?m)^Inst quickpick .*\({version} |"
+                         rf"^quickpick is already the newest version \({version}\)")
+
+
 class Files(PackageTest):
     def entries(self):
         """dpkg-deb -c as {path: (mode string, owner/group)}."""
