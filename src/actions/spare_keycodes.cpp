@@ -1,0 +1,76 @@
+#include "actions/spare_keycodes.h"
+
+#include <algorithm>
+
+namespace {
+
+const int kLowestKeycode = 8;
+const int kHighestKeycode = 255;
+
+bool KeycodeHasNoSymbol(const CoreKeyMap& map, size_t index) {
+    const size_t per = static_cast<size_t>(map.KeysymsPerKeycode);
+    for (size_t level = 0; level < per; ++level) {
+        if (map.Keysyms[index * per + level] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SortByKeycode(BindingChunk& chunk) {
+    std::sort(chunk.Bindings.begin(), chunk.Bindings.end(),
+              [](const KeyBinding& a, const KeyBinding& b) { return a.Keycode < b.Keycode; });
+}
+
+}  // namespace
+
+std::vector<uint8_t> SpareKeycodes(const CoreKeyMap& map) {
+    std::vector<uint8_t> spare;
+    if (map.KeysymsPerKeycode <= 0) {
+        return spare;
+    }
+    const size_t count = map.Keysyms.size() / static_cast<size_t>(map.KeysymsPerKeycode);
+    for (size_t index = 0; index < count; ++index) {
+        const int keycode = map.MinKeycode + static_cast<int>(index);
+        if (keycode >= kLowestKeycode && keycode <= kHighestKeycode &&
+            KeycodeHasNoSymbol(map, index)) {
+            spare.push_back(static_cast<uint8_t>(keycode));
+        }
+    }
+    return spare;
+}
+
+SpareBindingPlan PlanSpareBindings(const std::vector<uint32_t>& keysymOfEvent,
+                                   const std::vector<uint8_t>& spareKeycodes) {
+    SpareBindingPlan plan;
+    plan.KeycodeOfEvent.assign(keysymOfEvent.size(), 0);
+    plan.Chunks.emplace_back();
+    for (size_t event = 0; event < keysymOfEvent.size(); ++event) {
+        const uint32_t keysym = keysymOfEvent[event];
+        if (keysym == 0 || spareKeycodes.empty()) {
+            continue;
+        }
+        BindingChunk* chunk = &plan.Chunks.back();
+        auto bound = std::find_if(chunk->Bindings.begin(), chunk->Bindings.end(),
+                                  [&](const KeyBinding& b) { return b.Keysym == keysym; });
+        if (bound == chunk->Bindings.end()) {
+            if (chunk->Bindings.size() == spareKeycodes.size()) {
+                chunk->EndEvent = event;
+                plan.Chunks.emplace_back();
+                chunk = &plan.Chunks.back();
+                chunk->FirstEvent = event;
+            }
+            KeyBinding binding;
+            binding.Keycode = spareKeycodes[chunk->Bindings.size()];
+            binding.Keysym = keysym;
+            chunk->Bindings.push_back(binding);
+            bound = chunk->Bindings.end() - 1;
+        }
+        plan.KeycodeOfEvent[event] = bound->Keycode;
+    }
+    plan.Chunks.back().EndEvent = keysymOfEvent.size();
+    for (BindingChunk& chunk : plan.Chunks) {
+        SortByKeycode(chunk);
+    }
+    return plan;
+}

@@ -1,0 +1,132 @@
+#include "actions/spare_keycodes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+const uint32_t X = 0x1000416;  // Ж
+const uint32_t Y = 0xe9;       // é
+const uint32_t Z = 0x101f600;  // 😀
+const uint32_t W = 0x20ac;     // €
+
+TEST(SpareKeycodes, AreTheKeycodesWithoutAnySymbol) {
+    const struct {
+        const char* label;
+        CoreKeyMap map;
+        std::vector<uint8_t> expected;
+    } rows[] = {
+        {"empty and filled keycodes", {8, 2, {0, 0, 0x61, 0x41, 0, 0, 0, 0x62}}, {8, 10}},
+        {"a symbol on a higher level only", {8, 3, {0, 0, 0x40, 0, 0, 0}}, {9}},
+        {"none spare", {8, 1, {0x61, 0x62}}, {}},
+        {"keycodes below 8 never", {6, 1, {0, 0, 0, 0x61}}, {8}},
+        {"keycodes above 255 never", {254, 1, {0, 0, 0}}, {254, 255}},
+        {"a trailing partial keycode is ignored", {8, 2, {0x61, 0, 0}}, {}},
+        {"no keysyms per keycode", {8, 0, {}}, {}},
+        {"nothing", {8, 2, {}}, {}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(SpareKeycodes(row.map), row.expected) << row.label;
+    }
+}
+
+struct ChunkRow {
+    size_t first, end;
+    std::vector<KeyBinding> bindings;
+};
+
+TEST(PlanSpareBindings, BindsAsManyKeysymsAsThereAreSpareKeycodesPerChunk) {
+    const struct {
+        const char* label;
+        std::vector<uint32_t> keysyms;
+        std::vector<uint8_t> spare;
+        std::vector<ChunkRow> chunks;
+        std::vector<uint8_t> keycodes;
+    } rows[] = {
+        {"nothing borrowed", {0, 0}, {8, 10}, {{0, 2, {}}}, {0, 0}},
+        {"no events", {}, {8}, {{0, 0, {}}}, {}},
+        {"one character, press and release",
+         {0, X, X, 0},
+         {8, 10},
+         {{0, 4, {{8, X}}}},
+         {0, 8, 8, 0}},
+        {"two chunks when three keysyms meet two spares",
+         {0, X, X, 0, Y, Y, Z, Z},
+         {8, 10},
+         {{0, 6, {{8, X}, {10, Y}}}, {6, 8, {{8, Z}}}},
+         {0, 8, 8, 0, 10, 10, 8, 8}},
+        {"a keysym met again reuses its keycode",
+         {X, X, Y, Y, X, X, Z, Z},
+         {8, 10},
+         {{0, 6, {{8, X}, {10, Y}}}, {6, 8, {{8, Z}}}},
+         {8, 8, 10, 10, 8, 8, 8, 8}},
+        {"a keysym of an earlier chunk is bound again",
+         {X, X, Y, Y, X, X},
+         {9},
+         {{0, 2, {{9, X}}}, {2, 4, {{9, Y}}}, {4, 6, {{9, X}}}},
+         {9, 9, 9, 9, 9, 9}},
+        {"plain keys after the last character stay in its chunk",
+         {X, X, 0, 0},
+         {9},
+         {{0, 4, {{9, X}}}},
+         {9, 9, 0, 0}},
+        {"plain keys between chunks go with the earlier one",
+         {X, X, 0, 0, Y, Y},
+         {9},
+         {{0, 4, {{9, X}}}, {4, 6, {{9, Y}}}},
+         {9, 9, 0, 0, 9, 9}},
+        {"spare keycodes given unsorted, bindings sorted",
+         {X, X, Y, Y, W, W},
+         {200, 93, 8},
+         {{0, 6, {{8, W}, {93, Y}, {200, X}}}},
+         {200, 200, 93, 93, 8, 8}},
+        {"no spare keycode: characters left out", {0, X, X, 0}, {}, {{0, 4, {}}}, {0, 0, 0, 0}},
+    };
+    for (const auto& row : rows) {
+        const SpareBindingPlan plan = PlanSpareBindings(row.keysyms, row.spare);
+        ASSERT_EQ(plan.Chunks.size(), row.chunks.size()) << row.label;
+        for (size_t i = 0; i < row.chunks.size(); ++i) {
+            EXPECT_EQ(plan.Chunks[i].FirstEvent, row.chunks[i].first) << row.label << " #" << i;
+            EXPECT_EQ(plan.Chunks[i].EndEvent, row.chunks[i].end) << row.label << " #" << i;
+            EXPECT_EQ(plan.Chunks[i].Bindings, row.chunks[i].bindings) << row.label << " #" << i;
+        }
+        EXPECT_EQ(plan.KeycodeOfEvent, row.keycodes) << row.label;
+    }
+}
+
+// Every event typed exactly once, and every borrowed event's keycode carries its keysym in
+// its own chunk: a long mixed run over a handful of spare keycodes.
+TEST(PlanSpareBindings, EveryBorrowedEventFindsItsKeysymInItsChunk) {
+    std::vector<uint32_t> keysyms;
+    for (uint32_t i = 0; i < 2000; ++i) {
+        const uint32_t keysym = i % 5 == 0 ? 0x1000400 + (i * 7) % 97 : 0;
+        keysyms.push_back(keysym);
+        keysyms.push_back(keysym);
+    }
+    const std::vector<uint8_t> spare = {8, 93, 97, 103, 120, 132, 149};
+    const SpareBindingPlan plan = PlanSpareBindings(keysyms, spare);
+    size_t next = 0;
+    for (const BindingChunk& chunk : plan.Chunks) {
+        EXPECT_EQ(chunk.FirstEvent, next);
+        EXPECT_LE(chunk.Bindings.size(), spare.size());
+        for (size_t event = chunk.FirstEvent; event < chunk.EndEvent; ++event) {
+            if (keysyms[event] == 0) {
+                EXPECT_EQ(plan.KeycodeOfEvent[event], 0) << event;
+                continue;
+            }
+            const KeyBinding wanted{plan.KeycodeOfEvent[event], keysyms[event]};
+            EXPECT_NE(std::find(chunk.Bindings.begin(), chunk.Bindings.end(), wanted),
+                      chunk.Bindings.end())
+                << event;
+        }
+        next = chunk.EndEvent;
+    }
+    EXPECT_EQ(next, keysyms.size());
+    // Full chunks: only the last may bind fewer than all spare keycodes.
+    for (size_t i = 0; i + 1 < plan.Chunks.size(); ++i) {
+        EXPECT_EQ(plan.Chunks[i].Bindings.size(), spare.size()) << i;
+    }
+}
+
+}  // namespace
