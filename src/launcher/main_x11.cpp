@@ -1,14 +1,11 @@
-// The entry point of the X11 edition: one run from start-up to exit code 0.
-//
-// Started while another application is in front, the program notes the pointer and the
-// window in front, picks that application's menu file from ~/.config/quickpick, shows the
-// menu at the pointer and carries out the chosen entry. It takes no arguments; --version and
+// The X11 entry point: what the X desktop needs before the launch sequence (launcher/run.cpp)
+// and after it. The program takes no arguments and always ends with exit code 0; --version and
 // --help print a line or two and end.
-#include <X11/Xlib.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "launcher/run.h"
+#include "launcher/x11_session_x11.h"
 #include "quickpick_version.h"
 
 namespace {
@@ -46,11 +43,10 @@ int main(int argc, char** argv) {
     if (AnswerInformationRequest(argc, argv)) {
         return 0;
     }
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
+    if (!OpenX11Session(argc, argv)) {
         std::fputs(kNoDisplay, stderr);
         return 0;
     }
-    XCloseDisplay(display);
+    RunQuickpick();
     return 0;
 }

@@ -1,0 +1,20 @@
+#include "launcher/linux_menu_names.h"
+
+#include <algorithm>
+
+#include "launcher/menu_choice.h"
+
+Text MenuNameOfWindowClass(const Text& windowClass) {
+    return TextLower(TextField(windowClass, 1, "."));
+}
+
+std::vector<Text> LinuxMenuNames(const Text& executablePath, const Text& windowClass) {
+    std::vector<Text> names;
+    for (const Text& name : {AppNameOfImagePath(executablePath), MenuNameOfWindowClass(windowClass),
+                             Text(kDefaultAppName)}) {
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}

@@ -1,0 +1,138 @@
+#include "menu/popup_menu_x11.h"
+
+#include <gtk/gtk.h>
+
+#include "launcher/x11_session_x11.h"
+#include "menu/menu_label.h"
+
+namespace {
+
+const uint32_t kRetryPauseMs = 50;
+// How long one attempt waits for the menu to be mapped before it counts as refused.
+const uint32_t kMapWaitMs = 200;
+
+struct MenuRun {
+    int Chosen = 0;
+    bool Closed = false;
+};
+
+void OnItemActivated(GtkMenuItem* item, gpointer data) {
+    auto* run = static_cast<MenuRun*>(data);
+    run->Chosen = GPOINTER_TO_INT(g_object_get_data(G_OBJECT(item), "quickpick-id"));
+}
+
+// The item's own activation comes right after the menu's deactivation, in the same call; the
+// idle callback runs only once both are done.
+gboolean MarkClosed(gpointer data) {
+    static_cast<MenuRun*>(data)->Closed = true;
+    return G_SOURCE_REMOVE;
+}
+
+void OnMenuDeactivated(GtkMenuShell*, gpointer data) {
+    g_idle_add(MarkClosed, data);
+}
+
+// Menus in the order the shape makes them: 0 the top-level menu, k the k-th submenu.
+GtkWidget* BuildMenu(const std::vector<MenuStep>& steps, MenuRun& run) {
+    std::vector<GtkWidget*> menus{gtk_menu_new()};
+    for (const MenuStep& step : steps) {
+        if (step.menu < 0 || static_cast<size_t>(step.menu) >= menus.size()) {
+            continue;
+        }
+        GtkWidget* item = nullptr;
+        switch (step.kind) {
+            case MenuStepKind::Separator:
+                item = gtk_separator_menu_item_new();
+                break;
+            case MenuStepKind::Item:
+                item = gtk_menu_item_new_with_mnemonic(GtkMnemonicOfLabel(step.text).c_str());
+                g_object_set_data(G_OBJECT(item), "quickpick-id", GINT_TO_POINTER(step.commandId));
+                g_signal_connect(item, "activate", G_CALLBACK(OnItemActivated), &run);
+                break;
+            case MenuStepKind::Submenu: {
+                item = gtk_menu_item_new_with_mnemonic(GtkMnemonicOfLabel(step.text).c_str());
+                GtkWidget* submenu = gtk_menu_new();
+                gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), submenu);
+                menus.push_back(submenu);
+                break;
+            }
+        }
+        gtk_menu_shell_append(GTK_MENU_SHELL(menus[static_cast<size_t>(step.menu)]), item);
+    }
+    gtk_widget_show_all(menus[0]);
+    return menus[0];
+}
+
+void RunPendingEvents() {
+    while (g_main_context_pending(nullptr)) {
+        g_main_context_iteration(nullptr, FALSE);
+    }
+}
+
+// The event the menu is opened "from": a program started by a shortcut key has none of its own,
+// so it is a button press of the seat's pointer on the root window, now. GTK takes the
+// device to grab and the time from it.
+GdkEvent* TriggerEvent() {
+    GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
+    GdkWindow* root = gdk_get_default_root_window();
+    event->button.window = GDK_WINDOW(g_object_ref(root));
+    event->button.time = GDK_CURRENT_TIME;
+    event->button.button = 1;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    if (seat != nullptr) {
+        gdk_event_set_device(event, gdk_seat_get_pointer(seat));
+    }
+    return event;
+}
+
+// One attempt: pops the menu up at a 1x1 rectangle on the root window and waits, bounded, for
+// it to be on the screen. GTK drops the popup without a word when it cannot grab.
+bool PopUpOnce(GtkWidget* menu, int x, int y) {
+    GdkRectangle rectangle{x, y, 1, 1};
+    GdkEvent* trigger = TriggerEvent();
+    gtk_menu_popup_at_rect(GTK_MENU(menu), gdk_get_default_root_window(), &rectangle,
+                           GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+    gdk_event_free(trigger);
+    const uint32_t start = NowMs();
+    for (;;) {
+        RunPendingEvents();
+        GtkWidget* top = gtk_widget_get_toplevel(menu);
+        if (gtk_widget_get_visible(menu) && gtk_widget_get_mapped(top)) {
+            return true;
+        }
+        if (!gtk_widget_get_visible(menu) || NowMs() - start >= kMapWaitMs) {
+            gtk_menu_popdown(GTK_MENU(menu));
+            RunPendingEvents();
+            return false;
+        }
+        SleepMs(2);
+    }
+}
+
+}  // namespace
+
+int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y) {
+    if (steps.empty()) {
+        return 0;
+    }
+    MenuRun run;
+    GtkWidget* menu = BuildMenu(steps, run);
+    g_object_ref_sink(menu);
+    const uint32_t start = NowMs();
+    // Connected first, so that an Escape pressed the moment the menu shows is not missed.
+    g_signal_connect(menu, "deactivate", G_CALLBACK(OnMenuDeactivated), &run);
+    bool shown = PopUpOnce(menu, x, y);
+    while (!shown && NowMs() - start < kMenuGrabRetryMs) {
+        run = MenuRun();  // what a refused attempt may have left
+        SleepMs(kRetryPauseMs);
+        shown = PopUpOnce(menu, x, y);
+    }
+    while (shown && !run.Closed) {
+        g_main_context_iteration(nullptr, TRUE);
+    }
+    g_signal_handlers_disconnect_by_data(menu, &run);
+    gtk_widget_destroy(menu);
+    g_object_unref(menu);
+    RunPendingEvents();
+    return shown ? run.Chosen : 0;
+}

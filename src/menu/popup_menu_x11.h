@@ -1,0 +1,16 @@
+// The popup menu on an X desktop: a GTK 3 menu built from the menu's shape.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "menu/menu_shape.h"
+
+// The longest time the menu keeps trying to take the pointer and keyboard while something
+// else (whatever caught the shortcut key) still holds a grab.
+const uint32_t kMenuGrabRetryMs = 2000;
+
+// Shows the menu of `steps` with its top-left corner at (x, y) on the screen and waits for the
+// user: the chosen item's command identifier; 0 when the menu was dismissed (Escape, a click
+// outside), has no entry at all, or could not be shown within kMenuGrabRetryMs.
+int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y);

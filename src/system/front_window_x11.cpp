@@ -1,0 +1,219 @@
+#include "system/front_window_x11.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "launcher/x11_session_x11.h"
+#include "system/desktop_paths.h"
+
+namespace {
+
+// The 32-bit items of a window property of type `type`; empty when it is missing.
+std::vector<unsigned long> PropertyItems(Window window, Atom property, Atom type) {
+    std::vector<unsigned long> items;
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    BeginErrorTrap();
+    const int status = XGetWindowProperty(SessionDisplay(), window, property, 0, 4096, False, type,
+                                          &actualType, &format, &count, &left, &data);
+    EndErrorTrap();
+    if (status == Success && data != nullptr && actualType == type && format == 32) {
+        const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return items;
+}
+
+bool HasWmState(Window window) {
+    const Atom wmState = SessionAtom("WM_STATE");
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    BeginErrorTrap();
+    const int status =
+        XGetWindowProperty(SessionDisplay(), window, wmState, 0, 0, False, AnyPropertyType,
+                           &actualType, &format, &count, &left, &data);
+    EndErrorTrap();
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return status == Success && actualType != None;
+}
+
+// The parent of `window`, 0 at the root or when the window is gone; with `children`, its
+// children too, bottom first.
+Window ParentOf(Window window, std::vector<Window>* children = nullptr) {
+    Window root = 0;
+    Window parent = 0;
+    Window* list = nullptr;
+    unsigned int count = 0;
+    BeginErrorTrap();
+    const Status status = XQueryTree(SessionDisplay(), window, &root, &parent, &list, &count);
+    EndErrorTrap();
+    if (status == 0) {
+        return 0;
+    }
+    if (children != nullptr && list != nullptr) {
+        children->assign(list, list + count);
+    }
+    if (list != nullptr) {
+        XFree(list);
+    }
+    return parent == root ? 0 : parent;
+}
+
+// The first window with WM_STATE below `window`, breadth first, at most a few levels deep
+// (a frame of the window manager holds its client one or two levels down).
+Window ClientBelow(Window window, int depth) {
+    std::vector<Window> children;
+    ParentOf(window, &children);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (HasWmState(*it)) {
+            return *it;
+        }
+    }
+    if (depth > 0) {
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            const Window found = ClientBelow(*it, depth - 1);
+            if (found != 0) {
+                return found;
+            }
+        }
+    }
+    return 0;
+}
+
+bool ManagerSupportsActiveWindow() {
+    const Atom active = SessionAtom("_NET_ACTIVE_WINDOW");
+    for (const unsigned long atom :
+         PropertyItems(SessionRoot(), SessionAtom("_NET_SUPPORTED"), XA_ATOM)) {
+        if (atom == active) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Window FocusedClient() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(SessionDisplay(), &focus, &revert);
+    if (focus == None || focus == PointerRoot || focus == SessionRoot()) {
+        return 0;
+    }
+    for (Window window = focus; window != 0; window = ParentOf(window)) {
+        if (HasWmState(window)) {
+            return window;
+        }
+    }
+    // Without a window manager the focus may be a top-level window with no WM_STATE at all;
+    // with one, it may be the frame around the client.
+    const Window below = ClientBelow(focus, 2);
+    if (below != 0) {
+        return below;
+    }
+    Window top = focus;
+    for (Window parent = ParentOf(top); parent != 0; parent = ParentOf(top)) {
+        top = parent;
+    }
+    return top;
+}
+
+}  // namespace
+
+Window ActiveWindowProperty() {
+    const std::vector<unsigned long> items =
+        PropertyItems(SessionRoot(), SessionAtom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    return items.empty() ? 0 : static_cast<Window>(items[0]);
+}
+
+Window FrontWindow() {
+    if (ManagerSupportsActiveWindow()) {
+        return ActiveWindowProperty();
+    }
+    return FocusedClient();
+}
+
+uint32_t ProcessOfWindow(Window window) {
+    if (window == 0) {
+        return 0;
+    }
+    int eventBase = 0;
+    int errorBase = 0;
+    if (XResQueryExtension(SessionDisplay(), &eventBase, &errorBase)) {
+        XResClientIdSpec spec{};
+        spec.client = window;
+        spec.mask = XRES_CLIENT_ID_PID_MASK;
+        long count = 0;
+        XResClientIdValue* values = nullptr;
+        BeginErrorTrap();
+        const Status status = XResQueryClientIds(SessionDisplay(), 1, &spec, &count, &values);
+        EndErrorTrap();
+        pid_t pid = -1;
+        if (status == Success) {
+            for (long i = 0; i < count && pid <= 0; ++i) {
+                pid = XResGetClientPid(&values[i]);
+            }
+            XResClientIdsDestroy(count, values);
+        }
+        if (pid > 0) {
+            return static_cast<uint32_t>(pid);
+        }
+    }
+    const std::vector<unsigned long> items =
+        PropertyItems(window, SessionAtom("_NET_WM_PID"), XA_CARDINAL);
+    return items.empty() ? 0 : static_cast<uint32_t>(items[0]);
+}
+
+Text ExecutableOfProcess(uint32_t pid) {
+    if (pid == 0) {
+        return Text();
+    }
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    std::vector<char> target(4096);
+    const ssize_t length = readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<size_t>(length) >= target.size()) {
+        return Text();
+    }
+    return ExecutablePathOfProcLink(Text(target.data(), static_cast<size_t>(length)));
+}
+
+Text ClassOfWindow(Window window) {
+    if (window == 0) {
+        return Text();
+    }
+    XClassHint hint{};
+    BeginErrorTrap();
+    const Status status = XGetClassHint(SessionDisplay(), window, &hint);
+    EndErrorTrap();
+    Text windowClass;
+    if (status != 0) {
+        if (hint.res_class != nullptr) {
+            windowClass = hint.res_class;
+        }
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    return windowClass;
+}
+
+bool WindowExists(Window window) {
+    XWindowAttributes attributes;
+    BeginErrorTrap();
+    const Status status = XGetWindowAttributes(SessionDisplay(), window, &attributes);
+    const bool noError = EndErrorTrap();
+    return status != 0 && noError;
+}

@@ -1,0 +1,29 @@
+// The window in front on an X desktop and what it says about its application.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+
+#include "text/text.h"
+
+// The window the user works in: the root window's _NET_ACTIVE_WINDOW when the window manager
+// lists that property in _NET_SUPPORTED, else the input focus walked up (or down, from a
+// frame) to the top-level client, the window with WM_STATE; 0 when there is none.
+Window FrontWindow();
+
+// The window manager's active window, 0 when it names none or keeps no such property.
+Window ActiveWindowProperty();
+
+// The process behind `window`: the X server's own answer (XRes, the client's socket peer)
+// first, the window's _NET_WM_PID second; 0 when neither is known.
+uint32_t ProcessOfWindow(Window window);
+
+// The executable of process `pid` (/proc/PID/exe), "" when it cannot be read.
+Text ExecutableOfProcess(uint32_t pid);
+
+// The class part of the window's WM_CLASS ("Gnome-terminal"), "" when it has none.
+Text ClassOfWindow(Window window);
+
+// True while `window` exists.
+bool WindowExists(Window window);
