@@ -98,7 +98,8 @@ bool LoadMenuLines(const Text& path, MenuLineList& lines, MenuEncoding* encoding
     if (!GetFileSizeEx(static_cast<HANDLE>(reader.Source), &size)) {
         size.QuadPart = 0;  // unknown: the byte limit still holds while it is read
     }
-    const bool read = ReadMenuFile(reader, static_cast<uint64_t>(size.QuadPart), lines, encoding);
+    const bool read =
+        ReadMenuLinesWithinLimit(reader, static_cast<uint64_t>(size.QuadPart), lines, encoding);
     LineReaderClose(reader);
     return read;
 }

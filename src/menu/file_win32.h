@@ -19,7 +19,7 @@ bool LineReaderOpen(const Text& path, LineReader& reader);
 // Closes the file and frees the block.
 void LineReaderClose(LineReader& reader);
 
-// Reads the file at `path` into `lines` (UTF-8, see ReadMenuFile) and, with `encoding`,
+// Reads the file at `path` into `lines` (UTF-8, see ReadMenuLinesWithinLimit) and, with `encoding`,
 // says which encoding the file was read in. False, with `lines` as they were, when it cannot
 // be opened or holds more than kMenuFileSizeLimit bytes (also when it grows beyond that
 // while it is read).

@@ -88,7 +88,8 @@ bool LoadMenuLines(const Text& path, MenuLineList& lines, MenuEncoding* encoding
     if (fstat(DescriptorOfSource(reader.Source), &facts) != 0) {
         facts.st_size = 0;  // unknown: the byte limit still holds while it is read
     }
-    const bool read = ReadMenuFile(reader, static_cast<uint64_t>(facts.st_size), lines, encoding);
+    const bool read =
+        ReadMenuLinesWithinLimit(reader, static_cast<uint64_t>(facts.st_size), lines, encoding);
     LineReaderClose(reader);
     return read;
 }

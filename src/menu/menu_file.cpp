@@ -117,7 +117,8 @@ MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
     return encoding;
 }
 
-bool ReadMenuFile(LineReader& reader, uint64_t size, MenuLineList& lines, MenuEncoding* encoding) {
+bool ReadMenuLinesWithinLimit(LineReader& reader, uint64_t size, MenuLineList& lines,
+                              MenuEncoding* encoding) {
     if (size > static_cast<uint64_t>(reader.ByteLimit)) {
         return false;
     }

@@ -71,5 +71,5 @@ MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
 // it is read stops there (the reader reads one byte past the limit to tell) and is refused
 // as well. Either way `lines` keeps what it held before, and only that.
 // size 20, limit 16 -> false, nothing read; size 10 but 20 bytes there, limit 16 -> false
-bool ReadMenuFile(LineReader& reader, uint64_t size, MenuLineList& lines,
-                  MenuEncoding* encoding = nullptr);
+bool ReadMenuLinesWithinLimit(LineReader& reader, uint64_t size, MenuLineList& lines,
+                              MenuEncoding* encoding = nullptr);

@@ -409,7 +409,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         LineReader grownReader = LineReaderOverMemory(grown);
         grownReader.ByteLimit = limit;
         MenuLineList fileLines = {"before"};
-        const bool read = ReadMenuFile(grownReader, limit, fileLines);
+        const bool read = ReadMenuLinesWithinLimit(grownReader, limit, fileLines);
         Require(read == (limit == size), "a menu file is read only when it is within the limit");
         MenuLineList expectedFileLines = {"before"};
         if (read) {

@@ -341,7 +341,7 @@ namespace {
 
 // A file whose size the system gave is read within the reader's byte limit; beyond it, at
 // the start or only while it is read, the read fails and the caller's lines stay as they were.
-TEST(ReadMenuFile, RefusesAFileBeyondTheLimitAndKeepsTheLinesBefore) {
+TEST(ReadMenuLinesWithinLimit, RefusesAFileBeyondTheLimitAndKeepsTheLinesBefore) {
     const std::string within = "one\ntwo\n";        // 8 bytes
     const std::string grown = "one\ntwo\nthree\n";  // 14 bytes
     const struct {
@@ -366,7 +366,7 @@ TEST(ReadMenuFile, RefusesAFileBeyondTheLimitAndKeepsTheLinesBefore) {
         reader.ByteLimit = 10;
         MenuLineList lines = {"kept"};
         MenuEncoding encoding = MenuEncoding::Utf8WithMark;
-        EXPECT_EQ(ReadMenuFile(reader, c.size, lines, &encoding), c.read);
+        EXPECT_EQ(ReadMenuLinesWithinLimit(reader, c.size, lines, &encoding), c.read);
         EXPECT_EQ(lines, c.expected);
         EXPECT_LE(memory.Offset, c.bytesRead);
         // The encoding is said only for a file that was read.
