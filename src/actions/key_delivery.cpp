@@ -12,7 +12,7 @@ namespace {
 
 bool AnyModifierDown(const ModifierWaitSystem& system) {
     for (uint8_t key : kHeldModifierKeys) {
-        if (system.keyIsDown(key)) {
+        if (system.KeyIsDown(key)) {
             return true;
         }
     }
@@ -24,14 +24,14 @@ bool AnyModifierDown(const ModifierWaitSystem& system) {
 // The time passed is the clock's difference in unsigned arithmetic, which stays right across
 // the clock's wrap. The last sleep is cut short so that the wait never passes its limit.
 bool WaitForReleasedModifiers(const ModifierWaitSystem& system) {
-    const uint32_t start = system.nowMs();
+    const uint32_t start = system.NowMs();
     while (AnyModifierDown(system)) {
-        const uint32_t waited = system.nowMs() - start;
+        const uint32_t waited = system.NowMs() - start;
         if (waited >= kModifierWaitLimitMs) {
             return false;
         }
         const uint32_t left = kModifierWaitLimitMs - waited;
-        system.sleepMs(left < kModifierPollMs ? left : kModifierPollMs);
+        system.SleepMs(left < kModifierPollMs ? left : kModifierPollMs);
     }
     return true;
 }

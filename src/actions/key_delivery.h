@@ -15,12 +15,13 @@ extern const uint8_t kHeldModifierKeys[5];
 const uint32_t kModifierWaitLimitMs = 1000;
 const uint32_t kModifierPollMs = 10;
 
-// What the wait reads and does: whether a key is physically down now, a millisecond clock
-// (it may wrap), and a sleep.
+// What the wait reads and does: whether a key is down now in the system's logical key state
+// (GetAsyncKeyState's answer, which synthetic input changes as well as the keyboard), a
+// millisecond clock (it may wrap), and a sleep.
 struct ModifierWaitSystem {
-    std::function<bool(uint8_t keyCode)> keyIsDown;
-    std::function<uint32_t()> nowMs;
-    std::function<void(uint32_t ms)> sleepMs;
+    std::function<bool(uint8_t keyCode)> KeyIsDown;
+    std::function<uint32_t()> NowMs;
+    std::function<void(uint32_t ms)> SleepMs;
 };
 
 // Returns once none of kHeldModifierKeys is down, reading their state every kModifierPollMs:

@@ -8,13 +8,10 @@ namespace {
 
 enum class KeyTokenKind { ModifierPress, ModifierRelease, Key };
 
-enum class ShiftEffect { None, Set, Clear };
-
 struct KeyToken {
     const char* Name;
     KeyTokenKind Kind;
     NamedKey Key;
-    ShiftEffect Shift;
 };
 
 // Every brace token the program knows, matched byte for byte and case-sensitively. The
@@ -22,48 +19,48 @@ struct KeyToken {
 // long form only. The one-letter tokens send the bare letter key with no layout lookup, so
 // that {Ctrl}{A} gives Ctrl+A whatever the layout or the Shift state.
 const KeyToken KeyTokenTable[] = {
-    {"ALTDOWN", KeyTokenKind::ModifierPress, NamedKey::Alt, ShiftEffect::None},
-    {"Alt", KeyTokenKind::ModifierPress, NamedKey::Alt, ShiftEffect::None},
-    {"ALTUP", KeyTokenKind::ModifierRelease, NamedKey::Alt, ShiftEffect::None},
-    {"BACKSPACE", KeyTokenKind::Key, NamedKey::Backspace, ShiftEffect::None},
-    {"CONTROLDOWN", KeyTokenKind::ModifierPress, NamedKey::Ctrl, ShiftEffect::None},
-    {"Ctrl", KeyTokenKind::ModifierPress, NamedKey::Ctrl, ShiftEffect::None},
-    {"CONTROLUP", KeyTokenKind::ModifierRelease, NamedKey::Ctrl, ShiftEffect::None},
-    {"DELETE", KeyTokenKind::Key, NamedKey::Delete, ShiftEffect::None},
-    {"DOWN", KeyTokenKind::Key, NamedKey::Down, ShiftEffect::None},
-    {"END", KeyTokenKind::Key, NamedKey::End, ShiftEffect::None},
-    {"ENTER", KeyTokenKind::Key, NamedKey::Enter, ShiftEffect::None},
-    {"T", KeyTokenKind::Key, NamedKey::T, ShiftEffect::None},
-    {"A", KeyTokenKind::Key, NamedKey::A, ShiftEffect::None},
-    {"D", KeyTokenKind::Key, NamedKey::D, ShiftEffect::None},
-    {"X", KeyTokenKind::Key, NamedKey::X, ShiftEffect::None},
-    {"V", KeyTokenKind::Key, NamedKey::V, ShiftEffect::None},
-    {"F1", KeyTokenKind::Key, NamedKey::F1, ShiftEffect::None},
-    {"F2", KeyTokenKind::Key, NamedKey::F2, ShiftEffect::None},
-    {"F3", KeyTokenKind::Key, NamedKey::F3, ShiftEffect::None},
-    {"F4", KeyTokenKind::Key, NamedKey::F4, ShiftEffect::None},
-    {"F5", KeyTokenKind::Key, NamedKey::F5, ShiftEffect::None},
-    {"F6", KeyTokenKind::Key, NamedKey::F6, ShiftEffect::None},
-    {"F7", KeyTokenKind::Key, NamedKey::F7, ShiftEffect::None},
-    {"F8", KeyTokenKind::Key, NamedKey::F8, ShiftEffect::None},
-    {"F9", KeyTokenKind::Key, NamedKey::F9, ShiftEffect::None},
-    {"F10", KeyTokenKind::Key, NamedKey::F10, ShiftEffect::None},
-    {"F11", KeyTokenKind::Key, NamedKey::F11, ShiftEffect::None},
-    {"F12", KeyTokenKind::Key, NamedKey::F12, ShiftEffect::None},
-    {"ESCAPE", KeyTokenKind::Key, NamedKey::Escape, ShiftEffect::None},
-    {"HOME", KeyTokenKind::Key, NamedKey::Home, ShiftEffect::None},
-    {"INSERT", KeyTokenKind::Key, NamedKey::Insert, ShiftEffect::None},
-    {"LEFT", KeyTokenKind::Key, NamedKey::Left, ShiftEffect::None},
-    {"PAGEDOWN", KeyTokenKind::Key, NamedKey::PageDown, ShiftEffect::None},
-    {"PAGEUP", KeyTokenKind::Key, NamedKey::PageUp, ShiftEffect::None},
-    {"PRINTSCREEN", KeyTokenKind::Key, NamedKey::PrintScreen, ShiftEffect::None},
-    {"RETURN", KeyTokenKind::Key, NamedKey::Enter, ShiftEffect::None},
-    {"RIGHT", KeyTokenKind::Key, NamedKey::Right, ShiftEffect::None},
-    {"SHIFTDOWN", KeyTokenKind::ModifierPress, NamedKey::Shift, ShiftEffect::Set},
-    {"Shift", KeyTokenKind::ModifierPress, NamedKey::Shift, ShiftEffect::Set},
-    {"SHIFTUP", KeyTokenKind::ModifierRelease, NamedKey::Shift, ShiftEffect::Clear},
-    {"TAB", KeyTokenKind::Key, NamedKey::Tab, ShiftEffect::None},
-    {"UP", KeyTokenKind::Key, NamedKey::Up, ShiftEffect::None},
+    {"ALTDOWN", KeyTokenKind::ModifierPress, NamedKey::Alt},
+    {"Alt", KeyTokenKind::ModifierPress, NamedKey::Alt},
+    {"ALTUP", KeyTokenKind::ModifierRelease, NamedKey::Alt},
+    {"BACKSPACE", KeyTokenKind::Key, NamedKey::Backspace},
+    {"CONTROLDOWN", KeyTokenKind::ModifierPress, NamedKey::Ctrl},
+    {"Ctrl", KeyTokenKind::ModifierPress, NamedKey::Ctrl},
+    {"CONTROLUP", KeyTokenKind::ModifierRelease, NamedKey::Ctrl},
+    {"DELETE", KeyTokenKind::Key, NamedKey::Delete},
+    {"DOWN", KeyTokenKind::Key, NamedKey::Down},
+    {"END", KeyTokenKind::Key, NamedKey::End},
+    {"ENTER", KeyTokenKind::Key, NamedKey::Enter},
+    {"T", KeyTokenKind::Key, NamedKey::T},
+    {"A", KeyTokenKind::Key, NamedKey::A},
+    {"D", KeyTokenKind::Key, NamedKey::D},
+    {"X", KeyTokenKind::Key, NamedKey::X},
+    {"V", KeyTokenKind::Key, NamedKey::V},
+    {"F1", KeyTokenKind::Key, NamedKey::F1},
+    {"F2", KeyTokenKind::Key, NamedKey::F2},
+    {"F3", KeyTokenKind::Key, NamedKey::F3},
+    {"F4", KeyTokenKind::Key, NamedKey::F4},
+    {"F5", KeyTokenKind::Key, NamedKey::F5},
+    {"F6", KeyTokenKind::Key, NamedKey::F6},
+    {"F7", KeyTokenKind::Key, NamedKey::F7},
+    {"F8", KeyTokenKind::Key, NamedKey::F8},
+    {"F9", KeyTokenKind::Key, NamedKey::F9},
+    {"F10", KeyTokenKind::Key, NamedKey::F10},
+    {"F11", KeyTokenKind::Key, NamedKey::F11},
+    {"F12", KeyTokenKind::Key, NamedKey::F12},
+    {"ESCAPE", KeyTokenKind::Key, NamedKey::Escape},
+    {"HOME", KeyTokenKind::Key, NamedKey::Home},
+    {"INSERT", KeyTokenKind::Key, NamedKey::Insert},
+    {"LEFT", KeyTokenKind::Key, NamedKey::Left},
+    {"PAGEDOWN", KeyTokenKind::Key, NamedKey::PageDown},
+    {"PAGEUP", KeyTokenKind::Key, NamedKey::PageUp},
+    {"PRINTSCREEN", KeyTokenKind::Key, NamedKey::PrintScreen},
+    {"RETURN", KeyTokenKind::Key, NamedKey::Enter},
+    {"RIGHT", KeyTokenKind::Key, NamedKey::Right},
+    {"SHIFTDOWN", KeyTokenKind::ModifierPress, NamedKey::Shift},
+    {"Shift", KeyTokenKind::ModifierPress, NamedKey::Shift},
+    {"SHIFTUP", KeyTokenKind::ModifierRelease, NamedKey::Shift},
+    {"TAB", KeyTokenKind::Key, NamedKey::Tab},
+    {"UP", KeyTokenKind::Key, NamedKey::Up},
 };
 
 // The table row of the token that takes `length` bytes of `script` from byte `start`, or null:
@@ -78,12 +75,21 @@ const KeyToken* FindKeyToken(const Text& script, size_t start, size_t length) {
     return nullptr;
 }
 
-// Builds the events of one translation: the layout's scan codes are asked once per key code
-// and kept, so a script asks at most 256 times whatever its length.
+// Builds the events of one translation and hands them on in batches. The layout's scan codes
+// are asked once per key code and kept, so a script asks at most 256 times whatever its
+// length. With Caps Lock on, the first event is preceded by a Caps Lock press and release
+// and Finish adds another pair after the last.
 class EventWriter {
   public:
-    EventWriter(const KeyLayout& layout, std::vector<KeyEvent>& events)
-        : layout_(layout), events_(events) {}
+    using Deliver = std::function<void(const std::vector<KeyEvent>&)>;
+
+    EventWriter(const KeyLayout& layout, bool capsLockOn, size_t batchLimit, const Deliver& deliver)
+        : layout_(layout),
+          capsLockOn_(capsLockOn),
+          batchLimit_(batchLimit == 0 ? 1 : batchLimit),
+          deliver_(deliver) {
+        events_.reserve(batchLimit_ < kKeyBatchLimit ? batchLimit_ + 16 : kKeyBatchLimit + 16);
+    }
 
     void Press(uint8_t keyCode) { Key(keyCode, KeyDirection::Press); }
     void Release(uint8_t keyCode) { Key(keyCode, KeyDirection::Release); }
@@ -92,6 +98,7 @@ class EventWriter {
 
     // One character typed as itself, down then up.
     void Character(char32_t codePoint) {
+        Begin();
         KeyEvent event;
         event.Character = codePoint;
         events_.push_back(event);
@@ -99,10 +106,49 @@ class EventWriter {
         events_.push_back(event);
     }
 
+    // Ends one character or token: a full batch goes to the desktop here, so that the keys of
+    // one character stay in one batch.
+    void EndPiece() {
+        if (events_.size() >= batchLimit_) {
+            Flush();
+        }
+    }
+
+    // Closes the Caps Lock frame and hands on what is left.
+    void Finish() {
+        if (begun_ && capsLockOn_) {
+            ToggleCapsLock();
+        }
+        Flush();
+    }
+
   private:
+    void Begin() {
+        if (!begun_) {
+            begun_ = true;
+            if (capsLockOn_) {
+                ToggleCapsLock();
+            }
+        }
+    }
+
+    void ToggleCapsLock() {
+        const uint8_t capsLock = layout_.CodeOfName(NamedKey::CapsLock);
+        Push(capsLock, KeyDirection::Press);
+        Push(capsLock, KeyDirection::Release);
+    }
+
     void Key(uint8_t keyCode, KeyDirection direction) {
         if (keyCode == 0) {
             return;  // the layout has no such key
+        }
+        Begin();
+        Push(keyCode, direction);
+    }
+
+    void Push(uint8_t keyCode, KeyDirection direction) {
+        if (keyCode == 0) {
+            return;
         }
         if (!known_[keyCode]) {
             scans_[keyCode] = layout_.ScanOfCode ? layout_.ScanOfCode(keyCode) : KeyScan{};
@@ -116,76 +162,139 @@ class EventWriter {
         events_.push_back(event);
     }
 
+    void Flush() {
+        if (!events_.empty()) {
+            deliver_(events_);
+            events_.clear();
+        }
+    }
+
     const KeyLayout& layout_;
-    std::vector<KeyEvent>& events_;
+    const bool capsLockOn_;
+    const size_t batchLimit_;
+    const Deliver& deliver_;
+    bool begun_ = false;
+    std::vector<KeyEvent> events_;
     std::array<KeyScan, 256> scans_{};
     std::array<bool, 256> known_{};
 };
 
-// Emits what one table row says and updates the Shift state.
-void EmitToken(const KeyToken& token, bool& shiftHeld, EventWriter& out) {
+// The modifiers that tokens hold down at a point of the script.
+struct HeldModifiers {
+    bool Shift = false;
+    bool Ctrl = false;
+    bool Alt = false;
+};
+
+// Emits what one table row says and updates what the tokens hold.
+void EmitToken(const KeyToken& token, HeldModifiers& held, EventWriter& out) {
     switch (token.Kind) {
         case KeyTokenKind::ModifierPress:
-            out.Press(token.Key);
+        case KeyTokenKind::ModifierRelease: {
+            const bool press = token.Kind == KeyTokenKind::ModifierPress;
+            if (press) {
+                out.Press(token.Key);
+            } else {
+                out.Release(token.Key);
+            }
+            bool& flag = token.Key == NamedKey::Shift  ? held.Shift
+                         : token.Key == NamedKey::Ctrl ? held.Ctrl
+                                                       : held.Alt;
+            flag = press;
             break;
-        case KeyTokenKind::ModifierRelease:
-            out.Release(token.Key);
-            break;
+        }
         case KeyTokenKind::Key:
             out.Press(token.Key);
             out.Release(token.Key);
             break;
     }
-    if (token.Shift == ShiftEffect::Set) {
-        shiftHeld = true;
-    } else if (token.Shift == ShiftEffect::Clear) {
-        shiftHeld = false;
+}
+
+// The modifier keys that type a character whose key needs `modifiers`, in the order they go
+// down, leaving out what the tokens hold. Ctrl+Alt is AltGr: with AltGrWithCtrl the Ctrl key
+// and the AltGr key (each left out while a token holds Ctrl, Alt), else the AltGr key alone.
+// {Shift} -> Shift; {Ctrl|Alt}, Windows -> Ctrl, AltGr; the same with {Ctrl} held -> AltGr;
+// {Shift|Ctrl|Alt} on X11 -> Shift, AltGr
+int ModifierKeysOf(uint8_t modifiers, const HeldModifiers& held, bool altGrWithCtrl,
+                   NamedKey (&keys)[3]) {
+    int count = 0;
+    const bool ctrl = (modifiers & kModifierCtrl) != 0;
+    const bool alt = (modifiers & kModifierAlt) != 0;
+    if ((modifiers & kModifierShift) != 0 && !held.Shift) {
+        keys[count++] = NamedKey::Shift;
+    }
+    if (ctrl && alt && !altGrWithCtrl) {
+        keys[count++] = NamedKey::AltGr;
+        return count;
+    }
+    if (ctrl && !held.Ctrl) {
+        keys[count++] = NamedKey::Ctrl;
+    }
+    if (alt && !held.Alt) {
+        keys[count++] = ctrl ? NamedKey::AltGr : NamedKey::Alt;
+    }
+    return count;
+}
+
+// Types a key with the modifiers it needs: they go down before it and come up after it, in
+// reverse. Windows "@" on a German layout {0x51, Ctrl|Alt} -> Ctrl down, right Alt down, 0x51
+// down, 0x51 up, right Alt up, Ctrl up; ")" on a US layout {0x30, Shift} -> Shift down, 0x30
+// down, 0x30 up, Shift up
+void EmitKeyWithModifiers(uint8_t keyCode, uint8_t modifiers, const HeldModifiers& held,
+                          bool altGrWithCtrl, EventWriter& out) {
+    NamedKey keys[3] = {};
+    const int count = ModifierKeysOf(modifiers, held, altGrWithCtrl, keys);
+    for (int i = 0; i < count; ++i) {
+        out.Press(keys[i]);
+    }
+    out.Press(keyCode);
+    out.Release(keyCode);
+    for (int i = count; i > 0; --i) {
+        out.Release(keys[i - 1]);
     }
 }
 
-// Types a character the layout has a key for, with the modifiers it needs: Shift (left out
-// while a Shift token holds it down already), Ctrl, Alt (Ctrl+Alt is how AltGr characters are
-// reached). The modifiers go down in the order Shift, Ctrl, Alt and come up in reverse.
-// Windows ")" on a US layout {0x30, Shift} -> Shift down, 0x30 down, 0x30 up, Shift up;
-// "@" on a German layout {0x51, Ctrl|Alt} -> Ctrl down, Alt down, 0x51 down, 0x51 up, Alt up,
-// Ctrl up
-void EmitLayoutKey(const CharKey& key, bool shiftHeld, EventWriter& out) {
-    const bool withShift = (key.Modifiers & kModifierShift) != 0 && !shiftHeld;
-    const bool withCtrl = (key.Modifiers & kModifierCtrl) != 0;
-    const bool withAlt = (key.Modifiers & kModifierAlt) != 0;
-
-    if (withShift) {
-        out.Press(NamedKey::Shift);
-    }
-    if (withCtrl) {
-        out.Press(NamedKey::Ctrl);
-    }
-    if (withAlt) {
-        out.Press(NamedKey::Alt);
-    }
-    out.Press(key.Code);
-    out.Release(key.Code);
-    if (withAlt) {
-        out.Release(NamedKey::Alt);
-    }
-    if (withCtrl) {
-        out.Release(NamedKey::Ctrl);
-    }
-    if (withShift) {
-        out.Release(NamedKey::Shift);
-    }
-}
-
-// Types one code point: with its key when the layout has one, else as a character event.
-// U+00E9 with no key -> the character event E9, down then up; U+0000 with no key -> nothing
-void EmitCharacter(char32_t codePoint, const KeyLayout& layout, bool shiftHeld, EventWriter& out) {
-    const CharKey key = layout.KeyOfChar(codePoint);
-    if (key.Code == 0) {
-        if (codePoint != 0) {  // a zero byte types nothing: no character stands for it
-            out.Character(codePoint);
-        }
+// The letter or digit key of an ASCII letter or digit, with Shift for a capital; false for
+// any other code point.  'c' -> C, no Shift; 'C' -> C with Shift; '7' -> Digit7; 'é' -> false
+bool ShortcutKeyOf(char32_t codePoint, NamedKey& key, uint8_t& modifiers) {
+    modifiers = 0;
+    if (codePoint >= 'a' && codePoint <= 'z') {
+        key = static_cast<NamedKey>(static_cast<int>(NamedKey::A) + (codePoint - 'a'));
+    } else if (codePoint >= 'A' && codePoint <= 'Z') {
+        key = static_cast<NamedKey>(static_cast<int>(NamedKey::A) + (codePoint - 'A'));
+        modifiers = kModifierShift;
+    } else if (codePoint >= '0' && codePoint <= '9') {
+        key = static_cast<NamedKey>(static_cast<int>(NamedKey::Digit0) + (codePoint - '0'));
     } else {
-        EmitLayoutKey(key, shiftHeld, out);
+        return false;
+    }
+    return true;
+}
+
+// Types one code point: with its key when the layout has a usable one; while a token holds
+// Ctrl or Alt, an ASCII letter or digit without one with the layout's letter or digit key;
+// else as a character event.
+// Windows, Cyrillic layout: "c" with {Ctrl} held -> C down, C up; "c" alone -> U+0063 down, up;
+// U+00E9 with no key -> the character event E9; U+0000 with no key -> nothing
+void EmitCharacter(char32_t codePoint, const KeyLayout& layout, const HeldModifiers& held,
+                   EventWriter& out) {
+    const CharKey key = layout.KeyOfChar(codePoint);
+    const uint8_t known = kModifierShift | kModifierCtrl | kModifierAlt;
+    if (key.Code != 0 && !key.Dead && (key.Modifiers & ~known) == 0) {
+        EmitKeyWithModifiers(key.Code, key.Modifiers, held, layout.AltGrWithCtrl, out);
+        return;
+    }
+    NamedKey shortcut = NamedKey::A;
+    uint8_t modifiers = 0;
+    if ((held.Ctrl || held.Alt) && ShortcutKeyOf(codePoint, shortcut, modifiers)) {
+        const uint8_t code = layout.CodeOfName(shortcut);
+        if (code != 0) {
+            EmitKeyWithModifiers(code, modifiers, held, layout.AltGrWithCtrl, out);
+            return;
+        }
+    }
+    if (codePoint != 0) {  // a zero byte types nothing: no character stands for it
+        out.Character(codePoint);
     }
 }
 
@@ -198,10 +307,11 @@ void EmitCharacter(char32_t codePoint, const KeyLayout& layout, bool shiftHeld, 
 //    the script: no later "{" can have a "}" after it either, so the search is not repeated
 //    and the whole translation reads each byte a bounded number of times.
 // "{Ctrl}a{CONTROLUP}" -> Ctrl down, A down, A up, Ctrl up; "{Enter}x" -> only x; "a{b" -> a, {, b
-std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& layout) {
-    std::vector<KeyEvent> events;
-    EventWriter out(layout, events);
-    bool shiftHeld = false;
+void TranslateKeyScriptInBatches(const Text& script, const KeyLayout& layout,
+                                 const KeyboardState& keyboard, size_t batchLimit,
+                                 const std::function<void(const std::vector<KeyEvent>&)>& deliver) {
+    EventWriter out(layout, keyboard.CapsLockOn, batchLimit, deliver);
+    HeldModifiers held;
     bool closeAhead = true;
     size_t index = 0;
     while (index < script.size()) {
@@ -209,27 +319,43 @@ std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& la
             const size_t close = script.find('}', index + 1);
             if (close != Text::npos) {
                 if (const KeyToken* row = FindKeyToken(script, index + 1, close - index - 1)) {
-                    EmitToken(*row, shiftHeld, out);
+                    EmitToken(*row, held, out);
                 }
                 index = close + 1;
+                out.EndPiece();
                 continue;
             }
             closeAhead = false;
         }
         char32_t codePoint = 0;
         const int length = DecodeUtf8(script, index, codePoint);
-        EmitCharacter(codePoint, layout, shiftHeld, out);
+        EmitCharacter(codePoint, layout, held, out);
         index += static_cast<size_t>(length);
+        out.EndPiece();
     }
+    out.Finish();
+}
+
+std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& layout,
+                                         const KeyboardState& keyboard) {
+    std::vector<KeyEvent> events;
+    TranslateKeyScriptInBatches(script, layout, keyboard, kKeyBatchLimit,
+                                [&events](const std::vector<KeyEvent>& batch) {
+                                    events.insert(events.end(), batch.begin(), batch.end());
+                                });
     return events;
 }
 
 std::vector<KeyEvent> FinalReleases(const KeyLayout& layout) {
     std::vector<KeyEvent> events;
-    EventWriter out(layout, events);
+    const EventWriter::Deliver collect = [&events](const std::vector<KeyEvent>& batch) {
+        events.insert(events.end(), batch.begin(), batch.end());
+    };
+    EventWriter out(layout, false, kKeyBatchLimit, collect);
     out.Release(NamedKey::Alt);
     out.Release(NamedKey::Ctrl);
     out.Release(NamedKey::Shift);
+    out.Finish();
     return events;
 }
 

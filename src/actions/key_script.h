@@ -145,18 +145,49 @@ struct KeyScan {
 //     events of that key are then left out).
 //   ScanOfCode: the scan code and extended flag of a key code, asked at most once per key
 //     code and translation; empty: scan code 0, not extended, for every key.
+//   AltGrWithCtrl: how a character whose key needs Ctrl+Alt is typed. True (Windows, where
+//     AltGr is Ctrl+right Alt): the Ctrl key, then the AltGr key, each left out while a token
+//     holds Ctrl or Alt down. False (X11, where the level-3 key works alone): the AltGr key
+//     alone, whatever the tokens hold.
 struct KeyLayout {
     std::function<CharKey(char32_t)> KeyOfChar;
     std::function<uint8_t(NamedKey)> CodeOfName;
     std::function<KeyScan(uint8_t)> ScanOfCode;
+    bool AltGrWithCtrl = false;
 };
 
-// The events that type `script` (UTF-8) on `layout`, in order. Each character is a whole code
-// point: one the layout has a key for is typed with that key and the modifiers it needs;
-// one it has no key for becomes a character event. Costs time linear in the script's length.
+// The keyboard as the user left it, read by the desktop just before typing.
+struct KeyboardState {
+    bool CapsLockOn = false;
+};
+
+// The most events the translation gives the desktop at once, about a hundred kilobytes of
+// SendInput records: a very long script goes out in many batches, in order.
+const size_t kKeyBatchLimit = 4096;
+
+// The events that type `script` (UTF-8) on `layout` from `keyboard`, in order, given to
+// `deliver` in consecutive batches of at most `batchLimit` events (0 counts as 1) plus the
+// few events of the character or token that filled the batch; none is empty. Costs time
+// linear in the script's length and memory bounded by the batch.
+//  - A character the layout has a usable key for is typed with that key and the modifiers it
+//    needs (see KeyLayout's AltGrWithCtrl for Ctrl+Alt). A modifier that a token holds down
+//    ({Shift}, {Ctrl}, {Alt}) is neither pressed nor released for a character that needs it.
+//  - A character with no key, with a dead key, or with a key that needs a modifier other
+//    than Shift, Ctrl and Alt becomes a character event.
+//  - While a token holds Ctrl or Alt down, an ASCII letter or digit that has no usable key is
+//    typed with the letter or digit key the layout names (capitals with Shift), so that
+//    shortcuts work on layouts without Latin letters.
+//  - With Caps Lock on, the events are framed by a Caps Lock press and release before and
+//    after them, so that letters come out in the script's case and Caps Lock stays on.
 // On a Windows US layout: "{Ctrl}a{CONTROLUP}" -> Ctrl down, A down, A up, Ctrl up;
 // "É" -> the character event U+00C9 (down, up); "A" -> Shift down, A down, A up, Shift up.
-std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& layout);
+void TranslateKeyScriptInBatches(const Text& script, const KeyLayout& layout,
+                                 const KeyboardState& keyboard, size_t batchLimit,
+                                 const std::function<void(const std::vector<KeyEvent>&)>& deliver);
+
+// The same events in one list.
+std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& layout,
+                                         const KeyboardState& keyboard = KeyboardState{});
 
 // The releases that close every script, whatever it left down: Alt, Ctrl, then Shift, each
 // with its scan code on `layout`, so that no modifier stays stuck for the user.

@@ -13,6 +13,10 @@ short LayoutKeyOfChar(HKL layout, char32_t ch) {
     return VkKeyScanExW(static_cast<WCHAR>(ch), layout);
 }
 
+uint32_t CharOfKey(HKL layout, uint8_t keyCode) {
+    return MapVirtualKeyExW(keyCode, MAPVK_VK_TO_CHAR, layout);
+}
+
 uint16_t ScanCodeOfKey(HKL layout, uint8_t keyCode) {
     // Layouts list Print Screen twice, as the SysRq code 0x54 (what Alt+Print Screen sends)
     // and as E0 37, and the lookup answers the first; the key itself is E0 37.
@@ -26,6 +30,7 @@ KeyLayout KeyLayoutOf(HKL layout) {
     VirtualKeyLookups lookups;
     lookups.KeyScan = [layout](char32_t ch) { return LayoutKeyOfChar(layout, ch); };
     lookups.ScanCode = [layout](uint8_t keyCode) { return ScanCodeOfKey(layout, keyCode); };
+    lookups.CharOfKey = [layout](uint8_t keyCode) { return CharOfKey(layout, keyCode); };
     return VirtualKeyLayout(lookups);
 }
 
@@ -73,44 +78,64 @@ KeyInputs InputsOfKeyEvent(const KeyEvent& event) {
     return inputs;
 }
 
-HKL KeyboardLayoutOfWindow(HWND window, HKL(WINAPI* layoutOfThread)(DWORD)) {
-    return layoutOfThread(GetWindowThreadProcessId(window, nullptr));
+HKL KeyboardLayoutOfWindow(HWND window, const KeySendingSystem& system) {
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    DWORD layoutThread = thread;
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (thread != 0 && system.GuiThreadInfo(thread, info) && info.hwndFocus != nullptr) {
+        const DWORD focusThread = GetWindowThreadProcessId(info.hwndFocus, nullptr);
+        if (focusThread != 0) {
+            layoutThread = focusThread;
+        }
+    }
+    return system.LayoutOfThread(layoutThread);
+}
+
+UINT SendKeyEventBatch(const std::vector<KeyEvent>& events, const KeySendingSystem& system,
+                       std::vector<INPUT>& records) {
+    records.clear();
+    for (const KeyEvent& event : events) {
+        const KeyInputs inputs = InputsOfKeyEvent(event);
+        records.insert(records.end(), inputs.Records, inputs.Records + inputs.Count);
+    }
+    if (records.empty()) {
+        return 0;
+    }
+    return system.SendInputs(static_cast<UINT>(records.size()), records.data());
 }
 
 UINT SendKeyEventBatch(const std::vector<KeyEvent>& events) {
-    if (events.empty()) {
-        return 0;
-    }
-    std::vector<INPUT> inputs;
-    inputs.reserve(events.size());
-    for (const KeyEvent& event : events) {
-        const KeyInputs records = InputsOfKeyEvent(event);
-        inputs.insert(inputs.end(), records.Records, records.Records + records.Count);
-    }
-    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    std::vector<INPUT> records;
+    return SendKeyEventBatch(events, SystemKeySending(), records);
 }
 
-namespace {
-
-// The user's modifiers as the keyboard has them now, read every 10 ms for at most a second.
-void WaitForTheUsersModifiers() {
-    ModifierWaitSystem system;
-    system.keyIsDown = [](uint8_t keyCode) { return GetAsyncKeyState(keyCode) < 0; };
-    system.nowMs = [] { return static_cast<uint32_t>(GetTickCount()); };
-    system.sleepMs = [](uint32_t ms) { Sleep(ms); };
-    WaitForReleasedModifiers(system);
+KeySendingSystem SystemKeySending() {
+    KeySendingSystem system;
+    system.SendInputs = [](UINT count, INPUT* records) {
+        return SendInput(count, records, sizeof(INPUT));
+    };
+    system.CapsLockOn = [] { return (GetKeyState(VK_CAPITAL) & 1) != 0; };
+    system.GuiThreadInfo = [](DWORD thread, GUITHREADINFO& info) {
+        return GetGUIThreadInfo(thread, &info) != FALSE;
+    };
+    system.LayoutOfThread = [](DWORD thread) { return GetKeyboardLayout(thread); };
+    system.ModifierWait.KeyIsDown = [](uint8_t keyCode) { return GetAsyncKeyState(keyCode) < 0; };
+    system.ModifierWait.NowMs = [] { return static_cast<uint32_t>(GetTickCount()); };
+    system.ModifierWait.SleepMs = [](uint32_t ms) { Sleep(ms); };
+    return system;
 }
-
-}  // namespace
 
 // The user may still hold the modifiers of the shortcut that started the program: until they
-// are up (or a second has passed) every key would arrive with them, "h" as Ctrl+H. The script
-// is translated once the target is in front, over the layout of the target's thread. Its
-// events go into the input stream as one batch, with no pause and no wait for the target to
-// handle them: they reach whichever window has the keyboard focus, which the handover has
-// just made the target. Alt, Ctrl and Shift are released at the end whatever the script left
-// down, so that no modifier stays stuck for the user.
-bool SendKeyScript(HWND window, const Text& script) {
+// are up (or a second has passed) every key would arrive with them, "h" as Ctrl+H, so the wait
+// comes before the first key. The script is translated once the target is in front, over the
+// layout of the target's focus thread and with Caps Lock as the user left it. Its events go
+// into the input stream in batches of at most kKeyBatchLimit events, one SendInput call each,
+// so that a script of millions of characters needs no more memory than a short one; there is
+// no pause and no wait for the target to handle them: they reach whichever window has the
+// keyboard focus, which the handover has just made the target. Alt, Ctrl and Shift are
+// released at the end whatever the script left down, so that no modifier stays stuck.
+bool SendKeyScript(HWND window, const Text& script, const KeySendingSystem& system) {
     if (!IsWindow(window)) {
         return false;
     }
@@ -119,10 +144,22 @@ bool SendKeyScript(HWND window, const Text& script) {
     }
 
     const HandoverThreads threads = ForegroundHandover(GetForegroundWindow(), window);
-    WaitForTheUsersModifiers();
-    SendKeyEventBatch(TranslateKeyScript(script, KeyLayoutOf(KeyboardLayoutOfWindow(window))));
+    WaitForReleasedModifiers(system.ModifierWait);
+    const KeyLayout layout = KeyLayoutOf(KeyboardLayoutOfWindow(window, system));
+    KeyboardState keyboard;
+    keyboard.CapsLockOn = system.CapsLockOn();
+    std::vector<INPUT> records;
+    records.reserve(3 * kKeyBatchLimit);
+    TranslateKeyScriptInBatches(script, layout, keyboard, kKeyBatchLimit,
+                                [&system, &records](const std::vector<KeyEvent>& batch) {
+                                    SendKeyEventBatch(batch, system, records);
+                                });
     EndHandover(threads);
 
-    SendKeyEventBatch(FinalReleases(KeyLayoutOf(KeyboardLayoutOfWindow(window))));
+    SendKeyEventBatch(FinalReleases(layout), system, records);
     return true;
+}
+
+bool SendKeyScript(HWND window, const Text& script) {
+    return SendKeyScript(window, script, SystemKeySending());
 }

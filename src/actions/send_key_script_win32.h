@@ -4,8 +4,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "actions/key_delivery.h"
 #include "actions/key_script.h"
 #include "text/text.h"
 
@@ -16,6 +18,10 @@ short LayoutKeyOfChar(HKL layout, char32_t ch);
 // The scan code of virtual key `keyCode` on `layout` (MapVirtualKeyExW, MAPVK_VK_TO_VSC), 0 when
 // the layout has no key for it; Print Screen's is 0x37 (sent with the E0 prefix).
 uint16_t ScanCodeOfKey(HKL layout, uint8_t keyCode);
+
+// MapVirtualKeyExW's MAPVK_VK_TO_CHAR answer for `keyCode` on `layout`: the character the key
+// types unshifted, with the top bit set when it is a dead key; 0 when it types none.
+uint32_t CharOfKey(HKL layout, uint8_t keyCode);
 
 // The lookups the translation asks, over `layout`.
 KeyLayout KeyLayoutOf(HKL layout);
@@ -34,19 +40,39 @@ struct KeyInputs {
 // Press of U+1F600 -> D83D down, D83D up, DE00 down; its release -> DE00 up
 KeyInputs InputsOfKeyEvent(const KeyEvent& event);
 
-// The keyboard layout of the thread that owns `window`, as `layoutOfThread` reports it for
-// that thread's id (GetKeyboardLayout unless a test gives another): with per-window input
-// languages each thread has its own. A window that is gone gives the answer for thread 0,
-// the calling thread's own layout.
-HKL KeyboardLayoutOfWindow(HWND window, HKL(WINAPI* layoutOfThread)(DWORD) = GetKeyboardLayout);
+// The system calls that typing goes through, so that a test can put its own in their place.
+struct KeySendingSystem {
+    // SendInput: puts records into the input stream; the number it took.
+    std::function<UINT(UINT count, INPUT* records)> SendInputs;
+    // Whether Caps Lock is on for the target's input (GetKeyState's toggle bit).
+    std::function<bool()> CapsLockOn;
+    // GetGUIThreadInfo of a thread: its focus window among others; false when it fails.
+    std::function<bool(DWORD thread, GUITHREADINFO& info)> GuiThreadInfo;
+    // GetKeyboardLayout: the layout of a thread (0: the calling thread).
+    std::function<HKL(DWORD thread)> LayoutOfThread;
+    // The wait for released modifiers: GetAsyncKeyState, GetTickCount and Sleep.
+    ModifierWaitSystem ModifierWait;
+};
 
-// Puts `events` into the system's input stream with one SendInput call, so that no other
-// input (the user's own typing) comes between them; the number of records the system took
-// (one per event, more for a character beyond U+FFFF).
-// An empty list sends nothing and gives 0.
+// The real system calls.
+KeySendingSystem SystemKeySending();
+
+// The keyboard layout the target types with: the layout of the thread that owns the target's
+// keyboard focus (GetGUIThreadInfo of the window's thread gives its focus window, whose
+// thread may be another, as in packaged applications), else of the thread that owns
+// `window`. A window that is gone gives the answer for thread 0, the calling thread's own.
+HKL KeyboardLayoutOfWindow(HWND window, const KeySendingSystem& system);
+
+// Puts `events` into the input stream with one SendInput call through `system`, so that no
+// other input (the user's own typing) comes between them; the number of records the system
+// took (one per event, more for a character beyond U+FFFF). `records` is scratch space that
+// keeps its memory from one call to the next. An empty list sends nothing and gives 0.
+UINT SendKeyEventBatch(const std::vector<KeyEvent>& events, const KeySendingSystem& system,
+                       std::vector<INPUT>& records);
 UINT SendKeyEventBatch(const std::vector<KeyEvent>& events);
 
 // Types `script` into `window`, then releases Alt, Ctrl and Shift. False, with nothing typed,
 // when the target is not a window, or when its process is known to run at a higher integrity
 // level than this one (the system would drop every key without an error).
+bool SendKeyScript(HWND window, const Text& script, const KeySendingSystem& system);
 bool SendKeyScript(HWND window, const Text& script);

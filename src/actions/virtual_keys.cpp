@@ -1,5 +1,8 @@
 #include "actions/virtual_keys.h"
 
+#include <array>
+#include <memory>
+
 namespace {
 
 // The virtual keys of the named keys from Backspace to F12, in NamedKey's order.
@@ -90,9 +93,21 @@ CharKey CharKeyOfKeyScan(short answer) {
 KeyLayout VirtualKeyLayout(const VirtualKeyLookups& lookups) {
     KeyLayout layout;
     const std::function<short(char32_t)> keyScan = lookups.KeyScan;
-    layout.KeyOfChar = [keyScan](char32_t ch) {
-        return keyScan ? CharKeyOfKeyScan(keyScan(ch)) : CharKey{};
+    const std::function<uint32_t(uint8_t)> charOfKey = lookups.CharOfKey;
+    // Per virtual key: 0 not asked yet, 1 not dead, 2 dead.
+    auto dead = std::make_shared<std::array<uint8_t, 256>>();
+    layout.KeyOfChar = [keyScan, charOfKey, dead](char32_t ch) {
+        CharKey key = keyScan ? CharKeyOfKeyScan(keyScan(ch)) : CharKey{};
+        if (key.Code != 0 && charOfKey) {
+            uint8_t& known = (*dead)[key.Code];
+            if (known == 0) {
+                known = (charOfKey(key.Code) & 0x80000000u) != 0 ? 2 : 1;
+            }
+            key.Dead = known == 2;
+        }
+        return key;
     };
+    layout.AltGrWithCtrl = true;
     layout.CodeOfName = VirtualKeyOfName;
     const std::function<uint16_t(uint8_t)> scanCode = lookups.ScanCode;
     layout.ScanOfCode = [scanCode](uint8_t keyCode) {

@@ -24,14 +24,20 @@ bool IsExtendedKey(uint8_t keyCode);
 //     -1 when the layout has no key for it.
 //   ScanCode: MapVirtualKeyExW's MAPVK_VK_TO_VSC answer for a virtual key, without the E0
 //     prefix; empty: 0 for every key.
+//   CharOfKey: MapVirtualKeyExW's MAPVK_VK_TO_CHAR answer for a virtual key: the character
+//     it types unshifted, with the top bit set when the key is a dead key; empty: no dead keys.
 struct VirtualKeyLookups {
     std::function<short(char32_t)> KeyScan;
     std::function<uint16_t(uint8_t)> ScanCode;
+    std::function<uint32_t(uint8_t)> CharOfKey;
 };
 
 // The character key of a VkKeyScanExW answer: -1 -> no key; 0x651 -> {0x51, Ctrl|Alt}.
 CharKey CharKeyOfKeyScan(short answer);
 
 // The KeyLayout the translation asks, over `lookups`: named keys are VirtualKeyOfName's, the
-// extended flag IsExtendedKey's.
+// extended flag IsExtendedKey's, AltGr is Ctrl with right Alt. A character is on a dead key
+// when CharOfKey's answer for its virtual key has the top bit set: every character of that
+// key counts as dead then, whatever its shift state (so a few are typed as characters that a
+// key would have typed as well). CharOfKey is asked at most once per virtual key.
 KeyLayout VirtualKeyLayout(const VirtualKeyLookups& lookups);

@@ -70,7 +70,7 @@ double MedianSeconds(const Text& script, const KeyLayout& layout, size_t& events
 }  // namespace
 
 int main() {
-    const KeyLayout layout = VirtualKeyLayout({UsLikeKeyOfChar, UsLikeScanOfKey});
+    const KeyLayout layout = VirtualKeyLayout({UsLikeKeyOfChar, UsLikeScanOfKey, nullptr});
     struct Script {
         const char* name;
         Text piece;

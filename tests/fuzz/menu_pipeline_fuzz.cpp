@@ -198,8 +198,20 @@ uint16_t FakeLayoutScanOfKey(uint8_t keyCode) {
     return static_cast<uint16_t>(keyCode ^ 0x5A);
 }
 
-bool IsModifier(uint8_t keyCode) {
-    return keyCode == 0x10 || keyCode == 0x11 || keyCode == 0x12;
+// Shift, Ctrl, Alt and right Alt (AltGr), as 0..3; -1 for any other key.
+int ModifierIndex(uint8_t keyCode) {
+    switch (keyCode) {
+        case 0x10:
+            return 0;
+        case 0x11:
+            return 1;
+        case 0x12:
+            return 2;
+        case 0xA5:
+            return 3;
+        default:
+            return -1;
+    }
 }
 
 // One thing a script types: a virtual key, or a character sent as itself.
@@ -224,7 +236,7 @@ void CheckKeys(const Text& script) {
     const std::vector<KeyEvent> events = TranslateKeyScript(script, layout);
     Require(events.size() <= 8 * script.size(), "a script's events are bounded by its length");
     std::vector<Typed> typed;
-    int modifiersDown[3] = {0, 0, 0};
+    int modifiersDown[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < events.size(); ++i) {
         const KeyEvent& event = events[i];
         if (event.Character != 0) {
@@ -236,8 +248,9 @@ void CheckKeys(const Text& script) {
                         event.Extended == IsExtendedKey(event.KeyCode),
                     "a key event carries its scan code and extended flag");
         }
-        if (event.Character == 0 && IsModifier(event.KeyCode)) {
-            modifiersDown[event.KeyCode - 0x10] += event.Direction == KeyDirection::Press ? 1 : -1;
+        if (event.Character == 0 && ModifierIndex(event.KeyCode) >= 0) {
+            modifiersDown[ModifierIndex(event.KeyCode)] +=
+                event.Direction == KeyDirection::Press ? 1 : -1;
             continue;
         }
         Require(event.Direction == KeyDirection::Press && i + 1 < events.size() &&
@@ -263,7 +276,8 @@ void CheckKeys(const Text& script) {
         }
     }
     Require(typed == expected, "each plain character types its layout's key or itself");
-    Require(modifiersDown[0] == 0 && modifiersDown[1] == 0 && modifiersDown[2] == 0,
+    Require(modifiersDown[0] == 0 && modifiersDown[1] == 0 && modifiersDown[2] == 0 &&
+                modifiersDown[3] == 0,
             "plain characters leave no modifier down");
 }
 

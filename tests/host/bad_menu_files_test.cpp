@@ -36,7 +36,7 @@ short AnyKeyScan(char32_t ch) {
     return static_cast<short>(ch % 7 == 0 ? -1 : ((ch % 8) << 8) | (ch & 0xFF));
 }
 
-const KeyLayout AnyLayout = VirtualKeyLayout({AnyKeyScan, nullptr});
+const KeyLayout AnyLayout = VirtualKeyLayout({AnyKeyScan, nullptr, nullptr});
 
 TEST(BadMenuFiles, RandomFilesGiveAConsistentMenuAndActions) {
     std::mt19937 random(20261222);

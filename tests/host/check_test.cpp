@@ -49,13 +49,22 @@ TEST(NearestKeyToken, SuggestsOnlyAClearlyNearestToken) {
     }
 }
 
-KeyLayout NoKeys() {
-    return VirtualKeyLayout(VirtualKeyLookups{});
+// A layout whose only keys are the ASCII letters and digits, each typed without a modifier:
+// no state a token leaves (Shift, Ctrl, Alt held) changes how a character is typed, so one
+// piece's events never depend on the pieces before it.
+KeyLayout PlainKeys() {
+    VirtualKeyLookups lookups;
+    lookups.KeyScan = [](char32_t ch) {
+        const bool plain =
+            (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
+        return plain ? static_cast<short>(ch) : short{-1};
+    };
+    return VirtualKeyLayout(lookups);
 }
 
 // The checker finds tokens with SplitKeyScript; the program types with TranslateKeyScript.
 // Translated piece by piece, the pieces must give the program's events for the whole script
-// (over a layout without keys, where no Shift state carries from one piece to the next).
+// (over a layout where no state carries from one piece to the next).
 TEST(SplitKeyScript, PiecesTranslateAsTheWholeScriptDoes) {
     std::vector<Text> scripts = {
         "",        "a{ENTER}b",    "{Enter}x",       "{}",       "a{b", "{{TAB}}",
@@ -75,10 +84,10 @@ TEST(SplitKeyScript, PiecesTranslateAsTheWholeScriptDoes) {
         std::vector<KeyEvent> pieced;
         for (const ScriptPiece& piece : SplitKeyScript(script)) {
             const std::vector<KeyEvent> events =
-                TranslateKeyScript(script.substr(piece.start, piece.size), NoKeys());
+                TranslateKeyScript(script.substr(piece.start, piece.size), PlainKeys());
             pieced.insert(pieced.end(), events.begin(), events.end());
         }
-        EXPECT_EQ(pieced, TranslateKeyScript(script, NoKeys())) << "script \"" << script << "\"";
+        EXPECT_EQ(pieced, TranslateKeyScript(script, PlainKeys())) << "script \"" << script << "\"";
     }
 }
 

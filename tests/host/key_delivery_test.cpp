@@ -15,6 +15,7 @@ struct FakeSystem {
     uint32_t start = 0;
     uint32_t now = 0;
     uint32_t sleepTakesMs = 0;
+    uint32_t readTakesMs = 0;               // each reading of the clock takes this long
     std::map<uint8_t, uint32_t> heldForMs;  // key -> down while less time than this has passed
     std::vector<uint32_t> sleepsAsked;
 
@@ -23,7 +24,11 @@ struct FakeSystem {
                     const auto held = heldForMs.find(key);
                     return held != heldForMs.end() && now - start < held->second;
                 },
-                [this] { return now; },
+                [this] {
+                    const uint32_t read = now;
+                    now += readTakesMs;
+                    return read;
+                },
                 [this](uint32_t ms) {
                     sleepsAsked.push_back(ms);
                     now += sleepTakesMs == 0 ? ms : sleepTakesMs;
@@ -94,6 +99,21 @@ TEST(WaitForReleasedModifiers, TypingStartsOnceEveryModifierIsUpAndAfterOneSecon
             EXPECT_GE(ms, 1u);
             EXPECT_LE(ms, kModifierPollMs);
         }
+    }
+}
+
+// Reading the clock takes 3 ms here, so the wait has 991 ms behind it before its last sleep:
+// that sleep is the 9 ms left of the second, not a whole poll interval.
+TEST(WaitForReleasedModifiers, TheLastSleepIsWhatIsLeftOfTheSecond) {
+    FakeSystem system;
+    system.start = system.now = 5000;
+    system.readTakesMs = 3;
+    system.heldForMs = {{0x11, kHeldThroughout}};
+    EXPECT_FALSE(WaitForReleasedModifiers(system.Wait()));
+    ASSERT_EQ(system.sleepsAsked.size(), 77u);
+    EXPECT_EQ(system.sleepsAsked.back(), 9u);
+    for (size_t i = 0; i + 1 < system.sleepsAsked.size(); ++i) {
+        EXPECT_EQ(system.sleepsAsked[i], kModifierPollMs) << i;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iterator>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "actions/virtual_keys.h"
@@ -60,7 +61,10 @@ std::string DescribeWithScanCodes(const std::vector<KeyEvent>& events) {
 struct FakeLayout {
     std::map<char32_t, short> keys;
     std::map<uint8_t, uint16_t> scans;
+    std::set<uint8_t> deadKeys;  // virtual keys whose MAPVK_VK_TO_CHAR answer has the top bit
     std::vector<char32_t> asked;
+    std::map<uint8_t, int> scansAsked;
+    std::map<uint8_t, int> charsOfKeyAsked;
 
     FakeLayout() {
         for (char c = 'a'; c <= 'z'; ++c) {
@@ -105,7 +109,8 @@ struct FakeLayout {
             {0x08, 0x0E}, {0x09, 0x0F}, {0x0D, 0x1C}, {0x10, 0x2A}, {0x11, 0x1D}, {0x12, 0x38},
             {0x1B, 0x01}, {0x20, 0x39}, {0x21, 0x49}, {0x22, 0x51}, {0x23, 0x4F}, {0x24, 0x47},
             {0x25, 0x4B}, {0x26, 0x48}, {0x27, 0x4D}, {0x28, 0x50}, {0x2C, 0x37}, {0x2D, 0x52},
-            {0x2E, 0x53}, {0xBA, 0x27}, {0xBC, 0x33}, {0xDB, 0x1A}, {0xDD, 0x1B},
+            {0x2E, 0x53}, {0xBA, 0x27}, {0xBC, 0x33}, {0xDB, 0x1A}, {0xDD, 0x1B}, {0x14, 0x3A},
+            {0xA5, 0x38}, {0xDC, 0x29},
         };
         for (const auto& key : others) {
             scans[key.first] = key.second;
@@ -120,8 +125,13 @@ struct FakeLayout {
                     return found == keys.end() ? static_cast<short>(-1) : found->second;
                 },
                 [this](uint8_t keyCode) {
+                    ++scansAsked[keyCode];
                     auto found = scans.find(keyCode);
                     return found == scans.end() ? uint16_t{0} : found->second;
+                },
+                [this](uint8_t keyCode) {
+                    ++charsOfKeyAsked[keyCode];
+                    return deadKeys.count(keyCode) != 0 ? 0x8000005Eu : uint32_t{keyCode};
                 }};
     }
 
@@ -147,136 +157,77 @@ TEST(TranslateKeyScript, EmptyScriptGivesNoEventsAndAsksNothing) {
     EXPECT_TRUE(layout.asked.empty());
 }
 
-TEST(TranslateKeyScript, EveryTokenOfTheTableSendsItsKeyWithItsScanCodeAndNoCharacterLookup) {
-    enum Kind { Down, Up, Key };
-    struct Row {
-        const char* token;
-        Kind kind;
-        int keyCode;
-        int scanCode;  // the US keyboard's, which the test layout gives
-        bool extended;
-    } const table[] = {
-        {"ALTDOWN", Down, 0x12, 0x38, false},
-        {"Alt", Down, 0x12, 0x38, false},
-        {"ALTUP", Up, 0x12, 0x38, false},
-        {"BACKSPACE", Key, 0x08, 0x0E, false},
-        {"CONTROLDOWN", Down, 0x11, 0x1D, false},
-        {"Ctrl", Down, 0x11, 0x1D, false},
-        {"CONTROLUP", Up, 0x11, 0x1D, false},
-        {"DELETE", Key, 0x2E, 0x53, true},
-        {"DOWN", Key, 0x28, 0x50, true},
-        {"END", Key, 0x23, 0x4F, true},
-        {"ENTER", Key, 0x0D, 0x1C, false},
-        {"T", Key, 0x54, 0x14, false},
-        {"A", Key, 0x41, 0x1E, false},
-        {"D", Key, 0x44, 0x20, false},
-        {"X", Key, 0x58, 0x2D, false},
-        {"V", Key, 0x56, 0x2F, false},
-        {"F1", Key, 0x70, 0x3B, false},
-        {"F2", Key, 0x71, 0x3C, false},
-        {"F3", Key, 0x72, 0x3D, false},
-        {"F4", Key, 0x73, 0x3E, false},
-        {"F5", Key, 0x74, 0x3F, false},
-        {"F6", Key, 0x75, 0x40, false},
-        {"F7", Key, 0x76, 0x41, false},
-        {"F8", Key, 0x77, 0x42, false},
-        {"F9", Key, 0x78, 0x43, false},
-        {"F10", Key, 0x79, 0x44, false},
-        {"F11", Key, 0x7A, 0x57, false},
-        {"F12", Key, 0x7B, 0x58, false},
-        {"ESCAPE", Key, 0x1B, 0x01, false},
-        {"HOME", Key, 0x24, 0x47, true},
-        {"INSERT", Key, 0x2D, 0x52, true},
-        {"LEFT", Key, 0x25, 0x4B, true},
-        {"PAGEDOWN", Key, 0x22, 0x51, true},
-        {"PAGEUP", Key, 0x21, 0x49, true},
-        {"PRINTSCREEN", Key, 0x2C, 0x37, true},
-        {"RETURN", Key, 0x0D, 0x1C, false},
-        {"RIGHT", Key, 0x27, 0x4D, true},
-        {"SHIFTDOWN", Down, 0x10, 0x2A, false},
-        {"Shift", Down, 0x10, 0x2A, false},
-        {"SHIFTUP", Up, 0x10, 0x2A, false},
-        {"TAB", Key, 0x09, 0x0F, false},
-        {"UP", Key, 0x26, 0x48, true},
-    };
-    for (const Row& row : table) {
-        SCOPED_TRACE(row.token);
-        FakeLayout layout;
-        const auto events = TranslateKeyScript(Text("{") + row.token + "}", layout.Layout());
-        std::vector<KeyEvent> expected;
-        KeyEvent event;
-        event.KeyCode = static_cast<uint8_t>(row.keyCode);
-        event.ScanCode = static_cast<uint16_t>(row.scanCode);
-        event.Extended = row.extended;
-        if (row.kind != Up) {
-            expected.push_back(event);
-        }
-        event.Direction = KeyDirection::Release;
-        if (row.kind != Down) {
-            expected.push_back(event);
-        }
-        EXPECT_EQ(DescribeWithScanCodes(events), DescribeWithScanCodes(expected));
-        EXPECT_EQ(events, expected);
-        EXPECT_TRUE(layout.asked.empty());
+// A layout that names every key by its place in NamedKey (code = place + 1) and has no key
+// for any character: what a token sends can be read back as named keys.
+struct NamedKeysLayout {
+    std::vector<char32_t> asked;
+
+    KeyLayout Layout() {
+        KeyLayout layout;
+        layout.KeyOfChar = [this](char32_t ch) {
+            asked.push_back(ch);
+            return CharKey{};
+        };
+        layout.CodeOfName = [](NamedKey key) {
+            return static_cast<uint8_t>(1 + static_cast<int>(key));
+        };
+        return layout;
     }
+};
+
+// Each token sends named keys only and asks the layout for no character: a modifier token
+// presses or releases its modifier alone, every other token presses and releases one key.
+// Which Windows key each one is, with its scan code and extended flag, the Win32 test shows
+// at a window.
+TEST(TranslateKeyScript, TokensSendTheirNamedKeysAndAskForNoCharacter) {
+    const uint8_t shift = 1 + static_cast<int>(NamedKey::Shift);
+    const uint8_t ctrl = 1 + static_cast<int>(NamedKey::Ctrl);
+    const uint8_t alt = 1 + static_cast<int>(NamedKey::Alt);
+    const std::map<Text, std::pair<uint8_t, KeyDirection>> modifiers = {
+        {"Shift", {shift, KeyDirection::Press}},      {"SHIFTDOWN", {shift, KeyDirection::Press}},
+        {"SHIFTUP", {shift, KeyDirection::Release}},  {"Ctrl", {ctrl, KeyDirection::Press}},
+        {"CONTROLDOWN", {ctrl, KeyDirection::Press}}, {"CONTROLUP", {ctrl, KeyDirection::Release}},
+        {"Alt", {alt, KeyDirection::Press}},          {"ALTDOWN", {alt, KeyDirection::Press}},
+        {"ALTUP", {alt, KeyDirection::Release}},
+    };
+    std::set<uint8_t> keysOfOtherTokens;
+    for (const Text& name : KeyTokenNames()) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(IsKeyToken(name));
+        NamedKeysLayout layout;
+        const std::vector<KeyEvent> events = TranslateKeyScript("{" + name + "}", layout.Layout());
+        EXPECT_TRUE(layout.asked.empty());
+        const auto modifier = modifiers.find(name);
+        if (modifier != modifiers.end()) {
+            ASSERT_EQ(events.size(), 1u);
+            EXPECT_EQ(events[0].KeyCode, modifier->second.first);
+            EXPECT_EQ(events[0].Direction, modifier->second.second);
+        } else {
+            ASSERT_EQ(events.size(), 2u);
+            EXPECT_EQ(events[0].Direction, KeyDirection::Press);
+            EXPECT_EQ(events[1].Direction, KeyDirection::Release);
+            EXPECT_EQ(events[0].KeyCode, events[1].KeyCode);
+            EXPECT_NE(events[0].KeyCode, shift);
+            EXPECT_NE(events[0].KeyCode, ctrl);
+            EXPECT_NE(events[0].KeyCode, alt);
+            keysOfOtherTokens.insert(events[0].KeyCode);
+        }
+    }
+    // No two tokens send the same key but ENTER and RETURN.
+    EXPECT_EQ(keysOfOtherTokens.size(), KeyTokenNames().size() - modifiers.size() - 1);
+    NamedKeysLayout layout;
+    EXPECT_EQ(TranslateKeyScript("{ENTER}", layout.Layout()),
+              TranslateKeyScript("{RETURN}", layout.Layout()));
 }
 
-TEST(IsExtendedKey, TellsTheKeysWithTheE0PrefixFromTheirTwins) {
-    struct Row {
-        const char* key;
-        uint8_t keyCode;
-        bool extended;
-    } const table[] = {
-        {"Page Up", 0x21, true},
-        {"Page Down", 0x22, true},
-        {"End", 0x23, true},
-        {"Home", 0x24, true},
-        {"Left", 0x25, true},
-        {"Up", 0x26, true},
-        {"Right", 0x27, true},
-        {"Down", 0x28, true},
-        {"Print Screen", 0x2C, true},
-        {"Insert", 0x2D, true},
-        {"Delete", 0x2E, true},
-        {"left Windows", 0x5B, true},
-        {"right Windows", 0x5C, true},
-        {"Apps", 0x5D, true},
-        {"numpad Divide", 0x6F, true},
-        {"Num Lock", 0x90, true},
-        {"right Ctrl", 0xA3, true},
-        {"right Alt", 0xA5, true},
-        // Their twins without the prefix: the numpad keys, the left-hand and generic
-        // modifiers, and keys that are never extended.
-        {"numpad 0 (Insert)", 0x60, false},
-        {"numpad 7 (Home)", 0x67, false},
-        {"numpad Multiply", 0x6A, false},
-        {"numpad Add", 0x6B, false},
-        {"numpad Subtract", 0x6D, false},
-        {"numpad Decimal", 0x6E, false},
-        {"Shift", 0x10, false},
-        {"Ctrl", 0x11, false},
-        {"Alt", 0x12, false},
-        {"left Shift", 0xA0, false},
-        {"right Shift", 0xA1, false},
-        {"left Ctrl", 0xA2, false},
-        {"left Alt", 0xA4, false},
-        {"Enter", 0x0D, false},
-        {"Backspace", 0x08, false},
-        {"Tab", 0x09, false},
-        {"Escape", 0x1B, false},
-        {"Space", 0x20, false},
-        {"Scroll Lock", 0x91, false},
-        {"Pause", 0x13, false},
-        {"A", 0x41, false},
-        {"F12", 0x7B, false},
-        {"VK_OEM_4", 0xDB, false},
-        {"no key 0xFF", 0xFF, false},
-        {"no key 0", 0x00, false},
+// A key the layout does not name sends nothing; the rest of the script goes on.
+TEST(TranslateKeyScript, AKeyTheLayoutDoesNotNameIsLeftOut) {
+    FakeLayout fake;
+    KeyLayout layout = fake.Layout();
+    layout.CodeOfName = [](NamedKey key) {
+        return key == NamedKey::F5 ? uint8_t{0} : VirtualKeyOfName(key);
     };
-    for (const Row& row : table) {
-        SCOPED_TRACE(row.key);
-        EXPECT_EQ(IsExtendedKey(row.keyCode), row.extended);
-    }
+    EXPECT_EQ(Describe(TranslateKeyScript("{F5}a{F6}", layout)), "+41 -41 +75 -75");
 }
 
 TEST(TranslateKeyScript, LayoutCharactersAndTheirModifiersCarryTheLayoutsScanCodes) {
@@ -288,7 +239,8 @@ TEST(TranslateKeyScript, LayoutCharactersAndTheirModifiersCarryTheLayoutsScanCod
         {"small letter", "a", "+41/1E -41/1E"},
         {"capital with Shift", "Q", "+10/2A +51/10 -51/10 -10/2A"},
         {"digit", "7", "+37/08 -37/08"},
-        {"AltGr character", "@", "+11/1D +12/38 +51/10 -51/10 -12/38 -11/1D"},
+        {"AltGr character: left Ctrl, then right Alt with the E0 prefix", "@",
+         "+11/1D +A5/38x +51/10 -51/10 -A5/38x -11/1D"},
         {"punctuation", ",", "+BC/33 -BC/33"},
         {"arrows and letters", "{LEFT}b{HOME}", "+25/4Bx -25/4Bx +42/30 -42/30 +24/47x -24/47x"},
         {"Unicode input carries no scan code",
@@ -334,8 +286,8 @@ TEST(TranslateKeyScript, ShiftTokensDecideWhetherCharactersGetShiftOfTheirOwn) {
         {"{Shift}A{SHIFTUP}A", "+10 +41 -41 -10 +10 +41 -41 -10"},
         // A small letter is sent with Shift still down, so the application gets the capital.
         {"{Shift}abc{SHIFTUP}d", "+10 +41 -41 +42 -42 +43 -43 -10 +44 -44"},
-        // Only Shift is held back; Ctrl and Alt of an AltGr character are pressed all the same.
-        {"{Shift})@", "+10 +30 -30 +11 +12 +51 -51 -12 -11"},
+        // Shift held back alone; Ctrl and right Alt of an AltGr character are pressed.
+        {"{Shift})@", "+10 +30 -30 +11 +A5 +51 -51 -A5 -11"},
         // Ctrl and Alt tokens do not count as Shift.
         {"{Ctrl}A", "+11 +10 +41 -41 -10"},
         {"{ALTDOWN}A", "+12 +10 +41 -41 -10"},
@@ -352,7 +304,7 @@ TEST(TranslateKeyScript, ModifiersAroundACharacterAreTheOnesItsShiftStateAsksFor
         {"!", "+10 +31 -31 -10"},  // 0x131
         {"(", "+10 +39 -39 -10"},  // 0x139
         {"0", "+30 -30"},
-        {"@", "+11 +12 +51 -51 -12 -11"},  // Ctrl+Alt, pressed Ctrl first, released in reverse
+        {"@", "+11 +A5 +51 -51 -A5 -11"},  // AltGr: Ctrl, right Alt, released in reverse
         {"\x1D", "+11 +DD -DD -11"},       // Ctrl alone
         {"\xC2\xB5", "+12 +4D -4D -12"},   // Alt alone
         {"~", "+u007E -u007E"},            // no key on the layout: Unicode input, no modifiers
@@ -370,7 +322,7 @@ TEST(TranslateKeyScript, AsksTheLayoutOncePerCharacterWithItsCodePoint) {
 TEST(TranslateKeyScript, CharactersWithoutAKeyAreSentAsUnicodeInputInOrder) {
     ExpectTranslations({
         {"\xC3\xA9", "+32 -32"},                      // e acute: the layout's key
-        {"\xE2\x82\xAC", "+11 +12 +45 -45 -12 -11"},  // euro sign on AltGr+E
+        {"\xE2\x82\xAC", "+11 +A5 +45 -45 -A5 -11"},  // euro sign on AltGr+E
         {"\xD0\x96", "+10 +BA -BA -10"},              // Zhe with Shift
         {"\xE2\x80\x94", "+u2014 -u2014"},            // em dash: no key
         {"\xC3\xBC", "+u00FC -u00FC"},                // u umlaut: no key
@@ -379,7 +331,7 @@ TEST(TranslateKeyScript, CharactersWithoutAKeyAreSentAsUnicodeInputInOrder) {
         {"\xF4\x8F\xBF\xBF", "+u10FFFF -u10FFFF"},  // the last code point
         {"J\xC3\xBCrg \xE2\x80\x94 5 \xE2\x82\xAC\xF0\x9F\x98\x80!",
          "+10 +4A -4A -10 +u00FC -u00FC +52 -52 +47 -47 +20 -20 +u2014 -u2014 +20 -20 +35 -35 "
-         "+20 -20 +11 +12 +45 -45 -12 -11 +u1F600 -u1F600 +10 +31 -31 -10"},
+         "+20 -20 +11 +A5 +45 -45 -A5 -11 +u1F600 -u1F600 +10 +31 -31 -10"},
         // Tokens and the Shift-held rule work around character events as around keys.
         {"{Shift}\xE2\x80\x94"
          "a{SHIFTUP}{ENTER}\xC3\xBC",
@@ -475,6 +427,252 @@ TEST(TranslateKeyScript, TokensBeforeALongRunOfOpenBracesKeepTheirMeaning) {
     ASSERT_EQ(events.size(), 2 + 2 + 100000 * 4 + 2);
     EXPECT_EQ(Describe({events.begin(), events.begin() + 8}), "+0D -0D +58 -58 +10 +DB -DB -10");
     EXPECT_EQ(Describe({events.end() - 2, events.end()}), "+59 -59");
+}
+
+// --- the keyboard as users have it ----------------------------------------------------------
+
+struct KeyboardCase {
+    const char* what;
+    Text script;
+    std::string events;
+};
+
+void ExpectOn(FakeLayout& fake, const KeyboardState& keyboard,
+              const std::vector<KeyboardCase>& cases, bool withScanCodes = false) {
+    for (const KeyboardCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<KeyEvent> events = TranslateKeyScript(c.script, fake.Layout(), keyboard);
+        EXPECT_EQ(withScanCodes ? DescribeWithScanCodes(events) : Describe(events), c.events);
+    }
+}
+
+TEST(TranslateKeyScript, WithCapsLockOnTheEventsAreFramedByCapsLockToggles) {
+    FakeLayout layout;
+    KeyboardState capsLock;
+    capsLock.CapsLockOn = true;
+    ExpectOn(
+        layout, capsLock,
+        {
+            {"letters in their own case", "Hi",
+             "+14/3A -14/3A +10/2A +48/23 -48/23 -10/2A +49/17 -49/17 +14/3A -14/3A"},
+            {"character events stay as they are", "\xE2\x80\x94",
+             "+14/3A -14/3A +u2014 -u2014 +14/3A -14/3A"},
+            {"tokens inside the frame", "{ENTER}", "+14/3A -14/3A +0D/1C -0D/1C +14/3A -14/3A"},
+            {"nothing to type: no toggle", "", ""},
+            {"only an unknown token: no toggle", "{NOPE}", ""},
+        },
+        true);
+    ExpectOn(layout, KeyboardState{},
+             {{"Caps Lock off: no toggle", "Hi", "+10/2A +48/23 -48/23 -10/2A +49/17 -49/17"}},
+             true);
+}
+
+// A layout whose circumflex key (VK_OEM_5) is dead: ^ on it, and the degree sign with Shift.
+FakeLayout DeadCircumflexLayout() {
+    FakeLayout layout;
+    layout.keys['^'] = 0xDC;
+    layout.keys[0xB0] = 0x1DC;
+    layout.deadKeys.insert(0xDC);
+    return layout;
+}
+
+TEST(TranslateKeyScript, CharactersOnADeadKeyAreCharacterEvents) {
+    FakeLayout dead = DeadCircumflexLayout();
+    ExpectOn(dead, KeyboardState{},
+             {
+                 {"a circumflex before a letter stays a circumflex", "^e", "+u005E -u005E +45 -45"},
+                 {"every character of that key", "\xC2\xB0", "+u00B0 -u00B0"},
+                 {"the other keys keep theirs", "a)", "+41 -41 +10 +30 -30 -10"},
+             });
+    FakeLayout live = DeadCircumflexLayout();
+    live.deadKeys.clear();
+    ExpectOn(live, KeyboardState{}, {{"the same key, not dead", "^", "+DC -DC"}});
+    // Whether a key is dead is asked once per virtual key.
+    FakeLayout asked = DeadCircumflexLayout();
+    TranslateKeyScript("^^a^a\xC2\xB0", asked.Layout());
+    EXPECT_EQ(asked.charsOfKeyAsked, (std::map<uint8_t, int>{{0xDC, 1}, {0x41, 1}}));
+}
+
+TEST(TranslateKeyScript, AltGrIsCtrlWithRightAltAndTokensHoldTheirModifiers) {
+    FakeLayout layout;
+    layout.keys[0x2C6] = 0x851;   // Kana + Q
+    layout.keys[0x2C7] = 0x1051;  // an OEM shift state + Q
+    layout.keys[0x2C8] = 0x2151;  // another OEM state with Shift
+    ExpectOn(
+        layout, KeyboardState{},
+        {
+            {"AltGr @", "@", "+11/1D +A5/38x +51/10 -51/10 -A5/38x -11/1D"},
+            {"Ctrl held: right Alt alone, Ctrl stays down to its release", "{Ctrl}@{CONTROLUP}",
+             "+11/1D +A5/38x +51/10 -51/10 -A5/38x -11/1D"},
+            {"Alt held: Ctrl alone", "{Alt}@{ALTUP}", "+12/38 +11/1D +51/10 -51/10 -11/1D -12/38"},
+            {"both held: the key alone", "{Ctrl}{Alt}@", "+11/1D +12/38 +51/10 -51/10"},
+            {"Shift held with AltGr", "{Shift}{Ctrl}@",
+             "+10/2A +11/1D +A5/38x +51/10 -51/10 -A5/38x"},
+            {"Ctrl alone, held", "{Ctrl}\x1D", "+11/1D +DD/1B -DD/1B"},
+            {"Alt alone, held", "{Alt}\xC2\xB5", "+12/38 +4D/32 -4D/32"},
+            {"Kana shift state: a character event", "\xCB\x86", "+u02C6 -u02C6"},
+            {"OEM shift state: a character event", "\xCB\x87", "+u02C7 -u02C7"},
+            {"OEM state with Shift: a character event", "\xCB\x88", "+u02C8 -u02C8"},
+        },
+        true);
+}
+
+// An X11-like layout: X keycodes, no scan codes, a level-3 key that works alone.
+TEST(TranslateKeyScript, WhereAltGrWorksAloneItIsPressedAloneWhateverTheTokensHold) {
+    KeyLayout layout;
+    layout.KeyOfChar = [](char32_t ch) {
+        if (ch == 'q') {
+            return CharKey{24, 0, false};
+        }
+        if (ch == '@') {
+            return CharKey{24, kModifierCtrl | kModifierAlt, false};
+        }
+        if (ch == 0x2126) {  // the ohm sign on Shift + level 3
+            return CharKey{24, kModifierShift | kModifierCtrl | kModifierAlt, false};
+        }
+        return CharKey{};
+    };
+    layout.CodeOfName = [](NamedKey key) {
+        switch (key) {
+            case NamedKey::Shift:
+                return uint8_t{50};
+            case NamedKey::Ctrl:
+                return uint8_t{37};
+            case NamedKey::Alt:
+                return uint8_t{64};
+            case NamedKey::AltGr:
+                return uint8_t{92};
+            default:
+                return uint8_t{0};
+        }
+    };
+    const struct {
+        const char* what;
+        Text script;
+        std::string events;
+    } cases[] = {
+        {"level 3", "@", "+5C +18 -18 -5C"},
+        {"Ctrl held", "{Ctrl}@", "+25 +5C +18 -18 -5C"},
+        {"Alt held", "{Alt}@", "+40 +5C +18 -18 -5C"},
+        {"Shift and level 3", "\xE2\x84\xA6", "+32 +5C +18 -18 -5C -32"},
+        {"a token whose key the layout lacks sends nothing", "{ENTER}q", "+18 -18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Describe(TranslateKeyScript(c.script, layout)), c.events);
+    }
+}
+
+// A Cyrillic layout: Cyrillic letters on the letter keys, no Latin letters and, made up for
+// the digit rule, no digits either.
+FakeLayout CyrillicLayout() {
+    FakeLayout layout;
+    for (char c = 'a'; c <= 'z'; ++c) {
+        layout.keys.erase(static_cast<char32_t>(c));
+        layout.keys.erase(static_cast<char32_t>(c - 'a' + 'A'));
+    }
+    for (char c = '0'; c <= '9'; ++c) {
+        layout.keys.erase(static_cast<char32_t>(c));
+    }
+    layout.keys[0x444] = 0x41;   // small ef on A
+    layout.keys[0x441] = 0x43;   // small es on C
+    layout.keys[0x421] = 0x143;  // capital Es on Shift + C
+    return layout;
+}
+
+TEST(TranslateKeyScript, ShortcutsOnALayoutWithoutLatinLettersUseTheLetterKeys) {
+    FakeLayout cyrillic = CyrillicLayout();
+    ExpectOn(
+        cyrillic, KeyboardState{},
+        {
+            {"Ctrl+C", "{Ctrl}c{CONTROLUP}", "+11 +43 -43 -11"},
+            {"Ctrl+A then a Cyrillic letter", "{Ctrl}a{CONTROLUP}\xD1\x84",
+             "+11 +41 -41 -11 +41 -41"},
+            {"Alt+F", "{Alt}f{ALTUP}", "+12 +46 -46 -12"},
+            {"a capital gets Shift", "{Ctrl}C", "+11 +10 +43 -43 -10"},
+            {"unless Shift is held", "{Ctrl}{Shift}C", "+11 +10 +43 -43"},
+            {"a digit", "{Ctrl}7", "+11 +37 -37"},
+            {"a Cyrillic letter keeps its key", "{Ctrl}\xD1\x81", "+11 +43 -43"},
+            {"a letter that is not ASCII stays a character", "{Ctrl}\xC3\xBC", "+11 +u00FC -u00FC"},
+            {"without Ctrl or Alt: a character", "c", "+u0063 -u0063"},
+            {"Shift does not count", "{Shift}c", "+10 +u0063 -u0063"},
+            {"after Ctrl is up: a character again", "{Ctrl}c{CONTROLUP}c",
+             "+11 +43 -43 -11 +u0063 -u0063"},
+            {"punctuation stays a character", "{Ctrl}~", "+11 +u007E -u007E"},
+        });
+    // On a Latin layout the letters keep their own keys, as before.
+    FakeLayout latin;
+    ExpectOn(latin, KeyboardState{}, {{"Latin Ctrl+C", "{Ctrl}c{CONTROLUP}", "+11 +43 -43 -11"}});
+    // A layout that names no letter key types the letter as a character.
+    FakeLayout noLetterKeys = CyrillicLayout();
+    KeyLayout unnamed = noLetterKeys.Layout();
+    unnamed.CodeOfName = [](NamedKey key) {
+        return key == NamedKey::C ? uint8_t{0} : VirtualKeyOfName(key);
+    };
+    EXPECT_EQ(Describe(TranslateKeyScript("{Ctrl}c", unnamed)), "+11 +u0063 -u0063");
+}
+
+TEST(TranslateKeyScript, TheLastCodePointOfTheFirstPlaneIsOneCharacter) {
+    ExpectTranslations(
+        {{"\xEF\xBF\xBF", "+uFFFF -uFFFF"}, {"\xF0\x90\x80\x80", "+u10000 -u10000"}});
+}
+
+TEST(TranslateKeyScript, AsksForTheScanCodeOfEachKeyOnce) {
+    FakeLayout layout;
+    TranslateKeyScript("aaAA{ENTER}{ENTER}@@{Shift}A{SHIFTUP}", layout.Layout());
+    EXPECT_EQ(
+        layout.scansAsked,
+        (std::map<uint8_t, int>{{0x0D, 1}, {0x10, 1}, {0x11, 1}, {0x41, 1}, {0x51, 1}, {0xA5, 1}}));
+    FinalReleases(layout.Layout());
+}
+
+TEST(TranslateKeyScriptInBatches, GivesTheEventsInOrderInBatchesThatKeepACharactersKeysTogether) {
+    struct Case {
+        const char* what;
+        Text script;
+        bool capsLock;
+        size_t limit;
+        std::vector<std::string> batches;
+    } const cases[] = {
+        {"one event a batch: each character whole",
+         "aB{ENTER}",
+         false,
+         1,
+         {"+41 -41", "+10 +42 -42 -10", "+0D -0D"}},
+        {"full batches", "abcde", false, 4, {"+41 -41 +42 -42", "+43 -43 +44 -44", "+45 -45"}},
+        {"the Caps Lock frame opens the first and closes the last",
+         "ab",
+         true,
+         4,
+         {"+14 -14 +41 -41", "+42 -42 +14 -14"}},
+        {"a limit of 0 counts as 1", "ab", false, 0, {"+41 -41", "+42 -42"}},
+        {"nothing to send: no batch", "{NOPE}", false, 4, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeLayout layout;
+        KeyboardState keyboard;
+        keyboard.CapsLockOn = c.capsLock;
+        std::vector<std::string> batches;
+        TranslateKeyScriptInBatches(
+            c.script, layout.Layout(), keyboard, c.limit,
+            [&batches](const std::vector<KeyEvent>& batch) { batches.push_back(Describe(batch)); });
+        EXPECT_EQ(batches, c.batches);
+    }
+    // A long script: every batch within its bound, all of them the whole translation.
+    FakeLayout layout;
+    const Text script = Text(30000, 'a') + "{ENTER}" + Text(30000, 'B');
+    std::vector<KeyEvent> joined;
+    size_t largest = 0;
+    TranslateKeyScriptInBatches(script, layout.Layout(), KeyboardState{}, kKeyBatchLimit,
+                                [&](const std::vector<KeyEvent>& batch) {
+                                    largest = std::max(largest, batch.size());
+                                    joined.insert(joined.end(), batch.begin(), batch.end());
+                                });
+    EXPECT_LE(largest, kKeyBatchLimit + 4);
+    EXPECT_GE(largest, kKeyBatchLimit);
+    FakeLayout again;
+    EXPECT_EQ(joined, TranslateKeyScript(script, again.Layout()));
 }
 
 }  // namespace

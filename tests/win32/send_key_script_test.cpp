@@ -97,6 +97,8 @@ class SendKeyScriptTest : public testing::Test {
             DestroyWindow(target_);
         }
         DestroyWindow(front_);
+        // A test may have pressed Ctrl on the shared display; no later test may find it down.
+        keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
         // No window of ours is left to take a sentinel key.
         DropQueued();
     }
@@ -271,7 +273,7 @@ HKL FakeLayoutFor(DWORD threadId) {
     return reinterpret_cast<HKL>(static_cast<UINT_PTR>(0x04070000u | (threadId & 0xFFFFu)));
 }
 
-HKL WINAPI FakeLayoutOfThread(DWORD threadId) {
+HKL FakeLayoutOfThread(DWORD threadId) {
     LayoutAskedFor.push_back(threadId);
     return FakeLayoutFor(threadId);
 }
@@ -292,13 +294,131 @@ TEST_F(SendKeyScriptTest, LooksCharactersUpInTheLayoutOfTheTargetWindowsThread) 
         {"a window of this thread", target_, GetCurrentThreadId()},
         {"a window that is gone: the calling thread's layout", closed, 0},
     };
+    KeySendingSystem system = SystemKeySending();
+    system.LayoutOfThread = FakeLayoutOfThread;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LayoutAskedFor.clear();
-        EXPECT_EQ(KeyboardLayoutOfWindow(c.window, FakeLayoutOfThread), FakeLayoutFor(c.thread));
+        EXPECT_EQ(KeyboardLayoutOfWindow(c.window, system), FakeLayoutFor(c.thread));
         EXPECT_EQ(LayoutAskedFor, std::vector<DWORD>{c.thread});
     }
-    EXPECT_EQ(KeyboardLayoutOfWindow(target_), GetKeyboardLayout(0));
+    EXPECT_EQ(KeyboardLayoutOfWindow(target_, SystemKeySending()), GetKeyboardLayout(0));
+}
+
+// The focus of the target's thread may be a window of another thread (a packaged
+// application's content, an input thread of its own): its thread's layout is the one typed
+// with. Wine does not make such windows, so a stand-in for GetGUIThreadInfo names the focus.
+TEST_F(SendKeyScriptTest, TakesTheLayoutOfTheThreadThatHasTheTargetsFocus) {
+    FrontWindow otherWindow("QpFocusThread", DefWindowProcA, "QP focus thread", 620, 20, 280, 200);
+    ASSERT_NE(otherWindow.window(), nullptr);
+    HWND focus = otherWindow.window();
+    struct Case {
+        const char* what;
+        bool answers;
+        HWND focus;
+        DWORD thread;
+    } const cases[] = {
+        {"focus in another thread", true, focus, otherWindow.threadId()},
+        {"focus in the target's thread", true, target_, GetCurrentThreadId()},
+        {"no focus window: the target's thread", true, nullptr, GetCurrentThreadId()},
+        {"no answer: the target's thread", false, focus, GetCurrentThreadId()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeySendingSystem system = SystemKeySending();
+        system.LayoutOfThread = FakeLayoutOfThread;
+        std::vector<DWORD> asked;
+        system.GuiThreadInfo = [&c, &asked](DWORD thread, GUITHREADINFO& info) {
+            asked.push_back(thread);
+            info.hwndFocus = c.focus;
+            return c.answers;
+        };
+        LayoutAskedFor.clear();
+        EXPECT_EQ(KeyboardLayoutOfWindow(target_, system), FakeLayoutFor(c.thread));
+        EXPECT_EQ(asked, std::vector<DWORD>{GetCurrentThreadId()});
+        EXPECT_EQ(LayoutAskedFor, std::vector<DWORD>{c.thread});
+    }
+}
+
+// The wait for released modifiers comes before the first key event: a stand-in for the key
+// state holds Ctrl down for three readings and notes them, a stand-in for SendInput notes the
+// batches (and sends nothing).
+TEST_F(SendKeyScriptTest, WaitsForTheModifiersBeforeTheFirstKeyEvent) {
+    std::vector<std::string> order;
+    int readings = 0;
+    uint32_t now = 0;
+    KeySendingSystem system = SystemKeySending();
+    system.ModifierWait.KeyIsDown = [&](uint8_t keyCode) {
+        if (keyCode != VK_CONTROL) {
+            return false;
+        }
+        order.push_back("read Ctrl");
+        return ++readings <= 3;
+    };
+    system.ModifierWait.NowMs = [&now] { return now; };
+    system.ModifierWait.SleepMs = [&](uint32_t ms) {
+        order.push_back("sleep");
+        now += ms;
+    };
+    system.SendInputs = [&order](UINT count, INPUT*) {
+        order.push_back("send " + std::to_string(count));
+        return count;
+    };
+    EXPECT_TRUE(SendKeyScript(target_, "ab", system));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"read Ctrl", "sleep", "read Ctrl", "sleep", "read Ctrl",
+                                        "sleep", "read Ctrl", "send 4", "send 3"}));
+}
+
+// With Caps Lock on, the script's batch begins and ends with a Caps Lock press and release.
+// The stand-in says Caps Lock is on while the display's is off, so between the two toggles
+// Caps Lock is really on: Shift+H arrives as "h", and Caps Lock is off again afterwards.
+TEST_F(SendKeyScriptTest, WithCapsLockOnTheBatchTogglesItBeforeAndAfter) {
+    ASSERT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+    SetForegroundWindow(target_);
+    SetFocus(target_);
+    ASSERT_TRUE(PumpUntil([this] { return GetForegroundWindow() == target_; }));
+    Drain();
+    KeySendingSystem system = SystemKeySending();
+    system.CapsLockOn = [] { return true; };
+    EXPECT_TRUE(SendKeyScript(target_, "Hi", system));
+    SendSentinelAndPump();
+    ExpectLines(Lines(target_),
+                Join({"KEYDOWN 14", "KEYUP 14", "KEYDOWN 10", "KEYDOWN 48", "CHAR 68", "KEYUP 48",
+                      "KEYUP 10", "KEYDOWN 49", "CHAR 49", "KEYUP 49", "KEYDOWN 14", "KEYUP 14"},
+                     kFinalReleases));
+    EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+}
+
+// A script of 15 MiB goes out in bounded batches, in order, and the call returns.
+TEST_F(SendKeyScriptTest, AVeryLongScriptGoesOutInBoundedBatchesInOrder) {
+    const Text piece = "the quick brown fox jumps over the lazy dog 0123456789 ";
+    Text script;
+    script.reserve(15u << 20);
+    while (script.size() + piece.size() <= (15u << 20)) {
+        script += piece;
+    }
+    size_t calls = 0;
+    size_t largest = 0;
+    Text typed;
+    typed.reserve(script.size());
+    KeySendingSystem system = SystemKeySending();
+    system.SendInputs = [&](UINT count, INPUT* records) {
+        ++calls;
+        largest = count > largest ? count : largest;
+        for (UINT i = 0; i < count; ++i) {
+            const KEYBDINPUT& key = records[i].ki;
+            if ((key.dwFlags & KEYEVENTF_KEYUP) == 0 && key.wVk != VK_SHIFT) {
+                const bool letter = key.wVk >= 'A' && key.wVk <= 'Z';
+                typed += static_cast<char>(letter ? key.wVk - 'A' + 'a' : key.wVk);
+            }
+        }
+        return count;
+    };
+    EXPECT_TRUE(SendKeyScript(target_, script, system));
+    EXPECT_LE(largest, 3 * (kKeyBatchLimit + 16));
+    EXPECT_GT(calls, script.size() * 2 / (3 * (kKeyBatchLimit + 16)));
+    EXPECT_TRUE(typed == script) << "the keys arrived out of order or some were lost";
 }
 
 TEST_F(SendKeyScriptTest, SendsTheEventsOfAScriptAsOneBatchInTheirOrder) {
@@ -374,6 +494,27 @@ TEST(LayoutKeyOfChar, AsksTheGivenKeyboardLayoutForTheCodePoint) {
     }
 }
 
+// The test display's US keyboard has no dead key: every key's character comes without the top
+// bit (the pure tables show what a dead key does).
+TEST(CharOfKey, GivesTheCharacterOfEachKeyWithoutTheDeadKeyBitOnAUsKeyboard) {
+    const HKL layout = GetKeyboardLayout(0);
+    struct Case {
+        const char* what;
+        uint8_t keyCode;
+        uint32_t expected;
+    } const cases[] = {
+        {"A", 'A', 'A'},
+        {"1", '1', '1'},
+        {"grave accent key", VK_OEM_3, '`'},
+        {"apostrophe key", VK_OEM_7, '\''},
+        {"F1 types nothing", VK_F1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CharOfKey(layout, c.keyCode), c.expected);
+    }
+}
+
 TEST(ScanCodeOfKey, GivesTheScanCodesOfTheLayoutsKeys) {
     const HKL layout = GetKeyboardLayout(0);
     struct Case {
@@ -381,12 +522,20 @@ TEST(ScanCodeOfKey, GivesTheScanCodesOfTheLayoutsKeys) {
         uint8_t keyCode;
         uint16_t expected;
     } const cases[] = {
-        {"A", 'A', 0x1E},          {"Z", 'Z', 0x2C},
-        {"1", '1', 0x02},          {"Enter", VK_RETURN, 0x1C},
-        {"Shift", VK_SHIFT, 0x2A}, {"Ctrl", VK_CONTROL, 0x1D},
-        {"Alt", VK_MENU, 0x38},    {"Left", VK_LEFT, 0x4B},
-        {"Home", VK_HOME, 0x47},   {"Delete", VK_DELETE, 0x53},
-        {"F1", VK_F1, 0x3B},       {"Print Screen, not the SysRq code 0x54", VK_SNAPSHOT, 0x37},
+        {"A", 'A', 0x1E},
+        {"Z", 'Z', 0x2C},
+        {"1", '1', 0x02},
+        {"Enter", VK_RETURN, 0x1C},
+        {"Shift", VK_SHIFT, 0x2A},
+        {"Ctrl", VK_CONTROL, 0x1D},
+        {"Alt", VK_MENU, 0x38},
+        {"Left", VK_LEFT, 0x4B},
+        {"Home", VK_HOME, 0x47},
+        {"Delete", VK_DELETE, 0x53},
+        {"F1", VK_F1, 0x3B},
+        {"Print Screen, not the SysRq code 0x54", VK_SNAPSHOT, 0x37},
+        {"right Alt", VK_RMENU, 0x38},
+        {"Caps Lock", VK_CAPITAL, 0x3A},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -423,6 +572,10 @@ TEST(InputsOfKeyEvent, MakesTheSendInputRecordsOfEachKindOfEvent) {
         {"and comes up as its low unit up",
          {0, KeyDirection::Release, 0x1F600, 0, false},
          {{0, 0xDE00, unicode | up}}},
+        {"U+FFFF is one unit", {0, KeyDirection::Press, 0xFFFF, 0, false}, {{0, 0xFFFF, unicode}}},
+        {"U+10000 is a pair",
+         {0, KeyDirection::Press, 0x10000, 0, false},
+         {{0, 0xD800, unicode}, {0, 0xD800, unicode | up}, {0, 0xDC00, unicode}}},
         {"the last code point",
          {0, KeyDirection::Press, 0x10FFFF, 0, false},
          {{0, 0xDBFF, unicode}, {0, 0xDBFF, unicode | up}, {0, 0xDFFF, unicode}}},
