@@ -301,7 +301,7 @@ bool TypeX11Script(const Text& script) {
         heldCodes.push_back(KeycodesOfHeldModifier(server.Keymap, server.Group, held));
     }
     ModifierWaitSystem wait;
-    wait.keyIsDown = [&](uint8_t held) {
+    wait.KeyIsDown = [&](uint8_t held) {
         char keys[32] = {};
         XQueryKeymap(display, keys);
         for (size_t i = 0; i < 5; ++i) {
@@ -315,8 +315,8 @@ bool TypeX11Script(const Text& script) {
         }
         return false;
     };
-    wait.nowMs = NowMs;
-    wait.sleepMs = SleepMs;
+    wait.NowMs = NowMs;
+    wait.SleepMs = SleepMs;
     WaitForReleasedModifiers(wait);
 
     X11Keyboard keyboard;
