@@ -1,0 +1,95 @@
+"""The programs of the Debian package as a user runs them: unpacked with dpkg-deb -x,
+quickpick, on a virtual X desktop (tests/x11/), types an entry of a shipped menu copied into
+~/.config/quickpick of a home of its own into xterm."""
+import os
+import shutil
+import sys
+import unittest
+
+from deb import DOC, LINUX_EXAMPLES, MissingPackage, PackagePath, Unpacked
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+import x11e2e  # noqa: E402
+from x11e2e import wait_text  # noqa: E402
+
+
+class UnpackedPackage:
+    """The package unpacked once per test class; self.unpacked, or a failure in setUp."""
+
+    @classmethod
+    def unpack(cls):
+        cls.missing = MissingPackage()
+        cls.unpacked = None if cls.missing else Unpacked(PackagePath())
+
+    @classmethod
+    def remove(cls):
+        if cls.unpacked:
+            cls.unpacked.close()
+
+    def assert_unpacked(self):
+        self.assertIsNone(self.missing)
+
+
+class Quickpick(UnpackedPackage, x11e2e.Scenario):
+    """x11e2e's scenario (a display, openbox, xterm in front, no key left down and the keymap
+    unchanged after each test) with the unpacked program, whose menu folder is the one a user
+    has: ~/.config/quickpick, XDG_CONFIG_HOME unset."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.unpack()
+        super().setUpClass()
+
+    @classmethod
+    def tearDownClass(cls):
+        super().tearDownClass()
+        cls.remove()
+
+    def setUp(self):
+        self.assert_unpacked()
+        super().setUp()
+        self.env = {k: v for k, v in self.session.env.items() if k != "XDG_CONFIG_HOME"}
+        self.home_menus = os.path.join(self.session.home, ".config", "quickpick")
+        shutil.rmtree(self.home_menus, ignore_errors=True)
+        os.makedirs(self.home_menus)
+
+    def start_quickpick(self, env=None):
+        self.runs += 1
+        probe_log = os.path.join(self.folder, f"quickpick-{self.runs}.probe")
+        process = self.session.start([self.unpacked.path("usr/bin/quickpick")],
+                                     env=self.session.probe_env(probe_log, env or self.env),
+                                     stderr=x11e2e.subprocess.PIPE)
+        self.started.append(process)
+        return process, probe_log
+
+    def test_types_an_entry_of_a_shipped_menu_into_xterm(self):
+        rows = [
+            # label, the examples copied into ~/.config/quickpick, access keys, typed text
+            ("default.pop alone: Phrases, Greeting", ["default.pop"], ["p", "g"],
+             "Hello,\r\r"),
+            ("every example, as the README copies them: xterm.pop's Files, List here",
+             list(LINUX_EXAMPLES), ["f", "l"], "ls -la\r"),
+        ]
+        for label, copied, keys, expected in rows:
+            with self.subTest(label):
+                for name in os.listdir(self.home_menus):
+                    os.remove(os.path.join(self.home_menus, name))
+                for name in copied:
+                    shutil.copy(self.unpacked.path(f"{DOC}/examples/{name}"), self.home_menus)
+                _window, read = self.xterm()
+                started = len(self.started) - 1
+                try:
+                    process, probe_log = self.start_quickpick()
+                    menu = self.wait_menu(probe_log)
+                    self.session.keys(keys[0])
+                    self.wait_submenu(probe_log, menu)
+                    self.session.keys(keys[1])
+                    self.assertEqual(self.wait_exit(process), 0, self.stderr)
+                    self.assertEqual(wait_text(read, expected), expected)
+                finally:
+                    # The next row's xterm gets the focus only once this one has gone.
+                    self.session.end_processes(self.started[started:])
+
+
+if __name__ == "__main__":
+    unittest.main()
