@@ -7,7 +7,7 @@
 # makes its zip in CMakeLists.txt; CPack's configuration belongs to one build tree, so the two
 # never meet.
 
-set(QP_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH QP_ROOT)
 set(QP_DEB ${CMAKE_BINARY_DIR}/deb)
 set(QP_DEB_MAINTAINER "The Quickpick developers <quickpick@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
