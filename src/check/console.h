@@ -35,6 +35,9 @@ bool CanOpenMenuFile(const Text& path);
 // quickpick.exe is built beside it.
 Text OwnDirectory(const char* argv0);
 
+// The edition whose rules the checker follows unless told otherwise: "windows" or "linux".
+Text NativePlatformName();
+
 // The separator this system writes between a directory and a file name.
 char DirectorySeparator();
 

@@ -93,3 +93,7 @@ ProgramPresence FindProgramFromHere(const Text& program) {
 bool CurrentKeyLayout(KeyLayout&) {
     return false;
 }
+
+Text NativePlatformName() {
+    return "linux";
+}

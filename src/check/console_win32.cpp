@@ -153,3 +153,7 @@ bool CurrentKeyLayout(KeyLayout& layout) {
     layout = KeyLayoutOf(GetKeyboardLayout(0));
     return true;
 }
+
+Text NativePlatformName() {
+    return "windows";
+}

@@ -17,6 +17,7 @@
 #include "check/menu_tree.h"
 #include "check/which_file.h"
 #include "menu/menu_file.h"
+#include "system/desktop_paths.h"
 
 namespace {
 
@@ -37,7 +38,10 @@ const char kUsage[] =
     "       popcheck --tree FILE...            the menu as it will look, and what each entry does\n"
     "       popcheck --keys SCRIPT|FILE:LINE [--layout us|de|fr]\n"
     "                                          the key events a keystroke script becomes\n"
-    "       popcheck --which EXE [--dir DIR]   which menu file the program reads for EXE\n"
+    "       popcheck --which EXE [--class CLASS] [--dir DIR]\n"
+    "                                          which menu file the program reads for EXE\n"
+    "                                          (and, on Linux, a window of class CLASS)\n"
+    "       --platform windows|linux           the rules of that edition (default: this system's)\n"
     "exit status: 0 nothing but notes, 1 warnings, 2 errors or a file that cannot be read,\n"
     "3 a wrong command line. Every code is explained in docs/checks.md.\n";
 
@@ -52,6 +56,9 @@ struct Options {
     Text which;
     Text dir;
     bool hasDir = false;
+    Text platform = NativePlatformName();
+    Text windowClass;
+    bool hasClass = false;
     std::vector<Text> files;
 };
 
@@ -92,13 +99,21 @@ int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& hel
                 return UsageError("--tree, --keys and --which go alone");
             }
         } else if (argument == "--keys" || argument == "--which" || argument == "--layout" ||
-                   argument == "--dir") {
+                   argument == "--dir" || argument == "--platform" || argument == "--class") {
             if (!hasValue) {
                 return UsageError(argument + " wants a value");
             }
             const Text& value = arguments[++i];
             if (argument == "--layout") {
                 options.layout = value;
+            } else if (argument == "--platform") {
+                if (value != "windows" && value != "linux") {
+                    return UsageError("--platform is windows or linux");
+                }
+                options.platform = value;
+            } else if (argument == "--class") {
+                options.windowClass = value;
+                options.hasClass = true;
             } else if (argument == "--dir") {
                 options.dir = value;
                 options.hasDir = true;
@@ -235,7 +250,35 @@ int ShowKeys(const Options& options) {
     return 0;
 }
 
+Text EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? Text() : Text(value);
+}
+
+// On Linux the menu files lie in the user's configuration folder, wherever popcheck runs.
+int ExplainLinuxWhich(const Options& options) {
+    Text dir = options.hasDir
+                   ? options.dir
+                   : MenuFolderOf(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    MenuFileSystem files;
+    files.pathSize = MenuPathSize;
+    files.canOpen = CanOpenMenuFile;
+    const MenuChoiceReport report =
+        ExplainLinuxMenuChoice(options.which, options.windowClass, dir, files);
+    PrintOut(report.text);
+    return report.read ? 0 : 2;
+}
+
 int ExplainWhich(const Options& options, const char* argv0) {
+    if (options.platform == "linux") {
+        return ExplainLinuxWhich(options);
+    }
+    if (options.hasClass) {
+        return UsageError("--class is a window's class on Linux: add --platform linux");
+    }
     Text dir = options.hasDir ? options.dir : OwnDirectory(argv0);
     if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') {
         dir += DirectorySeparator();

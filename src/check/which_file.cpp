@@ -1,5 +1,6 @@
 #include "check/which_file.h"
 
+#include "launcher/linux_menu_names.h"
 #include "launcher/menu_choice.h"
 
 namespace {
@@ -12,6 +13,16 @@ Text SizeInWords(int64_t size) {
         return "is a directory";
     }
     return "exists";
+}
+
+// The last line of a report: what the program does with the file it takes.
+void SayWhatIsRead(const Text& path, const MenuFileSystem& files, MenuChoiceReport& report) {
+    report.read = files.canOpen(path);
+    if (report.read) {
+        report.text += "reads " + path + "\n";
+    } else {
+        report.text += path + " cannot be opened: the program shows \"File Not Found Error\"\n";
+    }
 }
 
 }  // namespace
@@ -31,11 +42,34 @@ MenuChoiceReport ExplainMenuChoice(const Text& imagePath, const Text& programDir
                        SizeInWords(files.pathSize(path));
     }
     report.text += "\n";
-    report.read = files.canOpen(path);
-    if (report.read) {
-        report.text += "reads " + path + "\n";
-    } else {
-        report.text += path + " cannot be opened: the program shows \"File Not Found Error\"\n";
+    SayWhatIsRead(path, files, report);
+    return report;
+}
+
+MenuChoiceReport ExplainLinuxMenuChoice(const Text& executablePath, const Text& windowClass,
+                                        const Text& menuFolder, const MenuFileSystem& files) {
+    MenuChoiceReport report;
+    if (!executablePath.empty()) {
+        report.text += "application name \"" + AppNameOfImagePath(executablePath) +
+                       "\": the file name \"" + PathFilePart(executablePath) +
+                       "\" up to its first '.', lowercased\n";
     }
+    if (!windowClass.empty()) {
+        report.text += "window class \"" + windowClass + "\": the name \"" +
+                       MenuNameOfWindowClass(windowClass) +
+                       "\", the class up to its first '.', lowercased\n";
+    }
+    const std::vector<Text> names = LinuxMenuNames(executablePath, windowClass);
+    const MenuFileChoice choice = ChooseMenuFile(menuFolder, names, files.pathSize);
+    for (const Text& name : names) {
+        const Text path = MenuFilePathOf(menuFolder, name);
+        report.text += path + ": " + SizeInWords(files.pathSize(path));
+        if (path == choice.Path) {
+            report.text += "\n";
+            break;
+        }
+        report.text += ", so the next name is tried\n";
+    }
+    SayWhatIsRead(choice.Path, files, report);
     return report;
 }

@@ -23,3 +23,15 @@ struct MenuChoiceReport {
 //   reads /opt/qp/default.pop
 MenuChoiceReport ExplainMenuChoice(const Text& imagePath, const Text& programDir,
                                    const MenuFileSystem& files);
+
+// The same by the Linux edition's rule, for the window of executable `executablePath` with
+// WM_CLASS class `windowClass` (launcher/linux_menu_names.h): the application's name, the
+// class's, then "default", the first whose file exists.
+// ("/usr/bin/python3.11", "Meld", "/c/", files with only meld.pop) ->
+//   application name "python3": the file name "python3.11" up to its first '.', lowercased
+//   window class "Meld": the name "meld", the class up to its first '.', lowercased
+//   /c/python3.pop: does not exist, so the next name is tried
+//   /c/meld.pop: exists
+//   reads /c/meld.pop
+MenuChoiceReport ExplainLinuxMenuChoice(const Text& executablePath, const Text& windowClass,
+                                        const Text& menuFolder, const MenuFileSystem& files);
