@@ -61,14 +61,16 @@ class MenuFileOnDisk : public testing::Test {
         return path;
     }
 
-    // A file of `size` zero bytes that takes no disk space; "" when the file system cannot
-    // make one.
-    std::string MakeSparseFile(const std::string& name, int64_t size) {
+    // A file of `size` bytes, `head` and then zero bytes that take no disk space; "" when the
+    // file system cannot make one.
+    std::string MakeSparseFile(const std::string& name, int64_t size, const std::string& head) {
         const std::string path = Path(name);
         HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
         created_.push_back(path);
+        DWORD written = 0;
+        ::WriteFile(file, head.data(), static_cast<DWORD>(head.size()), &written, nullptr);
         LARGE_INTEGER end;
         end.QuadPart = size;
         const bool grown = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
@@ -263,24 +265,52 @@ TEST_F(MenuFileOnDisk, LoadMenuLinesSaysTheEncodingAndGivesUtf8) {
 }
 
 TEST_F(MenuFileOnDisk, LoadMenuLinesRefusesAFileBeyondTheSizeLimit) {
+    // The file begins with a line, so a file that was read shows it.
     const struct {
         const char* name;
         int64_t size;
         bool loaded;
+        MenuLineList lines;
     } cases[] = {
-        {"exactly the limit", static_cast<int64_t>(kMenuFileSizeLimit), true},
-        {"one byte more", static_cast<int64_t>(kMenuFileSizeLimit) + 1, false},
-        {"4 GiB and one byte", (4LL << 30) + 1, false},  // beyond 32 bits too
+        {"exactly the limit", static_cast<int64_t>(kMenuFileSizeLimit), true, {"kept", "go=x"}},
+        {"one byte more", static_cast<int64_t>(kMenuFileSizeLimit) + 1, false, {"kept"}},
+        {"4 GiB and one byte", (4LL << 30) + 1, false, {"kept"}},  // beyond 32 bits too
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = MakeSparseFile(std::string(c.name) + ".pop", c.size);
+        const std::string path = MakeSparseFile(std::string(c.name) + ".pop", c.size, "go=x\r\n");
         if (path.empty()) {
             GTEST_SKIP() << "the file system cannot hold a file of " << c.size << " bytes";
         }
-        MenuLineList lines = {"kept"};  // lines that were there before stay
+        MenuLineList lines = {"kept"};  // lines that were there before stay, and only they
         EXPECT_EQ(LoadMenuLines(path, lines), c.loaded);
-        EXPECT_EQ(lines, MenuLineList{"kept"});  // the file's bytes are all NUL: no lines
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
+// A file that grows while it is read, as the reader of a real file sees it: the size asked
+// before the read is within a (small) limit, the bytes read are not. The byte read past the
+// limit tells, and the file's lines are dropped while the caller's stay.
+TEST_F(MenuFileOnDisk, AFileThatGrowsPastTheLimitWhileReadIsRefused) {
+    const std::string path = WriteFile("grown.pop", "one\r\ntwo\r\nthree\r\nfour\r\n");
+    const struct {
+        const char* name;
+        size_t limit;
+        bool read;
+        MenuLineList lines;
+    } cases[] = {
+        {"the whole file within the limit", 24, true, {"kept", "one", "two", "three", "four"}},
+        {"grown past the limit", 12, false, {"kept"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineReader reader;
+        ASSERT_TRUE(LineReaderOpen(path, reader));
+        reader.ByteLimit = c.limit;
+        MenuLineList lines = {"kept"};
+        EXPECT_EQ(ReadMenuLinesWithinLimit(reader, 10, lines), c.read);
+        EXPECT_EQ(lines, c.lines);
+        LineReaderClose(reader);
     }
 }
 
