@@ -118,15 +118,24 @@ MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
 }
 
 bool ReadMenuLinesWithinLimit(LineReader& reader, uint64_t size, MenuLineList& lines,
-                              MenuEncoding* encoding) {
+                              MenuEncoding* encoding, std::vector<MenuLineOrigin>* origins,
+                              std::vector<MenuLineRead>* linesRead) {
     if (size > static_cast<uint64_t>(reader.ByteLimit)) {
         return false;
     }
     reader.ExpectedSize = static_cast<size_t>(size);
-    const size_t before = lines.size();
-    const MenuEncoding read = ReadMenuLines(reader, lines);
+    const size_t linesBefore = lines.size();
+    const size_t originsBefore = origins != nullptr ? origins->size() : 0;
+    const size_t readBefore = linesRead != nullptr ? linesRead->size() : 0;
+    const MenuEncoding read = ReadMenuLines(reader, lines, origins, linesRead);
     if (reader.OverLimit) {
-        lines.resize(before);
+        lines.resize(linesBefore);
+        if (origins != nullptr) {
+            origins->resize(originsBefore);
+        }
+        if (linesRead != nullptr) {
+            linesRead->resize(readBefore);
+        }
         return false;
     }
     if (encoding != nullptr) {

@@ -69,7 +69,10 @@ MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
 // the file is larger than the reader's byte limit (kMenuFileSizeLimit unless set): a file
 // already beyond it is refused before a byte of it is read; one that grows beyond it while
 // it is read stops there (the reader reads one byte past the limit to tell) and is refused
-// as well. Either way `lines` keeps what it held before, and only that.
+// as well. Either way `lines` keeps what it held before, and only that (so do `origins` and
+// `linesRead`, which are filled as ReadMenuLines fills them).
 // size 20, limit 16 -> false, nothing read; size 10 but 20 bytes there, limit 16 -> false
 bool ReadMenuLinesWithinLimit(LineReader& reader, uint64_t size, MenuLineList& lines,
-                              MenuEncoding* encoding = nullptr);
+                              MenuEncoding* encoding = nullptr,
+                              std::vector<MenuLineOrigin>* origins = nullptr,
+                              std::vector<MenuLineRead>* linesRead = nullptr);

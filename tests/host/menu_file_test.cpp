@@ -365,9 +365,15 @@ TEST(ReadMenuLinesWithinLimit, RefusesAFileBeyondTheLimitAndKeepsTheLinesBefore)
         LineReader reader = LineReaderOverMemory(memory);
         reader.ByteLimit = 10;
         MenuLineList lines = {"kept"};
+        std::vector<MenuLineOrigin> origins(1);
+        std::vector<MenuLineRead> linesRead(1);
         MenuEncoding encoding = MenuEncoding::Utf8WithMark;
-        EXPECT_EQ(ReadMenuLinesWithinLimit(reader, c.size, lines, &encoding), c.read);
+        EXPECT_EQ(ReadMenuLinesWithinLimit(reader, c.size, lines, &encoding, &origins, &linesRead),
+                  c.read);
         EXPECT_EQ(lines, c.expected);
+        EXPECT_EQ(origins.size(), lines.size());
+        // Every line of these files is kept: one line read for each.
+        EXPECT_EQ(linesRead.size(), c.read ? c.expected.size() : 1u);
         EXPECT_LE(memory.Offset, c.bytesRead);
         // The encoding is said only for a file that was read.
         EXPECT_EQ(encoding == MenuEncoding::Ansi, c.read);
