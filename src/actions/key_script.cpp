@@ -1,6 +1,8 @@
 #include "actions/key_script.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "text/utf8.h"
 
@@ -63,16 +65,43 @@ const KeyToken KeyTokenTable[] = {
     {"UP", KeyTokenKind::Key, NamedKey::Up},
 };
 
+// The length of the longest token name: no longer text between braces can be a token.
+size_t LongestTokenName() {
+    static const size_t longest = [] {
+        size_t most = 0;
+        for (const KeyToken& row : KeyTokenTable) {
+            most = std::max(most, std::strlen(row.Name));
+        }
+        return most;
+    }();
+    return longest;
+}
+
 // The table row of the token that takes `length` bytes of `script` from byte `start`, or null:
-// whole-token, case-sensitive byte comparison, without a copy of the token.
+// whole-token, case-sensitive byte comparison, without a copy of the token. The first byte
+// and the length are compared before the rest, so that text that is no token costs little.
 // "ENTER" -> the ENTER row; "Enter", "ENTER ", "" -> null
 const KeyToken* FindKeyToken(const Text& script, size_t start, size_t length) {
+    if (length == 0 || length > LongestTokenName()) {
+        return nullptr;
+    }
     for (const KeyToken& row : KeyTokenTable) {
-        if (script.compare(start, length, row.Name) == 0) {
+        if (row.Name[0] == script[start] && script.compare(start, length, row.Name) == 0) {
             return &row;
         }
     }
     return nullptr;
+}
+
+// The number of characters in bytes [begin, end) of `text`, as DecodeUtf8 reads them.
+size_t CharCount(const Text& text, size_t begin, size_t end) {
+    size_t count = 0;
+    while (begin < end) {
+        char32_t codePoint = 0;
+        begin += static_cast<size_t>(DecodeUtf8(text, begin, codePoint));
+        ++count;
+    }
+    return count;
 }
 
 // Builds the events of one translation and hands them on in batches. The layout's scan codes
@@ -300,7 +329,8 @@ void EmitCharacter(char32_t codePoint, const KeyLayout& layout, const HeldModifi
 
 }  // namespace
 
-// Every "{" opens a token that runs to the next "}". Besides the tokens of the table:
+// The script's pieces (NextKeyScriptPiece) in order. Every "{" opens a token that runs to the
+// next "}". Besides the tokens of the table:
 //  - a token that is not in the table (the empty token "{}" included) sends nothing, and the
 //    scan goes on after its "}";
 //  - a "{" with no "}" anywhere after it is typed as a plain character, and so is the rest of
@@ -312,26 +342,26 @@ void TranslateKeyScriptInBatches(const Text& script, const KeyLayout& layout,
                                  const std::function<void(const std::vector<KeyEvent>&)>& deliver) {
     EventWriter out(layout, keyboard.CapsLockOn, batchLimit, deliver);
     HeldModifiers held;
-    bool closeAhead = true;
-    size_t index = 0;
-    while (index < script.size()) {
-        if (closeAhead && script[index] == '{') {
-            const size_t close = script.find('}', index + 1);
-            if (close != Text::npos) {
-                if (const KeyToken* row = FindKeyToken(script, index + 1, close - index - 1)) {
-                    EmitToken(*row, held, out);
-                }
-                index = close + 1;
-                out.EndPiece();
-                continue;
-            }
-            closeAhead = false;
+    KeyScriptScan scan;
+    KeyScriptPiece piece;
+    while (NextKeyScriptPiece(script, scan, piece)) {
+        if (piece.Kind == KeyScriptPieceKind::Token) {
+            EmitToken(KeyTokenTable[piece.Token], held, out);
+            out.EndPiece();
+            continue;
         }
-        char32_t codePoint = 0;
-        const int length = DecodeUtf8(script, index, codePoint);
-        EmitCharacter(codePoint, layout, held, out);
-        index += static_cast<size_t>(length);
-        out.EndPiece();
+        if (piece.Kind == KeyScriptPieceKind::UnknownToken) {
+            out.EndPiece();
+            continue;
+        }
+        const size_t end = piece.Start + piece.Size;
+        for (size_t index = piece.Start; index < end;) {
+            char32_t codePoint = 0;
+            const int length = DecodeUtf8(script, index, codePoint);
+            EmitCharacter(codePoint, layout, held, out);
+            index += static_cast<size_t>(length);
+            out.EndPiece();
+        }
     }
     out.Finish();
 }
@@ -344,6 +374,38 @@ std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& la
                                     events.insert(events.end(), batch.begin(), batch.end());
                                 });
     return events;
+}
+
+// A '{' with no '}' after it makes the rest of the script one Unclosed piece, so no later
+// '{' is looked at: none could have a '}' after it either.
+bool NextKeyScriptPiece(const Text& script, KeyScriptScan& scan, KeyScriptPiece& piece) {
+    const size_t start = scan.Index;
+    if (start >= script.size()) {
+        return false;
+    }
+    piece = KeyScriptPiece();
+    piece.Start = start;
+    piece.Column = scan.Column;
+    size_t end = script.size();
+    if (script[start] == '{') {
+        const size_t close = script.find('}', start + 1);
+        if (close != Text::npos) {
+            const KeyToken* row = FindKeyToken(script, start + 1, close - start - 1);
+            piece.Kind =
+                row != nullptr ? KeyScriptPieceKind::Token : KeyScriptPieceKind::UnknownToken;
+            piece.Token = row != nullptr ? static_cast<int>(row - KeyTokenTable) : -1;
+            end = close + 1;
+        } else {
+            piece.Kind = KeyScriptPieceKind::Unclosed;
+        }
+    } else {
+        const size_t brace = script.find('{', start);
+        end = brace == Text::npos ? script.size() : brace;
+    }
+    piece.Size = end - start;
+    scan.Index = end;
+    scan.Column += CharCount(script, start, end);
+    return true;
 }
 
 std::vector<KeyEvent> FinalReleases(const KeyLayout& layout) {

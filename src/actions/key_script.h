@@ -11,6 +11,7 @@
 //     typed on a spare keycode bound to the character's keysym for the time of the event.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -192,6 +193,33 @@ std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& la
 // The releases that close every script, whatever it left down: Alt, Ctrl, then Shift, each
 // with its scan code on `layout`, so that no modifier stays stuck for the user.
 std::vector<KeyEvent> FinalReleases(const KeyLayout& layout);
+
+// The pieces a script is read in, in order and covering it byte for byte: a run of plain
+// characters up to the next '{'; a token from a '{' to the next '}' (known, or unknown: it
+// sends nothing); and, from a '{' with no '}' anywhere after it, the rest of the script, typed
+// as plain characters braces and all. The translation types exactly these pieces; a checker
+// reads them to say where each token is.
+enum class KeyScriptPieceKind : uint8_t { Characters, Token, UnknownToken, Unclosed };
+
+struct KeyScriptPiece {
+    KeyScriptPieceKind Kind = KeyScriptPieceKind::Characters;
+    size_t Start = 0;   // byte offset in the script
+    size_t Size = 0;    // bytes, braces included
+    size_t Column = 0;  // characters of the script before it (a byte that is not UTF-8 is one)
+    int Token = -1;     // Token: its place in KeyTokenNames()
+};
+
+// Where a walk over a script's pieces stands; start with a default one.
+struct KeyScriptScan {
+    size_t Index = 0;   // where the next piece starts
+    size_t Column = 0;  // its column
+};
+
+// The next piece of `script` into `piece`; false at the end. Each byte is read a bounded
+// number of times over the whole walk.
+// "ab{ENTER}{x}{b" -> Characters "ab" (column 0), Token "{ENTER}" (2), UnknownToken "{x}" (9),
+// Unclosed "{b" (12)
+bool NextKeyScriptPiece(const Text& script, KeyScriptScan& scan, KeyScriptPiece& piece);
 
 // True when `name` (without its braces) is a brace token the program knows, byte for byte.
 // "ENTER" -> true; "Enter", "ENTER ", "" -> false

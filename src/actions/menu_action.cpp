@@ -4,9 +4,10 @@
 
 #include "text/utf8.h"
 
+const char kEditMark[] = "pop-edit";
+
 namespace {
 
-const char kEditMark[] = "pop-edit";
 const char kEditor[] = "notepad.exe";
 
 // How many characters after its first '.' the program text keeps (a three-letter extension);
@@ -68,12 +69,14 @@ MenuAction DecideMenuAction(const Text& line, const Text& menuFilePath) {
         return action;
     }
     const Text text = ActionOfLine(line);
+    action.actionStart = line.size() - text.size();
     if (TextMid(text, 1, 1) == "\"") {
-        const LaunchSplit split = SplitLaunchText(LaunchTextOfAction(text));
+        action.launchText = LaunchTextOfAction(text);
+        action.split = SplitLaunchText(action.launchText);
         action.kind = MenuActionKind::Launch;
-        action.file = split.program;
-        if (!TextTrim(split.parameters).empty()) {
-            action.parameters = split.parameters;
+        action.file = action.split.program;
+        if (!TextTrim(action.split.parameters).empty()) {
+            action.parameters = action.split.parameters;
         }
         return action;
     }

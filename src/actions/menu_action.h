@@ -1,6 +1,8 @@
 // What a chosen menu line does: open the menu file, start a program, or type keys.
 #pragma once
 
+#include <cstddef>
+
 #include "text/text.h"
 
 // The text after the first '=', or the whole line when it has none.
@@ -20,11 +22,20 @@ LaunchSplit SplitLaunchText(const Text& launchText);
 
 enum class MenuActionKind { Edit, Launch, Keys };
 
+// What begins a line that opens the menu file, byte for byte: "pop-edit".
+extern const char kEditMark[];
+
 struct MenuAction {
     MenuActionKind kind = MenuActionKind::Keys;
     Text file;        // Edit, Launch: the program or file to start
     Text parameters;  // Edit, Launch: its parameters ("" for none)
     Text script;      // Keys: the keystroke script
+    // Launch, Keys: the byte index in the line where the action (ActionOfLine) begins.
+    size_t actionStart = 0;
+    // Launch: the text started, the action without its first character (the '"') and its last
+    // one, whatever that is; and that text as SplitLaunchText cuts it.
+    Text launchText;
+    LaunchSplit split;
 };
 
 // Decides what the menu line does; `menuFilePath` is the file the edit entry opens.

@@ -18,11 +18,6 @@ uint32_t CharOfKey(HKL layout, uint8_t keyCode) {
 }
 
 uint16_t ScanCodeOfKey(HKL layout, uint8_t keyCode) {
-    // Layouts list Print Screen twice, as the SysRq code 0x54 (what Alt+Print Screen sends)
-    // and as E0 37, and the lookup answers the first; the key itself is E0 37.
-    if (keyCode == VK_SNAPSHOT) {
-        return 0x37;
-    }
     return static_cast<uint16_t>(MapVirtualKeyExW(keyCode, MAPVK_VK_TO_VSC, layout));
 }
 

@@ -16,7 +16,7 @@
 short LayoutKeyOfChar(HKL layout, char32_t ch);
 
 // The scan code of virtual key `keyCode` on `layout` (MapVirtualKeyExW, MAPVK_VK_TO_VSC), 0 when
-// the layout has no key for it; Print Screen's is 0x37 (sent with the E0 prefix).
+// the layout has no key for it. (KeyLayoutOf gives Print Screen 0x37 in place of its answer.)
 uint16_t ScanCodeOfKey(HKL layout, uint8_t keyCode);
 
 // MapVirtualKeyExW's MAPVK_VK_TO_CHAR answer for `keyCode` on `layout`: the character the key

@@ -112,7 +112,12 @@ KeyLayout VirtualKeyLayout(const VirtualKeyLookups& lookups) {
     const std::function<uint16_t(uint8_t)> scanCode = lookups.ScanCode;
     layout.ScanOfCode = [scanCode](uint8_t keyCode) {
         KeyScan scan;
-        scan.ScanCode = scanCode ? scanCode(keyCode) : uint16_t{0};
+        // Layouts list Print Screen twice, as the SysRq code 0x54 (what Alt+Print Screen sends)
+        // and as E0 37, and the lookup answers the first; the key itself is E0 37.
+        const uint8_t printScreen = VirtualKeyOfName(NamedKey::PrintScreen);
+        scan.ScanCode = keyCode == printScreen ? uint16_t{0x37}
+                        : scanCode             ? scanCode(keyCode)
+                                               : uint16_t{0};
         scan.Extended = IsExtendedKey(keyCode);
         return scan;
     };

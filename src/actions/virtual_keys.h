@@ -39,5 +39,6 @@ CharKey CharKeyOfKeyScan(short answer);
 // extended flag IsExtendedKey's, AltGr is Ctrl with right Alt. A character is on a dead key
 // when CharOfKey's answer for its virtual key has the top bit set: every character of that
 // key counts as dead then, whatever its shift state (so a few are typed as characters that a
-// key would have typed as well). CharOfKey is asked at most once per virtual key.
+// key would have typed as well). CharOfKey is asked at most once per virtual key; Print Screen's
+// scan code is 0x37 (with the E0 prefix), not the SysRq code 0x54 that the layout lists first.
 KeyLayout VirtualKeyLayout(const VirtualKeyLookups& lookups);

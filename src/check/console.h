@@ -8,6 +8,7 @@
 
 #include "actions/key_script.h"
 #include "check/menu_tree.h"
+#include "check/which_file.h"
 #include "text/text.h"
 
 // Binary standard streams (no CR added before LF), UTF-8 output on a Windows console.
@@ -21,15 +22,17 @@ void WriteError(const Text& text);
 // The arguments after the program's name, in UTF-8.
 std::vector<Text> ConsoleArguments(int argc, char** argv);
 
-// The whole file at `path` ("-": standard input); false when it cannot be read.
+// The file at `path` ("-": standard input), as much of it as the program would read and one
+// byte more (kMenuFileSizeLimit + 1 bytes at most), so that a larger file is told from one
+// at the limit without reading it all; false when it cannot be read.
 bool ReadInputFile(const Text& path, Text& bytes);
 
 // The size query the program makes of a menu file path: the size, -1 when nothing of that
 // name exists, -2 for a directory.
 int64_t MenuPathSize(const Text& path);
 
-// True when the file at `path` opens for reading as the program opens a menu file.
-bool CanOpenMenuFile(const Text& path);
+// What the program's own reading of a menu file makes of the file at `path`.
+MenuFileRead ReadMenuFileAsProgram(const Text& path);
 
 // The directory of the checker's own executable, ending in a separator ("" when unknown);
 // quickpick.exe is built beside it.

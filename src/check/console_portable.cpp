@@ -1,9 +1,11 @@
 // The checker's system needs away from Windows, through the C library.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "check/console.h"
+#include "menu/menu_file.h"
 
 void PrepareConsole() {}
 
@@ -27,8 +29,11 @@ namespace {
 
 bool ReadStream(std::FILE* stream, Text& bytes) {
     char buffer[65536];
+    const size_t most = kMenuFileSizeLimit + 1;
     size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) {
+    while (bytes.size() < most &&
+           (got = std::fread(buffer, 1, std::min(sizeof buffer, most - bytes.size()), stream)) >
+               0) {
         bytes.append(buffer, got);
     }
     return std::ferror(stream) == 0;
@@ -61,16 +66,19 @@ int64_t MenuPathSize(const Text& path) {
     return S_ISDIR(info.st_mode) ? -2 : static_cast<int64_t>(info.st_size);
 }
 
-bool CanOpenMenuFile(const Text& path) {
-    if (MenuPathSize(path) < 0) {
-        return false;
+// The bytes as far as the program would read them, through its own reading (ReadMenuLinesWithinLimit),
+// with the size the system gives.
+MenuFileRead ReadMenuFileAsProgram(const Text& path) {
+    Text bytes;
+    const int64_t size = MenuPathSize(path);
+    if (size < 0 || !ReadInputFile(path, bytes)) {
+        return MenuFileRead::CannotOpen;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    MemoryBlocks memory{bytes.data(), bytes.size(), 0};
+    LineReader reader = LineReaderOverMemory(memory);
+    MenuLineList lines;
+    return ReadMenuLinesWithinLimit(reader, static_cast<uint64_t>(size), lines) ? MenuFileRead::Read
+                                                                    : MenuFileRead::TooLarge;
 }
 
 Text OwnDirectory(const char* argv0) {

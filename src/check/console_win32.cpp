@@ -79,17 +79,22 @@ std::vector<Text> ConsoleArguments(int, char**) {
 
 namespace {
 
-// Reads `handle` to its end (a pipe ends with ERROR_BROKEN_PIPE, a file with 0 bytes).
+// Reads `handle` to its end (a pipe ends with ERROR_BROKEN_PIPE, a file with 0 bytes), or
+// to one byte past the program's limit.
 bool ReadHandle(HANDLE handle, Text& bytes) {
     char buffer[65536];
+    const size_t most = kMenuFileSizeLimit + 1;
     DWORD got = 0;
-    while (ReadFile(handle, buffer, sizeof buffer, &got, nullptr)) {
+    while (bytes.size() < most &&
+           ReadFile(handle, buffer,
+                    static_cast<DWORD>(std::min(sizeof buffer, most - bytes.size())), &got,
+                    nullptr)) {
         if (got == 0) {
             return true;
         }
         bytes.append(buffer, got);
     }
-    return GetLastError() == ERROR_BROKEN_PIPE;
+    return bytes.size() >= most || GetLastError() == ERROR_BROKEN_PIPE;
 }
 
 }  // namespace
@@ -112,13 +117,15 @@ int64_t MenuPathSize(const Text& path) {
     return QueryPathSize(path);
 }
 
-bool CanOpenMenuFile(const Text& path) {
+// The program's own LoadMenuLines; a file it opens and still refuses is too large.
+MenuFileRead ReadMenuFileAsProgram(const Text& path) {
     LineReader reader;
     if (!LineReaderOpen(path, reader)) {
-        return false;
+        return MenuFileRead::CannotOpen;
     }
     LineReaderClose(reader);
-    return true;
+    MenuLineList lines;
+    return LoadMenuLines(path, lines) ? MenuFileRead::Read : MenuFileRead::TooLarge;
 }
 
 Text OwnDirectory(const char*) {

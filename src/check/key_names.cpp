@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "actions/virtual_keys.h"
+
 namespace {
 
 struct KnownKey {
@@ -103,4 +105,21 @@ Text KeySymbol(uint8_t keyCode) {
         return key->symbol;
     }
     return "\xE2\x9F\xA8" + KeyName(keyCode) + "\xE2\x9F\xA9";  // ⟨name⟩
+}
+
+const KeyLayout& TokenLayout() {
+    static const KeyLayout layout = VirtualKeyLayout(VirtualKeyLookups{});
+    return layout;
+}
+
+const std::vector<KeyEvent>& TokenEvents(int token) {
+    // Each token's events once, as the translation gives them.
+    static const std::vector<std::vector<KeyEvent>> events = [] {
+        std::vector<std::vector<KeyEvent>> all;
+        for (const Text& name : KeyTokenNames()) {
+            all.push_back(TranslateKeyScript("{" + name + "}", TokenLayout()));
+        }
+        return all;
+    }();
+    return events[static_cast<size_t>(token)];
 }

@@ -17,5 +17,14 @@ Text KeyName(uint8_t keyCode);
 // -> "Left up [scan 0xE0 0x4B]"; {Character 0x20AC, Press} -> "U+20AC down [Unicode]"
 Text KeyEventText(const KeyEvent& event);
 
+// The layout a script's tokens are followed over: Windows' virtual keys (VirtualKeyLayout)
+// with no key for any character, so that the events of a script are those of its tokens and
+// its characters are character events.
+const KeyLayout& TokenLayout();
+
+// The events of the token number `token` (in KeyTokenNames' order) alone, over TokenLayout.
+// "Ctrl" -> Ctrl down; "ENTER" -> Enter down, Enter up
+const std::vector<KeyEvent>& TokenEvents(int token);
+
 // A short picture of a key typed in a script: 0x0D -> "⏎", 0x09 -> "⇥", 0x74 -> "⟨F5⟩"
 Text KeySymbol(uint8_t keyCode);

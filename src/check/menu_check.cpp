@@ -2,31 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 
 #include "actions/key_script.h"
 #include "actions/menu_action.h"
 #include "actions/virtual_keys.h"
+#include "check/key_names.h"
 #include "check/menu_structure.h"
 #include "menu/menu_file.h"
+#include "menu/menu_label.h"
 #include "menu/menu_shape.h"
 #include "text/utf8.h"
 
 namespace {
-
-const char kEditMark[] = "pop-edit";
-const char kSeparatorLine[] = "---";
-
-Text AsciiLower(const Text& text) {
-    Text lower = text;
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return lower;
-}
 
 bool StartsWith(const Text& text, const Text& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
@@ -50,43 +40,40 @@ int EditDistance(const Text& a, const Text& b) {
     return row[b.size()];
 }
 
-// The byte index where the last character of `text` starts; `text` is not empty.
-size_t LastCharStart(const Text& text) {
-    size_t index = 0;
-    size_t last = 0;
-    while (index < text.size()) {
-        char32_t ch = 0;
-        last = index;
-        index += static_cast<size_t>(DecodeUtf8(text, index, ch));
-    }
-    return last;
-}
-
+// The whole character that starts at byte `index` of `text`.
 Text CharAt(const Text& text, size_t index) {
     char32_t ch = 0;
     return text.substr(index, static_cast<size_t>(DecodeUtf8(text, index, ch)));
 }
 
-// A layout with no key for any character: the events of a script are then those of its
-// tokens alone (its characters are sent without modifiers).
-KeyLayout NoKeyLayout() {
-    return VirtualKeyLayout(VirtualKeyLookups{});
-}
+// The modifiers a script can leave down, as the token layout names their keys.
+const NamedKey kModifiers[] = {NamedKey::Shift, NamedKey::Ctrl, NamedKey::Alt};
 
-// The one modifier a token presses or releases alone, or 0.
-uint8_t ModifierOfToken(const Text& name, KeyDirection direction) {
-    const std::vector<KeyEvent> events = TranslateKeyScript("{" + name + "}", NoKeyLayout());
-    if (events.size() == 1 && events[0].Direction == direction &&
-        (events[0].KeyCode == 0x10 || events[0].KeyCode == 0x11 || events[0].KeyCode == 0x12)) {
-        return events[0].KeyCode;
+// The modifier of kModifiers that `token` presses (or releases) alone, or -1.
+int ModifierOfToken(int token, KeyDirection direction) {
+    const std::vector<KeyEvent>& events = TokenEvents(token);
+    if (events.size() != 1 || events[0].Direction != direction) {
+        return -1;
     }
-    return 0;
+    for (int m = 0; m < 3; ++m) {
+        if (events[0].KeyCode == VirtualKeyOfName(kModifiers[m])) {
+            return m;
+        }
+    }
+    return -1;
 }
 
-Text ReleaseTokenOf(uint8_t modifier) {
-    for (const Text& name : KeyTokenNames()) {
-        if (ModifierOfToken(name, KeyDirection::Release) == modifier) {
-            return name;
+const std::vector<Text>& TokenNames() {
+    static const std::vector<Text> names = KeyTokenNames();
+    return names;
+}
+
+// The name of the token that releases modifier `m` alone.
+Text ReleaseTokenOf(int m) {
+    const std::vector<Text>& names = TokenNames();
+    for (size_t token = 0; token < names.size(); ++token) {
+        if (ModifierOfToken(static_cast<int>(token), KeyDirection::Release) == m) {
+            return names[token];
         }
     }
     return "";
@@ -94,6 +81,20 @@ Text ReleaseTokenOf(uint8_t modifier) {
 
 // After this many findings of one code in one file, the rest are counted in one note.
 const int kFindingsPerCode = 20;
+
+// A finding's message, given as it is or as a function that makes it; a function is called
+// only for a finding that is kept, so that a file of a million findings of one code builds
+// twenty messages.
+const Text& MessageOf(const Text& message) {
+    return message;
+}
+const char* MessageOf(const char* message) {
+    return message;
+}
+template <typename Make>
+Text MessageOf(const Make& make) {
+    return make();
+}
 
 struct Checker {
     const MenuSource& source;
@@ -108,7 +109,8 @@ struct Checker {
 
     // The finding, or null when it is counted but not kept: the first kFindingsPerCode of a
     // code are kept (all with --all), so memory stays bounded by the file whatever it holds.
-    Diagnostic* Add(EditorPosition where, Check check, const Text& message) {
+    template <typename Message>
+    Diagnostic* Add(EditorPosition where, Check check, const Message& message) {
         const size_t row = static_cast<size_t>(check);
         if (++made[row] > kFindingsPerCode && !options.all) {
             lastHeld[row] = where;
@@ -118,7 +120,7 @@ struct Checker {
         diagnostic.line = where.line;
         diagnostic.column = where.column;
         diagnostic.check = check;
-        diagnostic.message = message;
+        diagnostic.message = MessageOf(message);
         found.push_back(diagnostic);
         return &found.back();
     }
@@ -176,87 +178,83 @@ size_t FirstNonAscii(const Text& text) {
     return Text::npos;
 }
 
-EditorPosition SplitPosition(const MenuSource& source, const SplitLine& line, size_t index) {
-    return {
-        line.editorLine,
-        line.editorColumn + ShownCharCount(source, TextLeft(line.bytes, static_cast<int>(index)))};
+// Where byte `index` of a line the reader split is, given where the line starts.
+EditorPosition InReadLine(const MenuSource& source, EditorPosition start, const Text& bytes,
+                          size_t index) {
+    start.column += ShownCharCount(source, TextLeft(bytes, static_cast<int>(index)));
+    return start;
 }
 
+// The encoding note (QP100) at the byte that decided it, and the first byte that is not UTF-8
+// in a file that begins with UTF-8's mark (QP105).
 void CheckEncoding(Checker& checker) {
     const MenuSource& source = checker.source;
-    const Check kCode = Check::Encoding;
     if (source.encoding == MenuEncoding::Utf8WithMark) {
-        checker.Add({1, 1}, kCode, "read as UTF-8: the file begins with UTF-8's byte-order mark");
-        // The mark decides, whatever follows: a byte that is not UTF-8 shows as U+FFFD.
-        for (const SplitLine& line : source.split) {
-            const size_t at = FirstInvalidUtf8(line.bytes);
-            if (at != Text::npos) {
-                checker.Add(SplitPosition(source, line, at), Check::NotUtf8AfterMark,
-                            "not UTF-8, though the file begins with UTF-8's mark: this byte "
-                            "shows as \xEF\xBF\xBD (and is typed as it)");
-                return;
-            }
-        }
-        return;
+        checker.Add({1, 1}, Check::Encoding,
+                    "read as UTF-8: the file begins with UTF-8's byte-order mark");
+    } else if (FirstNonAscii(source.bytes) == Text::npos) {
+        return;  // ASCII reads the same in every encoding
     }
-    for (const SplitLine& line : source.split) {
-        const size_t at = source.encoding == MenuEncoding::Utf8 ? FirstNonAscii(line.bytes)
-                                                                : FirstInvalidUtf8(line.bytes);
-        if (at == Text::npos) {
-            continue;
+    bool done = false;
+    ForEachReadLine(source, [&](size_t readIndex, EditorPosition start) {
+        if (done) {
+            return;
         }
-        if (source.encoding == MenuEncoding::Utf8) {
-            checker.Add(SplitPosition(source, line, at), kCode,
+        const Text bytes = ReadLineBytes(source, readIndex);
+        const size_t at =
+            source.encoding == MenuEncoding::Utf8 ? FirstNonAscii(bytes) : FirstInvalidUtf8(bytes);
+        if (at == Text::npos) {
+            return;
+        }
+        done = true;
+        const EditorPosition where = InReadLine(source, start, bytes, at);
+        if (source.encoding == MenuEncoding::Utf8WithMark) {
+            // The mark decides, whatever follows: a byte that is not UTF-8 shows as U+FFFD.
+            checker.Add(where, Check::NotUtf8AfterMark,
+                        "not UTF-8, though the file begins with UTF-8's mark: this byte "
+                        "shows as \xEF\xBF\xBD (and is typed as it)");
+        } else if (source.encoding == MenuEncoding::Utf8) {
+            checker.Add(where, Check::Encoding,
                         "read as UTF-8: the file is valid UTF-8 and this is its first "
                         "character outside ASCII");
         } else {
             char hex[8];
             std::snprintf(hex, sizeof hex, "0x%02X",
-                          static_cast<unsigned>(static_cast<unsigned char>(line.bytes[at])));
-            checker.Add(SplitPosition(source, line, at), kCode,
+                          static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
+            checker.Add(where, Check::Encoding,
                         Text("read in the system's ANSI code page: the byte ") + hex +
                             " here is not UTF-8");
         }
-        return;
-    }
+    });
 }
 
 void CheckLineEnds(Checker& checker) {
     const MenuSource& source = checker.source;
     int lastNulLine = 0;
-    for (size_t i = 0; i < source.split.size(); ++i) {
-        const SplitLine& line = source.split[i];
-        const EditorPosition end = SplitPosition(source, line, line.bytes.size());
-        if (line.end == LineEnd::Nul && line.editorLine != lastNulLine) {
-            lastNulLine = line.editorLine;
-            checker.Add(end, Check::NulByte,
+    ForEachReadLine(source, [&](size_t readIndex, EditorPosition start) {
+        const LineTerminator end = source.linesRead[readIndex].End;
+        const bool nul = end == LineTerminator::Nul && start.line != lastNulLine;
+        if (!nul && end != LineTerminator::LoneCr) {
+            return;
+        }
+        const EditorPosition at = source.linesRead[readIndex].Length == 0
+                                      ? start
+                                      : InReadLine(source, start, ReadLineBytes(source, readIndex),
+                                                   source.linesRead[readIndex].Length);
+        if (nul) {
+            lastNulLine = start.line;
+            checker.Add(at, Check::NulByte,
                         "a NUL byte: the program ends the line here and reads what follows "
                         "as a line of its own, though an editor shows one line");
-        } else if (line.end == LineEnd::LoneCr) {
-            checker.Add(end, Check::LoneCr,
+        } else {
+            checker.Add(at, Check::LoneCr,
                         "a lone CR (no LF after it): the program ends the line here, though "
                         "some editors show one line");
         }
-    }
+    });
 }
 
 // --- labels -------------------------------------------------------------------------------
-
-// Where a label's access key is marked: the byte index of its first '&' that is not part of
-// "&&" and has a character after it; npos when there is none.
-// "&Go" -> 0; "Salt && &pepper" -> 8; "a&&b" -> npos; "end&" -> npos
-size_t AccessKeyMark(const Text& label) {
-    for (size_t i = 0; i + 1 < label.size(); ++i) {
-        if (label[i] == '&') {
-            if (label[i + 1] == '&') {
-                ++i;
-                continue;
-            }
-            return i;
-        }
-    }
-    return Text::npos;
-}
 
 void CheckLabel(Checker& checker, size_t line, const Text& label, size_t offset, bool isTitle) {
     if (label.empty()) {
@@ -271,23 +269,19 @@ void CheckLabel(Checker& checker, size_t line, const Text& label, size_t offset,
                     "a tab in the label: Windows shows the text after it right-aligned, "
                     "where shortcut keys go");
     }
-    size_t trailing = 0;
-    while (trailing < label.size() && label[label.size() - 1 - trailing] == '&') {
-        ++trailing;
-    }
-    if (trailing % 2 == 1) {
-        Diagnostic* d =
-            checker.Add(checker.At(line, offset + label.size() - 1), Check::LoneAmpersand,
-                        "the label ends in a lone '&': there is no character after "
-                        "it to mark as the access key, and no '&' is shown");
-        checker.Hint(d, checker.At(line, offset + label.size() - 1), "write '&&' to show an '&'");
+    if (ParseMenuLabel(label).EndsInLoneMark) {
+        const EditorPosition at = checker.At(line, offset + label.size() - 1);
+        Diagnostic* d = checker.Add(at, Check::LoneAmpersand,
+                                    "the label ends in a lone '&': there is no character after "
+                                    "it to mark as the access key, and no '&' is shown");
+        checker.Hint(d, at, "write '&&' to show an '&'");
     }
 }
 
 void CheckSeparatorLookAlike(Checker& checker, size_t line) {
     const Text& text = checker.source.lines[line];
-    if (text == kSeparatorLine) {
-        return;
+    if (text[0] != kSeparatorLine[0]) {
+        return;  // a kept line starts with what it shows: neither kind of look-alike
     }
     int dashes = 0;
     bool onlyDashes = true;
@@ -299,89 +293,112 @@ void CheckSeparatorLookAlike(Checker& checker, size_t line) {
         }
     }
     if ((onlyDashes && dashes >= 2) || StartsWith(text, kSeparatorLine)) {
-        Diagnostic* d =
-            checker.Add(checker.At(line, 0), Check::SeparatorLookAlike,
-                        "'" + Excerpt(text) +
-                            "' is not a separator: only a line of exactly '---' is; this is an "
-                            "entry that types its text");
-        checker.Hint(d, checker.At(line, 0), "did you mean '---'?");
+        Diagnostic* d = checker.Add(checker.At(line, 0), Check::SeparatorLookAlike, [&] {
+            return "'" + Excerpt(text) + "' is not a separator: only a line of exactly '" +
+                   kSeparatorLine + "' is; this is an entry that types its text";
+        });
+        checker.Hint(d, checker.At(line, 0), Text("did you mean '") + kSeparatorLine + "'?");
     }
 }
 
 // --- keystroke scripts --------------------------------------------------------------------
 
-// Token findings shown for one script; the rest are counted in one note, so that a line of
-// a million "{x}" costs a few findings, not a million (each position costs a walk of its line).
+// Token findings shown for one script; the rest are counted in one note.
 const int kTokenFindingsPerScript = 10;
 
+// The pieces of the script, as the translation reads them; `offset` is the script's byte
+// index in the line. Positions come from the pieces' own columns, so a line of a million
+// tokens costs one pass.
 void CheckScript(Checker& checker, size_t line, const Text& script, size_t offset) {
-    const std::vector<ScriptPiece> pieces = SplitKeyScript(script);
+    const Text& text = checker.source.lines[line];
+    const size_t scriptColumn =
+        static_cast<size_t>(Utf8CharCount(TextLeft(text, static_cast<int>(offset))));
+    auto at = [&](size_t column) {
+        return PositionAtColumn(checker.source, line, scriptColumn + column);
+    };
+
     int findings = 0;
     int leftOut = 0;
     size_t firstLeftOut = 0;
-    for (const ScriptPiece& piece : pieces) {
-        if (piece.kind == ScriptPieceKind::Character || piece.kind == ScriptPieceKind::Token) {
+    int lastPress[3] = {-1, -1, -1};  // the last token piece that pressed each modifier
+    size_t lastPressColumn[3] = {0, 0, 0};
+    KeyScriptScan scan;
+    KeyScriptPiece piece;
+    while (NextKeyScriptPiece(script, scan, piece)) {
+        if (piece.Kind == KeyScriptPieceKind::Token) {
+            const int m = ModifierOfToken(piece.Token, KeyDirection::Press);
+            if (m >= 0) {
+                lastPress[m] = piece.Token;
+                lastPressColumn[m] = piece.Column;
+            }
+            continue;
+        }
+        if (piece.Kind == KeyScriptPieceKind::Characters) {
             continue;
         }
         if (findings == kTokenFindingsPerScript && !checker.options.all) {
             if (leftOut++ == 0) {
-                firstLeftOut = piece.start;
+                firstLeftOut = piece.Column;
             }
             continue;
         }
         ++findings;
-        const EditorPosition where = checker.At(line, offset + piece.start);
-        if (piece.kind == ScriptPieceKind::UnknownToken && piece.name.empty()) {
-            checker.Add(where, Check::EmptyToken, "the empty token '{}' sends nothing");
-        } else if (piece.kind == ScriptPieceKind::UnknownToken) {
-            const bool swallows = piece.name.find('{') != Text::npos;
-            Diagnostic* d = checker.Add(
-                where, Check::UnknownToken,
-                "unknown token '{" + Excerpt(piece.name) + "}': it sends nothing" +
-                    (swallows ? Text(" (a token runs from a '{' to the next '}', so the "
-                                     "'{'s inside are part of it)")
-                              : Text()));
-            const Text nearest = NearestKeyToken(piece.name);
-            if (!nearest.empty()) {
-                checker.Hint(d, where, "did you mean '{" + nearest + "}'?");
-            }
-        } else if (piece.kind == ScriptPieceKind::Unclosed) {
+        const EditorPosition where = at(piece.Column);
+        if (piece.Kind == KeyScriptPieceKind::Unclosed) {
             checker.Add(where, Check::UnclosedBrace,
                         "'{' with no '}' after it: it and the rest of the line are typed as "
                         "they are");
+            continue;
+        }
+        const Text name = script.substr(piece.Start + 1, piece.Size - 2);
+        if (name.empty()) {
+            checker.Add(where, Check::EmptyToken, "the empty token '{}' sends nothing");
+            continue;
+        }
+        const bool swallows = name.find('{') != Text::npos;
+        Diagnostic* d =
+            checker.Add(where, Check::UnknownToken,
+                        "unknown token '{" + Excerpt(name) + "}': it sends nothing" +
+                            (swallows ? Text(" (a token runs from a '{' to the next '}', so the "
+                                             "'{'s inside are part of it)")
+                                      : Text()));
+        if (d != nullptr) {
+            const Text nearest = NearestKeyToken(name);
+            if (!nearest.empty()) {
+                checker.Hint(d, where, "did you mean '{" + nearest + "}'?");
+            }
         }
     }
-
     if (leftOut > 0) {
-        checker.Add(checker.At(line, offset + firstLeftOut), Check::MoreTokenFindings,
+        checker.Add(at(firstLeftOut), Check::MoreTokenFindings,
                     std::to_string(leftOut) +
                         " more unknown or empty tokens in this script, from this one on, "
                         "are not shown");
     }
 
-    // Which modifiers the translation leaves down at the end, from its own events.
-    bool held[3] = {false, false, false};
-    for (const KeyEvent& event : TranslateKeyScript(script, NoKeyLayout())) {
-        if (event.KeyCode >= 0x10 && event.KeyCode <= 0x12) {
-            held[event.KeyCode - 0x10] = event.Direction == KeyDirection::Press;
-        }
+    // Which modifiers the translation leaves down at the end, from its own events; only a
+    // token can press one.
+    if (lastPress[0] < 0 && lastPress[1] < 0 && lastPress[2] < 0) {
+        return;
     }
-    for (uint8_t modifier = 0x10; modifier <= 0x12; ++modifier) {
-        if (!held[modifier - 0x10]) {
-            continue;
-        }
-        const ScriptPiece* press = nullptr;
-        for (const ScriptPiece& piece : pieces) {
-            if (piece.kind == ScriptPieceKind::Token &&
-                ModifierOfToken(piece.name, KeyDirection::Press) == modifier) {
-                press = &piece;
+    bool held[3] = {false, false, false};
+    for (const KeyEvent& event : TranslateKeyScript(script, TokenLayout())) {
+        for (int m = 0; m < 3; ++m) {
+            if (event.Character == 0 && event.KeyCode == VirtualKeyOfName(kModifiers[m])) {
+                held[m] = event.Direction == KeyDirection::Press;
             }
         }
-        const Text release = ReleaseTokenOf(modifier);
-        const size_t at = press != nullptr ? press->start : 0;
+    }
+    const std::vector<Text>& names = TokenNames();
+    for (int m = 0; m < 3; ++m) {
+        if (!held[m]) {
+            continue;
+        }
+        const Text release = ReleaseTokenOf(m);
+        const Text press = lastPress[m] >= 0 ? names[static_cast<size_t>(lastPress[m])] : Text();
         Diagnostic* d = checker.Add(
-            checker.At(line, offset + at), Check::ModifierLeftDown,
-            "'{" + (press != nullptr ? press->name : Text()) +
+            at(lastPressColumn[m]), Check::ModifierLeftDown,
+            "'{" + press +
                 "}' is still down at the end of the script: the program lets it up after "
                 "typing, but a '{" +
                 release + "}' is probably missing");
@@ -391,33 +408,37 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
 
 // --- launches -----------------------------------------------------------------------------
 
-void CheckLaunch(Checker& checker, size_t line, const Text& text, size_t offset) {
-    if (text.size() == 1) {
+// A launch as DecideMenuAction reads it: the text it starts and how it cuts that text.
+void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
+    const Text& text = checker.source.lines[line];
+    const size_t offset = action.actionStart;
+    const Text actionText = text.substr(offset);
+    if (actionText == "\"") {
         checker.Add(checker.At(line, offset), Check::QuoteNotLast,
                     "a lone '\"': there is nothing to start");
         return;
     }
-    const size_t last = LastCharStart(text);
-    if (text[last] != '"') {
-        Diagnostic* d =
-            checker.Add(checker.At(line, offset + last), Check::QuoteNotLast,
-                        "the launch does not end with '\"': its last character, '" +
-                            CharAt(text, last) + "', is dropped as if it were the closing quote");
-        const size_t inner = text.find('"', 1);
+    // What the program drops: everything after the opening quote and the launch text.
+    const size_t dropped = 1 + action.launchText.size();
+    if (actionText.substr(dropped) != "\"") {
+        Diagnostic* d = checker.Add(checker.At(line, offset + dropped), Check::QuoteNotLast,
+                                    "the launch does not end with '\"': its last character, '" +
+                                        CharAt(actionText, dropped) +
+                                        "', is dropped as if it were the closing quote");
+        const size_t inner = actionText.find('"', 1);
         if (inner != Text::npos) {
-            Text fixed = text;
+            Text fixed = actionText;
             fixed.erase(inner, 1);
             checker.Hint(d, checker.At(line, offset),
                          "did you mean '" + Excerpt(fixed + "\"") + "'?");
-            return;  // the split below only repeats what the misplaced quote does
-        } else {
-            checker.Hint(d, checker.At(line, offset + text.size()), "add '\"' at the end");
+            return;  // the cut below only repeats what the misplaced quote does
         }
+        checker.Hint(d, checker.At(line, offset + actionText.size()), "add '\"' at the end");
     }
 
-    // The program and parameters exactly as the program splits them.
-    const Text inner = TextMid(text, 2, static_cast<int>(last) - 1);
-    const LaunchSplit split = SplitLaunchText(inner);
+    // The program and parameters exactly as the program cuts them.
+    const Text& inner = action.launchText;
+    const LaunchSplit& split = action.split;
     const size_t innerOffset = offset + 1;
     const size_t dot = inner.find('.');
     const Text said = "the program is '" + Excerpt(split.program) + "' with parameters '" +
@@ -459,60 +480,66 @@ void CheckLaunch(Checker& checker, size_t line, const Text& text, size_t offset)
 
 // --- items --------------------------------------------------------------------------------
 
-void CheckItem(Checker& checker, size_t line) {
+void CheckItem(Checker& checker, size_t line, const MenuLineParts& parts) {
     const Text& text = checker.source.lines[line];
-    const MenuLineParts parts = ClassifyMenuLine(text);
     CheckLabel(checker, line, parts.text, 0, false);
     CheckSeparatorLookAlike(checker, line);
 
     const MenuAction action = DecideMenuAction(text, "");
-    const size_t equals = text.find('=');
-    const size_t actionOffset = equals == Text::npos ? 0 : equals + 1;
-    const Text actionText = ActionOfLine(text);
-
     if (action.kind == MenuActionKind::Edit) {
         return;
     }
-    if (AsciiLower(TextLeft(text, 8)) == kEditMark) {
-        Diagnostic* d = checker.Add(
-            checker.At(line, 0), Check::EditCase,
-            "'" + TextLeft(text, 8) +
-                "' is not the edit entry: the mark is 'pop-edit' in lower case, and this "
-                "entry types its text");
-        checker.Hint(d, checker.At(line, 0), "did you mean 'pop-edit'?");
-    } else if (equals != Text::npos) {
+    const size_t kEditMarkSize = std::strlen(kEditMark);
+    const int markSize = static_cast<int>(kEditMarkSize);
+    const Text actionText = text.substr(action.actionStart);
+    if (text.size() >= kEditMarkSize && TextLower(TextLeft(text, markSize)) == kEditMark) {
+        Diagnostic* d =
+            checker.Add(checker.At(line, 0), Check::EditCase,
+                        "'" + TextLeft(text, markSize) + "' is not the edit entry: the mark is '" +
+                            kEditMark + "' in lower case, and this entry types its text");
+        checker.Hint(d, checker.At(line, 0), Text("did you mean '") + kEditMark + "'?");
+    } else if (action.actionStart > 0) {
         const size_t lead = actionText.find_first_not_of(' ');
-        if (lead != Text::npos && AsciiLower(actionText.substr(lead, 8)) == kEditMark) {
+        if (lead != Text::npos && actionText.size() - lead >= kEditMarkSize &&
+            TextLower(actionText.substr(lead, kEditMarkSize)) == kEditMark) {
             Diagnostic* d =
-                checker.Add(checker.At(line, actionOffset + lead), Check::EditNotAtStart,
-                            "'" + actionText.substr(lead, 8) +
-                                "' after the '=' is typed as a word: only a line that begins with "
-                                "'pop-edit' opens the menu file");
-            checker.Hint(d, checker.At(line, 0),
-                         "did you mean '" + Excerpt("pop-edit " + TextTrim(parts.text)) + "'?");
+                checker.Add(checker.At(line, action.actionStart + lead), Check::EditNotAtStart,
+                            "'" + actionText.substr(lead, kEditMarkSize) +
+                                "' after the '=' is typed as a word: only a line "
+                                "that begins with '" +
+                                kEditMark + "' opens the menu file");
+            checker.Hint(
+                d, checker.At(line, 0),
+                "did you mean '" + Excerpt(kEditMark + (" " + TextTrim(parts.text))) + "'?");
         }
     }
 
     if (action.kind == MenuActionKind::Launch) {
-        CheckLaunch(checker, line, actionText, actionOffset);
+        CheckLaunch(checker, line, action);
         return;
     }
     const size_t lead = actionText.find_first_not_of(' ');
     if (lead != Text::npos && lead > 0 && actionText[lead] == '"') {
-        Diagnostic* d = checker.Add(checker.At(line, actionOffset), Check::SpaceBeforeQuote,
+        Diagnostic* d = checker.Add(checker.At(line, action.actionStart), Check::SpaceBeforeQuote,
                                     "a space between '=' and '\"': the text is typed, not started");
-        checker.Hint(d, checker.At(line, actionOffset),
+        checker.Hint(d, checker.At(line, action.actionStart),
                      "did you mean '" +
-                         Excerpt(text.substr(0, actionOffset) + actionText.substr(lead)) + "'?");
+                         Excerpt(text.substr(0, action.actionStart) + actionText.substr(lead)) +
+                         "'?");
     }
-    CheckScript(checker, line, action.script, actionOffset);
+    CheckScript(checker, line, action.script, action.actionStart);
 }
 
 // --- the menu's shape ---------------------------------------------------------------------
 
-Text TitleOf(const MenuSource& source, const MenuStructure& structure, int menu) {
-    const int line = structure.menus[static_cast<size_t>(menu)].openLine;
-    return Excerpt(ClassifyMenuLine(source.lines[static_cast<size_t>(line)]).text);
+Text TitleOf(const MenuStructure& structure, int menu) {
+    const int step = structure.menus[static_cast<size_t>(menu)].step;
+    return Excerpt(structure.steps[static_cast<size_t>(step)].text);
+}
+
+// The column offset of a step's label in its line: a submenu's title follows its '>'.
+size_t LabelOffset(const MenuStep& step) {
+    return step.kind == MenuStepKind::Submenu ? 1 : 0;
 }
 
 void CheckStructure(Checker& checker) {
@@ -524,28 +551,30 @@ void CheckStructure(Checker& checker) {
             case MenuLineKind::Separator:
                 break;
             case MenuLineKind::Item:
-                CheckItem(checker, i);
+                CheckItem(checker, i, parts);
                 break;
             case MenuLineKind::SubmenuOpen:
                 CheckLabel(checker, i, parts.text, 1, true);
-                if (structure.menuAfter[i] == structure.menuBefore[i]) {
-                    checker.Add(checker.At(i, 0), Check::TooDeep,
-                                "more than " + std::to_string(kSubmenuStackSize) +
-                                    " submenus open at once: this line makes no submenu, its "
-                                    "entries go into '" +
-                                    TitleOf(source, structure, structure.menuBefore[i]) +
-                                    "', and its '<' closes nothing");
+                if (structure.menuAfter[i] == structure.MenuBefore(i)) {
+                    checker.Add(checker.At(i, 0), Check::TooDeep, [&] {
+                        return "more than " + std::to_string(kSubmenuStackSize) +
+                               " submenus open at once: this line makes no submenu, its "
+                               "entries go into '" +
+                               TitleOf(structure, structure.MenuBefore(i)) +
+                               "', and its '<' closes nothing";
+                    });
                 }
                 break;
             case MenuLineKind::SubmenuClose:
-                if (structure.menuBefore[i] == 0) {
+                if (structure.MenuBefore(i) == 0) {
                     checker.Add(checker.At(i, 0), Check::CloseNothingOpen,
                                 "'<' with no submenu open: it does nothing");
                 }
                 if (source.lines[i].size() > 1) {
-                    checker.Add(
-                        checker.At(i, 1), Check::TextAfterClose,
-                        "text after '<' is ignored: '" + Excerpt(source.lines[i].substr(1)) + "'");
+                    checker.Add(checker.At(i, 1), Check::TextAfterClose, [&] {
+                        return "text after '<' is ignored: '" + Excerpt(source.lines[i].substr(1)) +
+                               "'";
+                    });
                 }
                 break;
         }
@@ -553,104 +582,86 @@ void CheckStructure(Checker& checker) {
     for (size_t menu = 1; menu < structure.menus.size(); ++menu) {
         if (structure.menus[menu].entries == 0) {
             checker.Add(checker.At(static_cast<size_t>(structure.menus[menu].openLine), 0),
-                        Check::EmptySubmenu,
-                        "the submenu '" + TitleOf(source, structure, static_cast<int>(menu)) +
-                            "' is empty: it shows with nothing to pick");
+                        Check::EmptySubmenu, [&] {
+                            return "the submenu '" + TitleOf(structure, static_cast<int>(menu)) +
+                                   "' is empty: it shows with nothing to pick";
+                        });
         }
     }
     if (!source.lines.empty()) {
+        // Innermost last, so that they come out in file order.
+        std::vector<int> open;
         for (int menu = structure.menuAfter.back(); menu > 0;
              menu = structure.menus[static_cast<size_t>(menu)].parent) {
-            const size_t open =
+            open.insert(open.begin(), menu);
+        }
+        const size_t lastLine = source.lines.size() - 1;
+        for (const int menu : open) {
+            const size_t openLine =
                 static_cast<size_t>(structure.menus[static_cast<size_t>(menu)].openLine);
             Diagnostic* d = checker.Add(
-                checker.At(open, 0), Check::SubmenuLeftOpen,
-                "the submenu '" + TitleOf(source, structure, menu) +
+                checker.At(openLine, 0), Check::SubmenuLeftOpen,
+                "the submenu '" + TitleOf(structure, menu) +
                     "' is still open at the end of the file: every line after this one goes "
                     "into it");
-            const size_t lastLine = source.lines.size() - 1;
             checker.Hint(d, checker.At(lastLine, source.lines[lastLine].size()),
                          "a '<' is missing, at the latest after the last line");
         }
     }
 
-    // Access keys, menu by menu.
-    std::map<int, std::map<Text, size_t>> keysOfMenu;  // menu -> key -> step
+    // Access keys, menu by menu: a capital and its small letter are one key, as the system's
+    // lowering pairs them.
+    struct FirstKey {
+        size_t step;
+        EditorPosition at;  // where its key is marked
+    };
+    std::map<int, std::map<Text, FirstKey>> keysOfMenu;  // menu -> lowered key -> first one
     for (size_t s = 0; s < structure.steps.size(); ++s) {
         const MenuStep& step = structure.steps[s];
-        if (step.kind == MenuStepKind::Separator || structure.stepLine[s] < 0) {
+        if (step.kind == MenuStepKind::Separator) {
             continue;
         }
-        const size_t mark = AccessKeyMark(step.text);
-        if (mark == Text::npos) {
+        const LabelParts label = ParseMenuLabel(step.text);
+        if (label.AccessKeySize == 0) {
             continue;
         }
-        const size_t line = static_cast<size_t>(structure.stepLine[s]);
-        const size_t offset = step.kind == MenuStepKind::Submenu ? 1 : 0;
-        const Text key = CharAt(step.text, mark + 1);
-        auto inserted = keysOfMenu[step.menu].emplace(TextLower(key), s);
-        if (!inserted.second) {
-            const size_t first = inserted.first->second;
-            const MenuStep& firstStep = structure.steps[first];
-            Diagnostic* d = checker.Add(
-                checker.At(line, offset + mark), Check::AccessKeyTwice,
-                "the access key '" + key +
-                    "' is used twice in this menu: pressing it moves between the entries "
-                    "instead of picking one");
-            checker.Hint(d,
-                         checker.At(static_cast<size_t>(structure.stepLine[first]),
-                                    (firstStep.kind == MenuStepKind::Submenu ? 1 : 0) +
-                                        AccessKeyMark(firstStep.text)),
-                         "'" + Excerpt(firstStep.text) + "' has it already");
+        const Text key = label.Shown.substr(label.AccessKey, label.AccessKeySize);
+        const EditorPosition at = checker.At(static_cast<size_t>(step.line - 1),
+                                             LabelOffset(step) + label.AccessKeyInLabel - 1);
+        auto inserted = keysOfMenu[step.menu].emplace(TextLower(key), FirstKey{s, at});
+        if (inserted.second) {
+            continue;
         }
+        const FirstKey& first = inserted.first->second;
+        Diagnostic* d = checker.Add(at, Check::AccessKeyTwice, [&] {
+            return "the access key '" + key +
+                   "' is used twice in this menu: pressing it moves between the entries "
+                   "instead of picking one";
+        });
+        if (d == nullptr) {
+            continue;
+        }
+        checker.Hint(d, first.at,
+                     "'" + Excerpt(structure.steps[first.step].text) + "' has it already");
     }
 }
 
 }  // namespace
 
-std::vector<ScriptPiece> SplitKeyScript(const Text& script) {
-    std::vector<ScriptPiece> pieces;
-    size_t index = 0;
-    while (index < script.size()) {
-        ScriptPiece piece;
-        piece.start = index;
-        if (script[index] == '{') {
-            const size_t close = script.find('}', index + 1);
-            if (close == Text::npos) {
-                piece.kind = ScriptPieceKind::Unclosed;
-                piece.size = script.size() - index;
-                pieces.push_back(piece);
-                break;
-            }
-            piece.name = script.substr(index + 1, close - index - 1);
-            piece.kind =
-                IsKeyToken(piece.name) ? ScriptPieceKind::Token : ScriptPieceKind::UnknownToken;
-            piece.size = close + 1 - index;
-        } else {
-            // A run of plain characters, up to the next '{'.
-            const size_t brace = script.find('{', index);
-            piece.size = (brace == Text::npos ? script.size() : brace) - index;
-        }
-        pieces.push_back(piece);
-        index += piece.size;
-    }
-    return pieces;
-}
-
 Text NearestKeyToken(const Text& unknown) {
-    const Text wanted = AsciiLower(TextTrim(unknown));
+    const Text wanted = TextLower(TextTrim(unknown));
     if (wanted.empty()) {
         return "";
     }
-    static const std::vector<Text> names = KeyTokenNames();
+    const std::vector<Text>& names = TokenNames();
     for (const Text& name : names) {
-        if (AsciiLower(name) == wanted) {
+        if (TextLower(name) == wanted) {
             return name;
         }
     }
     if (wanted.size() >= 2) {
         for (const Text& name : names) {
-            if (StartsWith(AsciiLower(name), wanted)) {
+            if (StartsWith(TextLower(name), wanted)) {
                 return name;
             }
         }
@@ -660,7 +671,7 @@ Text NearestKeyToken(const Text& unknown) {
     int bestDistance = 3;
     std::vector<Text> nearest;
     for (const Text& name : names) {
-        const int distance = EditDistance(AsciiLower(name), wanted);
+        const int distance = EditDistance(TextLower(name), wanted);
         if (distance < bestDistance) {
             bestDistance = distance;
             nearest.clear();
@@ -672,7 +683,7 @@ Text NearestKeyToken(const Text& unknown) {
     if (nearest.size() > 1) {
         std::vector<Text> sameStart;
         for (const Text& name : nearest) {
-            if (AsciiLower(name)[0] == wanted[0]) {
+            if (TextLower(name)[0] == wanted[0]) {
                 sameStart.push_back(name);
             }
         }
@@ -686,6 +697,13 @@ Text NearestKeyToken(const Text& unknown) {
 
 std::vector<Diagnostic> CheckMenuSource(const MenuSource& source, const CheckOptions& options) {
     Checker checker{source, options, {}};
+    if (!source.read) {
+        checker.Add({0, 0}, Check::FileTooLarge,
+                    "larger than the " + std::to_string(kMenuFileSizeLimit >> 20) +
+                        " MiB the program reads: it refuses the file and shows \"File Not "
+                        "Found Error\"");
+        return checker.found;
+    }
     if (StartsWithUtf16Mark(source.bytes)) {
         checker.Add({1, 1}, Check::Utf16Mark,
                     "the file begins with a UTF-16 byte-order mark: the program reads its bytes "

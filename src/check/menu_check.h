@@ -25,18 +25,3 @@ std::vector<Diagnostic> CheckMenuSource(const MenuSource& source, const CheckOpt
 // "ctrl" -> "Ctrl"; "ENTER " -> "ENTER"; "ESC" -> "ESCAPE"; "PGUP" -> "PAGEUP"; "F13" -> "" (F1,
 // F3, F10... are all one edit away); "xyz" -> ""
 Text NearestKeyToken(const Text& unknown);
-
-// A keystroke script in the pieces its translation reads: runs of plain characters, known tokens,
-// unknown tokens (sending nothing), and the rest of the script typed as it is after a '{'
-// with no '}' after it. Byte offsets into the script.
-enum class ScriptPieceKind { Character, Token, UnknownToken, Unclosed };
-
-struct ScriptPiece {
-    ScriptPieceKind kind = ScriptPieceKind::Character;
-    size_t start = 0;
-    size_t size = 0;
-    Text name;  // Token, UnknownToken: the text between the braces
-};
-
-// "ab{ENTER}{x}{b" -> Character "ab", Token "ENTER", UnknownToken "x", Unclosed "{b"
-std::vector<ScriptPiece> SplitKeyScript(const Text& script);

@@ -4,10 +4,10 @@
 
 #include "actions/key_script.h"
 #include "actions/menu_action.h"
-#include "actions/virtual_keys.h"
 #include "check/key_names.h"
 #include "check/menu_check.h"
 #include "check/menu_structure.h"
+#include "menu/menu_label.h"
 #include "menu/menu_shape.h"
 
 namespace {
@@ -23,9 +23,8 @@ Text Padded(const Text& text, size_t width) {
 }
 
 // What one token presses, from its own translation.  "ENTER" -> "⏎"; "Ctrl" -> "⟨Ctrl down⟩"
-Text ShownToken(const Text& name) {
-    const KeyLayout noKeys = VirtualKeyLayout(VirtualKeyLookups{});
-    const std::vector<KeyEvent> events = TranslateKeyScript("{" + name + "}", noKeys);
+Text ShownToken(int token) {
+    const std::vector<KeyEvent>& events = TokenEvents(token);
     if (events.size() == 2 && events[0].KeyCode == events[1].KeyCode) {
         return KeySymbol(events[0].KeyCode);
     }
@@ -67,39 +66,35 @@ Text ShownAction(const Text& line, const Text& menuFilePath, const ProgramFinder
 }  // namespace
 
 Text ShownLabel(const Text& label) {
+    const LabelParts parts = ParseMenuLabel(label);
     Text shown;
-    Text key;
-    for (size_t i = 0; i < label.size(); ++i) {
-        if (label[i] == '&' && i + 1 < label.size()) {
-            ++i;
-            if (label[i] != '&' && key.empty()) {
-                char32_t ch = 0;
-                key = label.substr(i, static_cast<size_t>(DecodeUtf8(label, i, ch)));
-            }
-        } else if (label[i] == '&') {
-            continue;  // a lone '&' at the end is not shown
-        }
-        if (label[i] == '\t') {
+    for (const char c : parts.Shown) {
+        if (c == '\t') {
             shown += kTab;
         } else {
-            shown += label[i];
+            shown += c;
         }
     }
-    return key.empty() ? shown : shown + " [" + key + "]";
+    if (parts.AccessKeySize == 0) {
+        return shown;
+    }
+    return shown + " [" + parts.Shown.substr(parts.AccessKey, parts.AccessKeySize) + "]";
 }
 
 Text ShownScript(const Text& script) {
     Text shown;
-    for (const ScriptPiece& piece : SplitKeyScript(script)) {
-        switch (piece.kind) {
-            case ScriptPieceKind::Character:
-            case ScriptPieceKind::Unclosed:
-                shown += script.substr(piece.start, piece.size);
+    KeyScriptScan scan;
+    KeyScriptPiece piece;
+    while (NextKeyScriptPiece(script, scan, piece)) {
+        switch (piece.Kind) {
+            case KeyScriptPieceKind::Characters:
+            case KeyScriptPieceKind::Unclosed:
+                shown.append(script, piece.Start, piece.Size);
                 break;
-            case ScriptPieceKind::Token:
-                shown += ShownToken(piece.name);
+            case KeyScriptPieceKind::Token:
+                shown += ShownToken(piece.Token);
                 break;
-            case ScriptPieceKind::UnknownToken:
+            case KeyScriptPieceKind::UnknownToken:
                 break;
         }
     }
@@ -134,10 +129,8 @@ Text MenuTreeText(const MenuSource& source, const Text& fileName, const Text& me
     out += "line    id  entry\n";
     for (size_t s = 0; s < structure.steps.size(); ++s) {
         const MenuStep& step = structure.steps[s];
-        const int line = structure.stepLine[s];
         const Text lineNumber =
-            line < 0 ? ""
-                     : std::to_string(PositionInLine(source, static_cast<size_t>(line), 0).line);
+            std::to_string(PositionInLine(source, static_cast<size_t>(step.line - 1), 0).line);
         const Text id = step.kind == MenuStepKind::Item ? std::to_string(step.commandId) : "";
         const int depth = structure.menus[static_cast<size_t>(step.menu)].depth;
         out += Padded(lineNumber, 4) + "  " + Padded(id, 4) + "  " +

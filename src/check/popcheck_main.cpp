@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/menu_action.h"
@@ -143,6 +144,17 @@ bool ReadFileOrSay(const Text& path, Text& bytes) {
     return false;
 }
 
+// True when the program reads the file; false after the finding that says it refuses it.
+bool SayRefused(const Text& path, const MenuSource& source) {
+    if (source.read) {
+        return true;
+    }
+    for (const Diagnostic& diagnostic : CheckMenuSource(source, CheckOptions{})) {
+        PrintOut(FormatDiagnostic(ShownName(path), diagnostic, false));
+    }
+    return false;
+}
+
 int CheckFiles(const Options& options) {
     int status = 0;
     for (const Text& path : options.files) {
@@ -153,7 +165,8 @@ int CheckFiles(const Options& options) {
         }
         CheckOptions checkOptions;
         checkOptions.all = options.all;
-        const std::vector<Diagnostic> found = CheckMenuSource(ReadMenuSource(bytes), checkOptions);
+        const std::vector<Diagnostic> found =
+            CheckMenuSource(ReadMenuSource(std::move(bytes)), checkOptions);
         Text out;
         for (const Diagnostic& diagnostic : found) {
             if (!options.quiet || RowOf(diagnostic.check).severity != Severity::Note) {
@@ -174,7 +187,12 @@ int ShowTrees(const Options& options) {
             status = 2;
             continue;
         }
-        PrintOut(MenuTreeText(ReadMenuSource(bytes), ShownName(path), path, FindProgramFromHere));
+        const MenuSource source = ReadMenuSource(std::move(bytes));
+        if (!SayRefused(path, source)) {
+            status = 2;
+            continue;
+        }
+        PrintOut(MenuTreeText(source, ShownName(path), path, FindProgramFromHere));
     }
     return status;
 }
@@ -208,7 +226,10 @@ int ShowKeys(const Options& options) {
     int lineNumber = 0;
     Text bytes;
     if (SplitFileAndLine(options.keys, path, lineNumber, bytes)) {
-        const MenuSource source = ReadMenuSource(bytes);
+        const MenuSource source = ReadMenuSource(std::move(bytes));
+        if (!SayRefused(path, source)) {
+            return 2;
+        }
         bool found = false;
         for (size_t i = 0; i < source.lines.size() && !found; ++i) {
             if (PositionInLine(source, i, 0).line != lineNumber) {
@@ -265,7 +286,7 @@ int ExplainLinuxWhich(const Options& options) {
     }
     MenuFileSystem files;
     files.pathSize = MenuPathSize;
-    files.canOpen = CanOpenMenuFile;
+    files.readFile = ReadMenuFileAsProgram;
     const MenuChoiceReport report =
         ExplainLinuxMenuChoice(options.which, options.windowClass, dir, files);
     PrintOut(report.text);
@@ -285,7 +306,7 @@ int ExplainWhich(const Options& options, const char* argv0) {
     }
     MenuFileSystem files;
     files.pathSize = MenuPathSize;
-    files.canOpen = CanOpenMenuFile;
+    files.readFile = ReadMenuFileAsProgram;
     const MenuChoiceReport report = ExplainMenuChoice(options.which, dir, files);
     PrintOut(report.text);
     return report.read ? 0 : 2;

@@ -1,7 +1,10 @@
 #include "check/which_file.h"
 
+#include <string>
+
 #include "launcher/linux_menu_names.h"
 #include "launcher/menu_choice.h"
+#include "menu/line_reader.h"
 
 namespace {
 
@@ -17,11 +20,20 @@ Text SizeInWords(int64_t size) {
 
 // The last line of a report: what the program does with the file it takes.
 void SayWhatIsRead(const Text& path, const MenuFileSystem& files, MenuChoiceReport& report) {
-    report.read = files.canOpen(path);
-    if (report.read) {
-        report.text += "reads " + path + "\n";
-    } else {
-        report.text += path + " cannot be opened: the program shows \"File Not Found Error\"\n";
+    const MenuFileRead read = files.readFile(path);
+    report.read = read == MenuFileRead::Read;
+    switch (read) {
+        case MenuFileRead::Read:
+            report.text += "reads " + path + "\n";
+            break;
+        case MenuFileRead::CannotOpen:
+            report.text += path + " cannot be opened: the program shows \"File Not Found Error\"\n";
+            break;
+        case MenuFileRead::TooLarge:
+            report.text += path + " is larger than the " +
+                           std::to_string(kMenuFileSizeLimit >> 20) +
+                           " MiB the program reads: it shows \"File Not Found Error\"\n";
+            break;
     }
 }
 

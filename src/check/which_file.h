@@ -6,10 +6,13 @@
 
 #include "text/text.h"
 
+// What the program's reading makes of a menu file.
+enum class MenuFileRead { Read, CannotOpen, TooLarge };
+
 // What the explanation asks of the file system.
 struct MenuFileSystem {
-    std::function<int64_t(const Text& path)> pathSize;  // QueryPathSize's answer
-    std::function<bool(const Text& path)> canOpen;      // the file opens for reading
+    std::function<int64_t(const Text& path)> pathSize;       // QueryPathSize's answer
+    std::function<MenuFileRead(const Text& path)> readFile;  // the program's reading of it
 };
 
 struct MenuChoiceReport {
@@ -21,6 +24,8 @@ struct MenuChoiceReport {
 //   application name "my": the file name "My.Editor.exe" up to its first '.', lowercased
 //   /opt/qp/my.pop: does not exist, so the default menu file is used
 //   reads /opt/qp/default.pop
+// A file the program refuses, for its size or because it cannot be opened, ends in "the
+// program shows "File Not Found Error"".
 MenuChoiceReport ExplainMenuChoice(const Text& imagePath, const Text& programDir,
                                    const MenuFileSystem& files);
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <utility>
 
-namespace {
-
 const char kSeparatorLine[] = "---";
+
+namespace {
 
 bool HasByteAboveAscii(const Text& text) {
     for (const char byte : text) {

@@ -14,6 +14,9 @@ using MenuLineList = std::vector<Text>;
 
 enum class MenuLineKind { Separator, SubmenuOpen, SubmenuClose, Item };
 
+// The one line that is a separator, byte for byte: "---".
+extern const char kSeparatorLine[];
+
 struct MenuLineParts {
     MenuLineKind kind = MenuLineKind::Item;
     Text text;  // SubmenuOpen: the submenu's title; Item: its label; otherwise empty

@@ -7,12 +7,14 @@ LabelParts ParseMenuLabel(const Text& label) {
     for (size_t i = 0; i < label.size(); ++i) {
         if (label[i] == '&') {
             if (i + 1 == label.size()) {
-                break;  // a lone '&' at the end is not shown
+                parts.EndsInLoneMark = true;  // a lone '&' at the end is not shown
+                break;
             }
             ++i;
             if (label[i] != '&' && parts.AccessKeySize == 0) {
                 char32_t ignored = 0;
                 parts.AccessKey = parts.Shown.size();
+                parts.AccessKeyInLabel = i;
                 parts.AccessKeySize = static_cast<size_t>(DecodeUtf8(label, i, ignored));
             }
         }

@@ -9,12 +9,16 @@
 // character the access key (the first such character only; a later one is shown plain); a
 // '&' that ends the label is not shown. `AccessKey` is the byte index of the access key's
 // first byte in `Shown` and `AccessKeySize` its length in bytes (a whole UTF-8 character);
-// AccessKeySize 0: none.
-// "&File" -> ("File", 0, 1); "Salt && &pepper" -> ("Salt & pepper", 7, 1); "Tail&" -> ("Tail")
+// AccessKeySize 0: none. `AccessKeyInLabel` is the byte index of the same character in the
+// label itself; `EndsInLoneMark` says the label ends in a '&' that marks nothing.
+// "&File" -> ("File", 0, 1, in label 1); "Salt && &pepper" -> ("Salt & pepper", 7, 1, in
+// label 9); "Tail&" -> ("Tail", ends in a lone mark)
 struct LabelParts {
     Text Shown;
     size_t AccessKey = 0;
     size_t AccessKeySize = 0;
+    size_t AccessKeyInLabel = 0;
+    bool EndsInLoneMark = false;
 };
 LabelParts ParseMenuLabel(const Text& label);
 

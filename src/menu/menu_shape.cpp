@@ -17,10 +17,14 @@ struct SubmenuStack {
 
 // Lines -> steps, one per entry appended; the positions of all lines count as identifiers.
 // {">Phrases", "Greeting=hi", "---", "<", "pop-edit"} ->
-//   {Submenu menu 0 "Phrases"} {Item menu 1 id 2 "Greeting"} {Separator menu 1}
-//   {Item menu 0 id 5 "pop-edit"}
-std::vector<MenuStep> ShapePopupMenu(const MenuLineList& lines) {
+//   {Submenu menu 0 "Phrases" line 1} {Item menu 1 id 2 "Greeting" line 2}
+//   {Separator menu 1 line 3} {Item menu 0 id 5 "pop-edit" line 5}
+std::vector<MenuStep> ShapePopupMenu(const MenuLineList& lines, std::vector<int>* menuAfterLine) {
     std::vector<MenuStep> steps;
+    if (menuAfterLine != nullptr) {
+        menuAfterLine->clear();
+        menuAfterLine->reserve(lines.size());
+    }
     SubmenuStack stack;
     int currentMenu = 0;
     int menusMade = 1;  // the top-level popup menu is menu 0
@@ -30,6 +34,7 @@ std::vector<MenuStep> ShapePopupMenu(const MenuLineList& lines) {
         const MenuLineParts parts = ClassifyMenuLine(line);
         MenuStep step;
         step.menu = currentMenu;
+        step.line = position;
         switch (parts.kind) {
             case MenuLineKind::Separator:
                 step.kind = MenuStepKind::Separator;
@@ -59,6 +64,9 @@ std::vector<MenuStep> ShapePopupMenu(const MenuLineList& lines) {
                 step.text = parts.text;
                 steps.push_back(step);
                 break;
+        }
+        if (menuAfterLine != nullptr) {
+            menuAfterLine->push_back(currentMenu);
         }
     }
     return steps;

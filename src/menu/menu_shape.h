@@ -18,11 +18,18 @@ struct MenuStep {
     int menu = 0;       // the menu that receives the entry
     int commandId = 0;  // Item: the line's position in the menu lines
     Text text;          // Item: its label; Submenu: the submenu's title
+    int line = 0;       // the position of the menu line that made the step (an Item's commandId)
 
     bool operator==(const MenuStep& other) const {
         return kind == other.kind && menu == other.menu && commandId == other.commandId &&
-               text == other.text;
+               text == other.text && line == other.line;
     }
 };
 
-std::vector<MenuStep> ShapePopupMenu(const MenuLineList& lines);
+// The steps that build the popup menu of `lines`, in order. With `menuAfterLine`, also the
+// menu that is current after each line (where an entry on the next line would go), one
+// number per line: what a line did to the nesting, even when it made no step.
+// {">A", "x=1", "<", "<"} -> {Submenu menu 0 "A" line 1} {Item menu 1 id 2 "x" line 2};
+//     menuAfterLine {1, 1, 0, 0}
+std::vector<MenuStep> ShapePopupMenu(const MenuLineList& lines,
+                                     std::vector<int>* menuAfterLine = nullptr);

@@ -3,6 +3,7 @@
 // layouts, the rendering of findings).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <random>
@@ -12,6 +13,7 @@
 #include "actions/key_script.h"
 #include "actions/virtual_keys.h"
 #include "check/builtin_layouts.h"
+#include "check/console.h"
 #include "check/diagnostics.h"
 #include "check/menu_check.h"
 #include "check/menu_source.h"
@@ -62,10 +64,54 @@ KeyLayout PlainKeys() {
     return VirtualKeyLayout(lookups);
 }
 
-// The checker finds tokens with SplitKeyScript; the program types with TranslateKeyScript.
-// Translated piece by piece, the pieces must give the program's events for the whole script
-// (over a layout where no state carries from one piece to the next).
-TEST(SplitKeyScript, PiecesTranslateAsTheWholeScriptDoes) {
+// The pieces of a script, in words: kind, the piece's text and its column.
+Text DescribePieces(const Text& script) {
+    const char* kinds[] = {"chars", "token", "unknown", "unclosed"};
+    Text described;
+    KeyScriptScan scan;
+    KeyScriptPiece piece;
+    while (NextKeyScriptPiece(script, scan, piece)) {
+        described += Text(described.empty() ? "" : " ") + kinds[static_cast<int>(piece.Kind)] +
+                     "(" + script.substr(piece.Start, piece.Size) + ")@" +
+                     std::to_string(piece.Column);
+        if (piece.Kind == KeyScriptPieceKind::Token) {
+            described += "=" + KeyTokenNames()[static_cast<size_t>(piece.Token)];
+        }
+    }
+    return described;
+}
+
+TEST(NextKeyScriptPiece, ReadsTokensAndCharactersWithTheirColumns) {
+    struct Case {
+        const char* label;
+        Text script;
+        Text pieces;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"plain", "ab", "chars(ab)@0"},
+        {"each kind", "ab{ENTER}{x}{b",
+         "chars(ab)@0 token({ENTER})@2=ENTER unknown({x})@9 unclosed({b)@12"},
+        {"columns count characters", "\xC3\xA9\xE2\x82\xAC{TAB}",
+         "chars(\xC3\xA9\xE2\x82\xAC)@0 token({TAB})@2=TAB"},
+        {"an invalid byte is one column", "\xFF{TAB}", "chars(\xFF)@0 token({TAB})@1=TAB"},
+        {"a token runs to the next brace", "{x{ENTER}y}z", "unknown({x{ENTER})@0 chars(y}z)@9"},
+        {"the empty token", "a{}b", "chars(a)@0 unknown({})@1 chars(b)@3"},
+        {"a close brace alone is a character", "}{TAB}", "chars(})@0 token({TAB})@1=TAB"},
+        {"after an unclosed brace, no more tokens", "{ENTER}{a{",
+         "token({ENTER})@0=ENTER unclosed({a{)@7"},
+        {"case counts", "{Enter}{Ctrl}", "unknown({Enter})@0 token({Ctrl})@7=Ctrl"},
+        {"longer than any token", "{CONTROLDOWNX}", "unknown({CONTROLDOWNX})@0"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DescribePieces(c.script), c.pieces) << c.label;
+    }
+}
+
+// The checker reads a script's pieces; the program types with TranslateKeyScript. Translated
+// piece by piece, the pieces must give the program's events for the whole script (over a
+// layout where no state carries from one piece to the next).
+TEST(NextKeyScriptPiece, PiecesTranslateAsTheWholeScriptDoes) {
     std::vector<Text> scripts = {
         "",        "a{ENTER}b",    "{Enter}x",       "{}",       "a{b", "{{TAB}}",
         "}{TAB}{", "{x{ENTER}y}z", "\xC3\xA9{Ctrl}", "{ENTER}{",
@@ -82,9 +128,11 @@ TEST(SplitKeyScript, PiecesTranslateAsTheWholeScriptDoes) {
     }
     for (const Text& script : scripts) {
         std::vector<KeyEvent> pieced;
-        for (const ScriptPiece& piece : SplitKeyScript(script)) {
+        KeyScriptScan scan;
+        KeyScriptPiece piece;
+        while (NextKeyScriptPiece(script, scan, piece)) {
             const std::vector<KeyEvent> events =
-                TranslateKeyScript(script.substr(piece.start, piece.size), PlainKeys());
+                TranslateKeyScript(script.substr(piece.Start, piece.Size), PlainKeys());
             pieced.insert(pieced.end(), events.begin(), events.end());
         }
         EXPECT_EQ(pieced, TranslateKeyScript(script, PlainKeys())) << "script \"" << script << "\"";
@@ -123,7 +171,11 @@ TEST(PositionInLine, CountsEditorLinesAndCharacters) {
 TEST(AnalyzeMenuStructure, ReadsTheProgramsShapeBack) {
     const MenuStructure structure =
         AnalyzeMenuStructure({">A", "x=1", ">B", "<", "---", "<", "<", "y=2"});
-    EXPECT_EQ(structure.menuBefore, (std::vector<int>{0, 1, 1, 2, 1, 1, 0, 0}));
+    std::vector<int> before;
+    for (size_t i = 0; i < 8; ++i) {
+        before.push_back(structure.MenuBefore(i));
+    }
+    EXPECT_EQ(before, (std::vector<int>{0, 1, 1, 2, 1, 1, 0, 0}));
     EXPECT_EQ(structure.menuAfter, (std::vector<int>{1, 1, 2, 1, 1, 0, 0, 0}));
     ASSERT_EQ(structure.menus.size(), 3u);
     EXPECT_EQ(structure.menus[1].openLine, 0);
@@ -132,7 +184,11 @@ TEST(AnalyzeMenuStructure, ReadsTheProgramsShapeBack) {
     EXPECT_EQ(structure.menus[2].depth, 2);
     EXPECT_EQ(structure.menus[2].entries, 0);
     // Steps: Submenu A, Item x, Submenu B, Separator, Item y: each names the line it came from.
-    EXPECT_EQ(structure.stepLine, (std::vector<int>{0, 1, 2, 4, 7}));
+    std::vector<int> stepLines;
+    for (const MenuStep& step : structure.steps) {
+        stepLines.push_back(step.line);
+    }
+    EXPECT_EQ(stepLines, (std::vector<int>{1, 2, 3, 5, 8}));
 }
 
 TEST(AnalyzeMenuStructure, AnOpenLineBeyondTheLimitMakesNoMenu) {
@@ -144,28 +200,47 @@ TEST(AnalyzeMenuStructure, AnOpenLineBeyondTheLimitMakesNoMenu) {
     const MenuStructure structure = AnalyzeMenuStructure(lines);
     const size_t last = static_cast<size_t>(kSubmenuStackSize);
     EXPECT_EQ(structure.menus.size(), last + 1);
-    EXPECT_EQ(structure.menuAfter[last], structure.menuBefore[last]);
+    EXPECT_EQ(structure.menuAfter[last], structure.MenuBefore(last));
     EXPECT_EQ(structure.menuAfter.back(), kSubmenuStackSize);
 }
 
+// The whole report, each fact in its place: which file was looked at, why the program went
+// on to the default one or not, and what it reads in the end.
 TEST(ExplainMenuChoice, FollowsTheProgramsFallback) {
+    const Text name =
+        "application name \"my\": the file name \"My.Editor.exe\" up to its first "
+        "'.', lowercased\n";
     struct Case {
         const char* label;
-        std::map<Text, int64_t> sizes;  // missing: -1
+        std::map<Text, int64_t> sizes;  // missing: -1; the program refuses a size above 100
         bool read;
-        Text lastLine;
+        Text report;  // after the application name
     };
     const Case cases[] = {
-        {"its own file", {{"d/my.pop", 10}, {"d/default.pop", 5}}, true, "reads d/my.pop"},
-        {"the default file", {{"d/default.pop", 5}}, true, "reads d/default.pop"},
+        {"its own file",
+         {{"d/my.pop", 10}, {"d/default.pop", 5}},
+         true,
+         "d/my.pop: exists\nreads d/my.pop\n"},
+        {"the default file",
+         {{"d/default.pop", 5}},
+         true,
+         "d/my.pop: does not exist, so the default menu file is used\nd/default.pop: exists\n"
+         "reads d/default.pop\n"},
         {"neither",
          {},
          false,
-         "d/default.pop cannot be opened: the program shows \"File Not Found Error\""},
+         "d/my.pop: does not exist, so the default menu file is used\nd/default.pop: does not "
+         "exist\nd/default.pop cannot be opened: the program shows \"File Not Found Error\"\n"},
         {"a folder of that name does not fall back",
          {{"d/my.pop", -2}, {"d/default.pop", 5}},
          false,
-         "d/my.pop cannot be opened: the program shows \"File Not Found Error\""},
+         "d/my.pop: is a directory\nd/my.pop cannot be opened: the program shows \"File Not "
+         "Found Error\"\n"},
+        {"a file the program refuses for its size does not fall back",
+         {{"d/my.pop", 1000}, {"d/default.pop", 5}},
+         false,
+         "d/my.pop: exists\nd/my.pop is larger than the 16 MiB the program reads: it shows "
+         "\"File Not Found Error\"\n"},
     };
     for (const Case& c : cases) {
         MenuFileSystem files;
@@ -173,16 +248,17 @@ TEST(ExplainMenuChoice, FollowsTheProgramsFallback) {
             const auto found = c.sizes.find(path);
             return found == c.sizes.end() ? int64_t{-1} : found->second;
         };
-        files.canOpen = [&c](const Text& path) {
+        files.readFile = [&c](const Text& path) {
             const auto found = c.sizes.find(path);
-            return found != c.sizes.end() && found->second >= 0;
+            if (found == c.sizes.end() || found->second < 0) {
+                return MenuFileRead::CannotOpen;
+            }
+            return found->second > 100 ? MenuFileRead::TooLarge : MenuFileRead::Read;
         };
         const MenuChoiceReport report =
             ExplainMenuChoice("\\device\\harddiskvolume2\\apps\\My.Editor.exe", "d/", files);
         EXPECT_EQ(report.read, c.read) << c.label;
-        const Text text = report.text.substr(0, report.text.size() - 1);
-        EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine) << c.label;
-        EXPECT_NE(report.text.find("application name \"my\""), Text::npos) << c.label;
+        EXPECT_EQ(report.text, name + c.report) << c.label;
     }
 }
 
@@ -218,8 +294,9 @@ TEST(BuiltInKeyLayout, AnswersAsWindowsLayoutsDo) {
         uint16_t scan;
     };
     const ScanCase scans[] = {
-        {"us", 'A', 0x1E}, {"de", 'Z', 0x15},  {"de", 'Y', 0x2C},  {"fr", 'A', 0x10},
-        {"fr", 'M', 0x27}, {"us", 0x0D, 0x1C}, {"us", 0x25, 0x4B}, {"us", 0xFF, 0},
+        {"us", 'A', 0x1E},  {"de", 'Z', 0x15},  {"de", 'Y', 0x2C},  {"fr", 'A', 0x10},
+        {"fr", 'M', 0x27},  {"us", 0x0D, 0x1C}, {"us", 0x25, 0x4B}, {"us", 0xFF, 0},
+        {"us", 0x2C, 0x37},  // Print Screen as the program sends it, not the SysRq code 0x54
     };
     for (const ScanCase& c : scans) {
         KeyLayout layout;
@@ -415,6 +492,56 @@ TEST(CheckMenuSource, OutputGrowsWithTheFileNotItsSquare) {
             EXPECT_LE(printed, 64 * c.bytes.size()) << c.label << (all ? ", --all" : "");
         }
     }
+}
+
+// The checker refuses exactly what the program's own reading refuses, and says so.
+TEST(CheckMenuSource, RefusesWhatTheProgramRefuses) {
+    struct Case {
+        const char* label;
+        size_t size;
+    };
+    const Case cases[] = {
+        {"at the limit", kMenuFileSizeLimit},
+        {"one byte beyond", kMenuFileSizeLimit + 1},
+    };
+    for (const Case& c : cases) {
+        const Text bytes(c.size, 'a');
+        MemoryBlocks memory{bytes.data(), bytes.size(), 0};
+        LineReader reader = LineReaderOverMemory(memory);
+        MenuLineList lines;
+        const bool programReads = ReadMenuLinesWithinLimit(reader, bytes.size(), lines);
+
+        const MenuSource source = ReadMenuSource(bytes);
+        EXPECT_EQ(source.read, programReads) << c.label;
+        EXPECT_EQ(source.lines, lines) << c.label;
+        const std::vector<Diagnostic> found = CheckMenuSource(source, CheckOptions{});
+        const bool refused = !found.empty() && found[0].check == Check::FileTooLarge;
+        EXPECT_EQ(refused, !programReads) << c.label;
+        EXPECT_EQ(ExitStatusOf(found), programReads ? 0 : 2) << c.label;
+    }
+}
+
+// popcheck --which reads a menu file as the program does: one beyond the limit is refused.
+TEST(ReadMenuFileAsProgram, RefusesAFileBeyondTheLimit) {
+    const Text path = testing::TempDir() + "qp_check_size.pop";
+    struct Case {
+        const char* label;
+        size_t size;
+        MenuFileRead read;
+    };
+    const Case cases[] = {
+        {"at the limit", kMenuFileSizeLimit, MenuFileRead::Read},
+        {"one byte beyond", kMenuFileSizeLimit + 1, MenuFileRead::TooLarge},
+    };
+    for (const Case& c : cases) {
+        {
+            std::ofstream file(path, std::ios::binary);
+            file << Text(c.size, 'a');
+        }
+        EXPECT_EQ(ReadMenuFileAsProgram(path), c.read) << c.label;
+    }
+    std::remove(path.c_str());
+    EXPECT_EQ(ReadMenuFileAsProgram(path), MenuFileRead::CannotOpen);
 }
 
 }  // namespace

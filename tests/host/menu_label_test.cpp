@@ -43,6 +43,32 @@ TEST(ParseMenuLabel, FindsTheShownTextAndTheFirstAccessKey) {
     }
 }
 
+// Where the key stands in the label itself, and a '&' left over at the end: what a checker
+// points at.
+TEST(ParseMenuLabel, SaysWhereTheKeyStandsAndWhetherAMarkIsLeftOver) {
+    const struct {
+        const char* label;
+        Text text;
+        size_t keyInLabel;  // checked when the label has a key
+        bool endsInLoneMark;
+    } rows[] = {
+        {"leading key", "&File", 1, false},
+        {"after a doubled mark", "Salt && &pepper", 9, false},
+        {"three marks", "&&&x", 3, false},
+        {"a lone mark at the end", "Salt &", 0, true},
+        {"a doubled mark at the end", "a&&", 0, false},
+        {"a doubled and a lone one", "&&&", 0, true},
+        {"a key, then a lone mark", "&a b&", 1, true},
+    };
+    for (const auto& row : rows) {
+        const LabelParts parts = ParseMenuLabel(row.text);
+        if (parts.AccessKeySize != 0) {
+            EXPECT_EQ(parts.AccessKeyInLabel, row.keyInLabel) << row.label;
+        }
+        EXPECT_EQ(parts.EndsInLoneMark, row.endsInLoneMark) << row.label;
+    }
+}
+
 TEST(GtkMnemonicOfLabel, MarksTheAccessKeyAndKeepsUnderscoresVisible) {
     const struct {
         const char* label;

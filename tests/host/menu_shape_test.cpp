@@ -9,7 +9,7 @@
 void PrintTo(const MenuStep& step, std::ostream* out) {
     const char* kinds[] = {"Item", "Separator", "Submenu"};
     *out << kinds[static_cast<int>(step.kind)] << "(menu " << step.menu << ", id " << step.commandId
-         << ", \"" << step.text << "\")";
+         << ", \"" << step.text << "\", line " << step.line << ")";
 }
 
 namespace {
@@ -20,20 +20,23 @@ MenuStep Item(int menu, int commandId, const Text& label) {
     step.menu = menu;
     step.commandId = commandId;
     step.text = label;
+    step.line = commandId;
     return step;
 }
 
-MenuStep Separator(int menu) {
+MenuStep Separator(int menu, int line) {
     MenuStep step;
     step.kind = MenuStepKind::Separator;
     step.menu = menu;
+    step.line = line;
     return step;
 }
 
-MenuStep Submenu(int menu, const Text& title) {
+MenuStep Submenu(int menu, int line, const Text& title) {
     MenuStep step;
     step.kind = MenuStepKind::Submenu;
     step.menu = menu;
+    step.line = line;
     step.text = title;
     return step;
 }
@@ -44,7 +47,7 @@ TEST(ShapePopupMenu, ExampleFileGivesIdentifiersWithGaps) {
     const MenuLineList lines = {
         ">Phrases", "Greeting=hello{ENTER}", "---", "Sign-off=Best regards", "<", "pop-edit"};
     EXPECT_EQ(ShapePopupMenu(lines),
-              (Steps{Submenu(0, "Phrases"), Item(1, 2, "Greeting"), Separator(1),
+              (Steps{Submenu(0, 1, "Phrases"), Item(1, 2, "Greeting"), Separator(1, 3),
                      Item(1, 4, "Sign-off"), Item(0, 6, "pop-edit")}));
 }
 
@@ -55,28 +58,29 @@ TEST(ShapePopupMenu, NestingAndStrayLines) {
         Steps steps;
     } cases[] = {
         {"empty file", {}, {}},
-        {"separators only", {"---", "---"}, {Separator(0), Separator(0)}},
+        {"separators only", {"---", "---"}, {Separator(0, 1), Separator(0, 2)}},
         {"close line at the top level does nothing",
          {"<", "a=1", ">S", "b=2", "<", "<x", "c=3"},
-         {Item(0, 2, "a"), Submenu(0, "S"), Item(1, 4, "b"), Item(0, 7, "c")}},
+         {Item(0, 2, "a"), Submenu(0, 3, "S"), Item(1, 4, "b"), Item(0, 7, "c")}},
         {"opened and closed at once: an empty submenu",
          {">Empty", "<", "a"},
-         {Submenu(0, "Empty"), Item(0, 3, "a")}},
+         {Submenu(0, 1, "Empty"), Item(0, 3, "a")}},
         {"never closed: every later entry stays inside",
          {"a", ">S", "b", "---", "c"},
-         {Item(0, 1, "a"), Submenu(0, "S"), Item(1, 3, "b"), Separator(1), Item(1, 5, "c")}},
+         {Item(0, 1, "a"), Submenu(0, 2, "S"), Item(1, 3, "b"), Separator(1, 4), Item(1, 5, "c")}},
         {"submenus nest and each close returns one level",
          {">A", ">B", "b=1", "<", "a=2", ">C", "c", "<", "<", "top"},
-         {Submenu(0, "A"), Submenu(1, "B"), Item(2, 3, "b"), Item(1, 5, "a"), Submenu(1, "C"),
-          Item(3, 7, "c"), Item(0, 10, "top")}},
+         {Submenu(0, 1, "A"), Submenu(1, 2, "B"), Item(2, 3, "b"), Item(1, 5, "a"),
+          Submenu(1, 6, "C"), Item(3, 7, "c"), Item(0, 10, "top")}},
         {"menus are numbered in the order they are made, siblings too",
          {">A", "<", ">B", "x", "<", ">C", "y"},
-         {Submenu(0, "A"), Submenu(0, "B"), Item(2, 4, "x"), Submenu(0, "C"), Item(3, 7, "y")}},
+         {Submenu(0, 1, "A"), Submenu(0, 3, "B"), Item(2, 4, "x"), Submenu(0, 6, "C"),
+          Item(3, 7, "y")}},
         {"same label twice: two entries", {"Go=1", "Go=2"}, {Item(0, 1, "Go"), Item(0, 2, "Go")}},
         {"texts as they stand, an empty title and an empty label included",
          {">", "&File=x", "=y", "\t", ">&Sub menu"},
-         {Submenu(0, ""), Item(1, 2, "&File"), Item(1, 3, ""), Item(1, 4, "\t"),
-          Submenu(1, "&Sub menu")}},
+         {Submenu(0, 1, ""), Item(1, 2, "&File"), Item(1, 3, ""), Item(1, 4, "\t"),
+          Submenu(1, 5, "&Sub menu")}},
         {"kinds are exact: near-separators are items",
          {"----", "--- x", "-- -"},
          {Item(0, 1, "----"), Item(0, 2, "--- x"), Item(0, 3, "-- -")}},
@@ -99,7 +103,7 @@ MenuLineList OpenLevels(int count) {
 Steps OpenedLevels(int count) {
     Steps steps;
     for (int i = 1; i <= count; ++i) {
-        steps.push_back(Submenu(i - 1, "L" + std::to_string(i)));
+        steps.push_back(Submenu(i - 1, i, "L" + std::to_string(i)));
     }
     return steps;
 }
@@ -135,9 +139,9 @@ TEST(ShapePopupMenu, OpenLinesBeyondSixtyFourMakeNothingAndSwallowTheirCloseLine
                                   ">Again",  // 74: room again: menu 65 inside L63
                                   "e",       // 75
                               });
-    steps.insert(steps.end(),
-                 {Item(full, 66, "a"), Item(full, 69, "b"), Item(full, 71, "c"),
-                  Item(full - 1, 73, "d"), Submenu(full - 1, "Again"), Item(full + 1, 75, "e")});
+    steps.insert(steps.end(), {Item(full, 66, "a"), Item(full, 69, "b"), Item(full, 71, "c"),
+                               Item(full - 1, 73, "d"), Submenu(full - 1, 74, "Again"),
+                               Item(full + 1, 75, "e")});
     EXPECT_EQ(ShapePopupMenu(lines), steps);
 }
 
@@ -147,6 +151,36 @@ TEST(ShapePopupMenu, OverflowThatIsNeverClosedKeepsEveryLaterEntryInside) {
     Steps steps = OpenedLevels(kSubmenuStackSize);
     steps.push_back(Item(kSubmenuStackSize, kSubmenuStackSize + 4, "x"));
     EXPECT_EQ(ShapePopupMenu(lines), steps);
+}
+
+// The menu current after each line: what each kind of line did to the nesting, even the
+// lines that make no step.
+TEST(ShapePopupMenu, SaysWhichMenuIsCurrentAfterEachLine) {
+    const struct {
+        const char* what;
+        MenuLineList lines;
+        std::vector<int> menuAfter;
+    } cases[] = {
+        {"empty file", {}, {}},
+        {"open, entry, close", {">A", "x", "<"}, {1, 1, 0}},
+        {"a close at the top level changes nothing", {"<", "x"}, {0, 0}},
+        {"siblings get menus of their own", {">A", "<", ">B", "<"}, {1, 0, 2, 0}},
+        {"nested", {">A", ">B", "<", "---", "<"}, {1, 2, 1, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int> menuAfter = {99};  // replaced, not appended to
+        ShapePopupMenu(c.lines, &menuAfter);
+        EXPECT_EQ(menuAfter, c.menuAfter);
+    }
+    // Beyond the limit an open line and its close line leave the innermost menu current.
+    MenuLineList deep = OpenLevels(kSubmenuStackSize + 1);
+    deep.push_back("<");
+    std::vector<int> menuAfter;
+    ShapePopupMenu(deep, &menuAfter);
+    ASSERT_EQ(menuAfter.size(), deep.size());
+    EXPECT_EQ(menuAfter[kSubmenuStackSize], kSubmenuStackSize);
+    EXPECT_EQ(menuAfter.back(), kSubmenuStackSize);
 }
 
 }  // namespace

@@ -537,9 +537,13 @@ TEST(ScanCodeOfKey, GivesTheScanCodesOfTheLayoutsKeys) {
         {"right Alt", VK_RMENU, 0x38},
         {"Caps Lock", VK_CAPITAL, 0x3A},
     };
+    const KeyLayout keys = KeyLayoutOf(layout);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(ScanCodeOfKey(layout, c.keyCode), c.expected);
+        EXPECT_EQ(keys.ScanOfCode(c.keyCode).ScanCode, c.expected);
+        if (c.keyCode != VK_SNAPSHOT) {
+            EXPECT_EQ(ScanCodeOfKey(layout, c.keyCode), c.expected);
+        }
     }
 }
 
