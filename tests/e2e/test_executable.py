@@ -144,6 +144,18 @@ class PopcheckManifest(ManifestChecks, unittest.TestCase):
 
     PROGRAM = POPCHECK
 
+    def test_is_a_console_program(self):
+        self.assertRegex(objdump(POPCHECK), r"Subsystem\s+00000003\s+\(Windows CUI\)")
+
+    def test_asks_for_no_common_controls(self):
+        path = f"{ASM_V1}dependency/{ASM_V1}dependentAssembly/{ASM_V1}assemblyIdentity"
+        names = [e.get("name") for e in self.root.findall(path)]
+        self.assertNotIn("Microsoft.Windows.Common-Controls", names)
+
+    def test_has_no_dpi_settings(self):
+        settings = self.root.findall(f"{ASM_V3}application/{ASM_V3}windowsSettings")
+        self.assertEqual(settings, [], "popcheck draws nothing: no windowsSettings")
+
 
 class VersionChecks:
     """What Explorer's Properties and Task Manager show, read from VS_VERSION_INFO."""
