@@ -129,6 +129,57 @@ const PhysicalKey kFrKeys[] = {
     {0x35, 0xDF, '!', U'\u00A7', 0},
 };
 
+// Russian (ЙЦУКЕН): Cyrillic letters on the letter keys and no Latin letter at all.
+const PhysicalKey kRuKeys[] = {
+    {0x29, 0xC0, U'\u0451', U'\u0401', 0},
+    {0x10, 'Q', U'\u0439', U'\u0419', 0},
+    {0x11, 'W', U'\u0446', U'\u0426', 0},
+    {0x12, 'E', U'\u0443', U'\u0423', 0},
+    {0x13, 'R', U'\u043A', U'\u041A', 0},
+    {0x14, 'T', U'\u0435', U'\u0415', 0},
+    {0x15, 'Y', U'\u043D', U'\u041D', 0},
+    {0x16, 'U', U'\u0433', U'\u0413', 0},
+    {0x17, 'I', U'\u0448', U'\u0428', 0},
+    {0x18, 'O', U'\u0449', U'\u0429', 0},
+    {0x19, 'P', U'\u0437', U'\u0417', 0},
+    {0x1A, 0xDB, U'\u0445', U'\u0425', 0},
+    {0x1B, 0xDD, U'\u044A', U'\u042A', 0},
+    {0x1E, 'A', U'\u0444', U'\u0424', 0},
+    {0x1F, 'S', U'\u044B', U'\u042B', 0},
+    {0x20, 'D', U'\u0432', U'\u0412', 0},
+    {0x21, 'F', U'\u0430', U'\u0410', 0},
+    {0x22, 'G', U'\u043F', U'\u041F', 0},
+    {0x23, 'H', U'\u0440', U'\u0420', 0},
+    {0x24, 'J', U'\u043E', U'\u041E', 0},
+    {0x25, 'K', U'\u043B', U'\u041B', 0},
+    {0x26, 'L', U'\u0434', U'\u0414', 0},
+    {0x27, 0xBA, U'\u0436', U'\u0416', 0},
+    {0x28, 0xDE, U'\u044D', U'\u042D', 0},
+    {0x2C, 'Z', U'\u044F', U'\u042F', 0},
+    {0x2D, 'X', U'\u0447', U'\u0427', 0},
+    {0x2E, 'C', U'\u0441', U'\u0421', 0},
+    {0x2F, 'V', U'\u043C', U'\u041C', 0},
+    {0x30, 'B', U'\u0438', U'\u0418', 0},
+    {0x31, 'N', U'\u0442', U'\u0422', 0},
+    {0x32, 'M', U'\u044C', U'\u042C', 0},
+    {0x33, 0xBC, U'\u0431', U'\u0411', 0},
+    {0x34, 0xBE, U'\u044E', U'\u042E', 0},
+    {0x02, '1', '1', '!', 0},
+    {0x03, '2', '2', '"', 0},
+    {0x04, '3', '3', U'\u2116', 0},
+    {0x05, '4', '4', ';', 0},
+    {0x06, '5', '5', '%', 0},
+    {0x07, '6', '6', ':', 0},
+    {0x08, '7', '7', '?', 0},
+    {0x09, '8', '8', '*', 0},
+    {0x0A, '9', '9', '(', 0},
+    {0x0B, '0', '0', ')', 0},
+    {0x0C, 0xBD, '-', '_', 0},
+    {0x0D, 0xBB, '=', '+', 0},
+    {0x2B, 0xDC, '\\', '/', 0},
+    {0x35, 0xBF, '.', ',', 0},
+};
+
 struct LayoutTable {
     const char* name;
     const PhysicalKey* keys;
@@ -139,6 +190,7 @@ const LayoutTable kLayouts[] = {
     {"us", kUsKeys, sizeof kUsKeys / sizeof kUsKeys[0]},
     {"de", kDeKeys, sizeof kDeKeys / sizeof kDeKeys[0]},
     {"fr", kFrKeys, sizeof kFrKeys / sizeof kFrKeys[0]},
+    {"ru", kRuKeys, sizeof kRuKeys / sizeof kRuKeys[0]},
 };
 
 const int kShiftBit = 0x100;

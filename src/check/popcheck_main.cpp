@@ -37,7 +37,7 @@ void PrintError(const Text& text) {
 const char kUsage[] =
     "usage: popcheck [--quiet] [--all] FILE... check menu files ('-' reads standard input)\n"
     "       popcheck --tree FILE...            the menu as it will look, and what each entry does\n"
-    "       popcheck --keys SCRIPT|FILE:LINE [--layout us|de|fr]\n"
+    "       popcheck --keys SCRIPT|FILE:LINE [--layout us|de|fr|ru]\n"
     "                                          the key events a keystroke script becomes\n"
     "       popcheck --which EXE [--class CLASS] [--dir DIR]\n"
     "                                          which menu file the program reads for EXE\n"

@@ -276,6 +276,8 @@ TEST(BuiltInKeyLayout, AnswersAsWindowsLayoutsDo) {
         {"de", U'\u20AC', 0x645}, {"de", U'\u00DF', 0xDB}, {"de", '^', -1},
         {"fr", 'a', 0x41},        {"fr", 'q', 0x51},       {"fr", '1', 0x131},
         {"fr", U'\u00E9', 0x32},  {"fr", 'm', 0x4D},       {"fr", '@', 0x630},
+        {"ru", 'a', -1},          {"ru", 'c', -1},         {"ru", U'\u0444', 0x41},
+        {"ru", U'\u0424', 0x141}, {"ru", U'\u0451', 0xC0}, {"ru", '7', 0x37},
     };
     for (const Case& c : cases) {
         KeyLayout layout;
