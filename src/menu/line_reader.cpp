@@ -155,9 +155,12 @@ LineTerminator LineReaderNext(LineReader& reader, Text& line) {
         const char* begin = Unconsumed(reader);
         const char* end = begin + reader.Unconsumed;
         const char* stop = FindTerminator(begin, end);
-        MakeRoom(reader, line, lineStart, static_cast<size_t>(stop - begin));
-        line.append(begin, stop);
-        reader.Unconsumed -= static_cast<int>(stop - begin);
+        const size_t size = static_cast<size_t>(stop - begin);
+        if (size > 0) {
+            MakeRoom(reader, line, lineStart, size);
+            line.append(begin, size);
+            reader.Unconsumed -= static_cast<int>(size);
+        }
         if (stop == end) {
             continue;
         }

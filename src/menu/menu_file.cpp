@@ -85,16 +85,16 @@ MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
         }
         const char* kept = line.data() + begin;
         const size_t size = stop - begin;
-        lines.emplace_back();
         if (!startsWithMark && !scan.valid) {
             if (firstConverted == Text::npos) {
-                firstConverted = lines.size() - 1;
+                firstConverted = lines.size();
             }
+            lines.emplace_back();
             if (!AppendAnsiAsUtf8(kept, size, lines.back(), scratch)) {
                 lines.back().assign(kept, size);
             }
         } else {
-            lines.back().assign(kept, size);
+            lines.emplace_back(kept, size);
         }
         if (origins != nullptr) {
             // Only spaces stand before the kept text, one character each.

@@ -62,9 +62,29 @@ std::string Nested(int depth) {
     return lines;
 }
 
+// Entries as people write them, in submenus of eight that open and close, up to the limit:
+// a file with nothing to find.
+std::string OrdinaryMenu() {
+    std::string bytes;
+    bytes.reserve(kLimit);
+    for (int group = 0;; ++group) {
+        std::string lines = ">Phrases " + std::to_string(group) + "\r\n";
+        for (int k = 0; k < 8; ++k) {
+            const std::string number = std::to_string(group * 8 + k);
+            lines += "Entry number " + number + "=hello there " + number + "{TAB}{ENTER}\r\n";
+        }
+        lines += "<\r\n";
+        if (bytes.size() + lines.size() > kLimit) {
+            return bytes;
+        }
+        bytes += lines;
+    }
+}
+
 std::vector<BenchFile> MakeFiles() {
     const std::string halfLabel(kLimit / 2, 'a');
     std::vector<BenchFile> files;
+    files.push_back({"ordinary", "entries in submenus of eight", OrdinaryMenu()});
     files.push_back({"tokens 6 MB", "one line: x={x}{x}{x}...", Fill("x=", "{x}", "", 6000000)});
     files.push_back({"tokens", "one line: x={x}{x}{x}...", Fill("x=", "{x}", "", kLimit)});
     files.push_back({"lone CRs", "CR CR CR ...", std::string(kLimit, '\r')});
