@@ -66,8 +66,8 @@ int64_t MenuPathSize(const Text& path) {
     return S_ISDIR(info.st_mode) ? -2 : static_cast<int64_t>(info.st_size);
 }
 
-// The bytes as far as the program would read them, through its own reading (ReadMenuLinesWithinLimit),
-// with the size the system gives.
+// The bytes as far as the program would read them, through its own reading
+// (ReadMenuLinesWithinLimit), with the size the system gives.
 MenuFileRead ReadMenuFileAsProgram(const Text& path) {
     Text bytes;
     const int64_t size = MenuPathSize(path);
@@ -77,8 +77,9 @@ MenuFileRead ReadMenuFileAsProgram(const Text& path) {
     MemoryBlocks memory{bytes.data(), bytes.size(), 0};
     LineReader reader = LineReaderOverMemory(memory);
     MenuLineList lines;
-    return ReadMenuLinesWithinLimit(reader, static_cast<uint64_t>(size), lines) ? MenuFileRead::Read
-                                                                    : MenuFileRead::TooLarge;
+    return ReadMenuLinesWithinLimit(reader, static_cast<uint64_t>(size), lines)
+               ? MenuFileRead::Read
+               : MenuFileRead::TooLarge;
 }
 
 Text OwnDirectory(const char* argv0) {

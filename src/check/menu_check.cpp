@@ -269,7 +269,7 @@ void CheckLabel(Checker& checker, size_t line, const Text& label, size_t offset,
                     "a tab in the label: Windows shows the text after it right-aligned, "
                     "where shortcut keys go");
     }
-    if (ParseMenuLabel(label).EndsInLoneMark) {
+    if (label.back() == '&' && ParseMenuLabel(label).EndsInLoneMark) {
         const EditorPosition at = checker.At(line, offset + label.size() - 1);
         Diagnostic* d = checker.Add(at, Check::LoneAmpersand,
                                     "the label ends in a lone '&': there is no character after "

@@ -17,8 +17,8 @@ MenuSource ReadMenuSource(Text bytes) {
     {
         MemoryBlocks memory{source.bytes.data(), source.bytes.size(), 0};
         LineReader reader = LineReaderOverMemory(memory);
-        source.read = ReadMenuLinesWithinLimit(reader, source.bytes.size(), source.lines, &source.encoding,
-                                   &origins, &source.linesRead);
+        source.read = ReadMenuLinesWithinLimit(reader, source.bytes.size(), source.lines,
+                                               &source.encoding, &origins, &source.linesRead);
     }
     if (!source.read) {
         source.lines.clear();

@@ -132,9 +132,11 @@ int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& hel
     return 0;
 }
 
-// The whole file, or false after the finding that says it cannot be read.
-bool ReadFileOrSay(const Text& path, Text& bytes) {
+// The file as the program reads it, or false after the finding that says it cannot be read.
+bool ReadSourceOrSay(const Text& path, MenuSource& source) {
+    Text bytes;
     if (ReadInputFile(path, bytes)) {
+        source = ReadMenuSource(std::move(bytes));
         return true;
     }
     Diagnostic unreadable;
@@ -158,15 +160,14 @@ bool SayRefused(const Text& path, const MenuSource& source) {
 int CheckFiles(const Options& options) {
     int status = 0;
     for (const Text& path : options.files) {
-        Text bytes;
-        if (!ReadFileOrSay(path, bytes)) {
+        MenuSource source;
+        if (!ReadSourceOrSay(path, source)) {
             status = 2;
             continue;
         }
         CheckOptions checkOptions;
         checkOptions.all = options.all;
-        const std::vector<Diagnostic> found =
-            CheckMenuSource(ReadMenuSource(std::move(bytes)), checkOptions);
+        const std::vector<Diagnostic> found = CheckMenuSource(source, checkOptions);
         Text out;
         for (const Diagnostic& diagnostic : found) {
             if (!options.quiet || RowOf(diagnostic.check).severity != Severity::Note) {
@@ -182,13 +183,8 @@ int CheckFiles(const Options& options) {
 int ShowTrees(const Options& options) {
     int status = 0;
     for (const Text& path : options.files) {
-        Text bytes;
-        if (!ReadFileOrSay(path, bytes)) {
-            status = 2;
-            continue;
-        }
-        const MenuSource source = ReadMenuSource(std::move(bytes));
-        if (!SayRefused(path, source)) {
+        MenuSource source;
+        if (!ReadSourceOrSay(path, source) || !SayRefused(path, source)) {
             status = 2;
             continue;
         }

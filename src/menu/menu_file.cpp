@@ -24,12 +24,13 @@ bool HasByteAboveAscii(const Text& text) {
 // "<anything" -> SubmenuClose; "a=b=c" -> Item "a"; "=x" -> Item ""; "----" -> Item "----"
 MenuLineParts ClassifyMenuLine(const Text& line) {
     MenuLineParts parts;
+    const char first = line.empty() ? '\0' : line[0];
     if (line == kSeparatorLine) {
         parts.kind = MenuLineKind::Separator;
-    } else if (TextLeft(line, 1) == ">") {
+    } else if (first == '>') {
         parts.kind = MenuLineKind::SubmenuOpen;
         parts.text = TextMidToEnd(line, 2);
-    } else if (TextLeft(line, 1) == "<") {
+    } else if (first == '<') {
         parts.kind = MenuLineKind::SubmenuClose;
     } else {
         parts.kind = MenuLineKind::Item;
