@@ -5,7 +5,8 @@
 # Sources: every platform-free file, the _portable stand-ins (Windows-1252 lowering and ANSI
 # conversion, the C-library console of popcheck) and every _x11 file. The unit tests of the
 # platform-free parts run in the host preset, under the sanitizers; this build's tests are
-# those that drive the real program on an X server (tests/x11/).
+# those of the X keymap lookup (tests/linux/) and those that drive the real program on an X
+# server (tests/x11/).
 
 find_package(PkgConfig REQUIRED)
 # IMPORTED_TARGET: the include folders count as system folders, so the libraries' own headers
@@ -43,6 +44,13 @@ target_link_libraries(popcheck PRIVATE quickpick_core)
 qp_warnings(popcheck)
 
 enable_testing()
+# The X keymap lookup over keymaps compiled from layout names: no X server needed.
+if(QP_TESTS)
+  add_executable(quickpick_xkb_tests ${CMAKE_SOURCE_DIR}/tests/linux/xkb_layout_test.cpp)
+  target_link_libraries(quickpick_xkb_tests PRIVATE quickpick_x11 quickpick_core GTest::gtest_main)
+  qp_warnings(quickpick_xkb_tests)
+  gtest_discover_tests(quickpick_xkb_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS linux)
+endif()
 # The Debian package of both programs, and its tests: --target package.
 include(${CMAKE_SOURCE_DIR}/cmake/debian_package.cmake)
 # The tests of the real program on an X server (Xvfb, openbox, real applications).

@@ -9,71 +9,9 @@
 #include <vector>
 
 #include "actions/key_delivery.h"
-#include "actions/named_keysyms.h"
 #include "launcher/x11_session_x11.h"
 
 namespace {
-
-bool IsKeypadKeysym(xkb_keysym_t keysym) {
-    return keysym >= 0xFF80 && keysym <= 0xFFBD;
-}
-
-// The keycode whose level-1 keysym in `group` is `keysym`, else one with it at any level of any
-// group; 0 when none has it.
-uint8_t KeycodeOfKeysym(xkb_keymap* keymap, xkb_layout_index_t group, xkb_keysym_t keysym) {
-    uint8_t best = 0;
-    int bestRank = 1 << 30;
-    const xkb_keycode_t lowest = xkb_keymap_min_keycode(keymap);
-    const xkb_keycode_t highest = xkb_keymap_max_keycode(keymap);
-    for (xkb_keycode_t code = lowest; code <= highest && code <= 255; ++code) {
-        const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap, code);
-        for (xkb_layout_index_t g = 0; g < groups; ++g) {
-            const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, code, g);
-            for (xkb_level_index_t level = 0; level < levels; ++level) {
-                const xkb_keysym_t* syms = nullptr;
-                const int count = xkb_keymap_key_get_syms_by_level(keymap, code, g, level, &syms);
-                for (int i = 0; i < count; ++i) {
-                    const int rank = (g == group ? 0 : 1000) + static_cast<int>(level);
-                    if (syms[i] == keysym && rank < bestRank) {
-                        bestRank = rank;
-                        best = static_cast<uint8_t>(code);
-                    }
-                }
-            }
-        }
-    }
-    return best;
-}
-
-// The characters of every key with the modifier keys `pressed` down, in `group`.
-void AddCharactersOfLevel(xkb_keymap* keymap, xkb_layout_index_t group,
-                          const std::vector<uint8_t>& pressed, uint8_t modifiers, bool keypad,
-                          X11Keyboard& keyboard) {
-    xkb_state* state = xkb_state_new(keymap);
-    if (state == nullptr) {
-        return;
-    }
-    xkb_state_update_mask(state, 0, 0, 0, 0, 0, group);
-    for (const uint8_t code : pressed) {
-        xkb_state_update_key(state, code, XKB_KEY_DOWN);
-    }
-    const xkb_keycode_t lowest = xkb_keymap_min_keycode(keymap);
-    const xkb_keycode_t highest = xkb_keymap_max_keycode(keymap);
-    for (xkb_keycode_t code = lowest; code <= highest && code <= 255; ++code) {
-        const xkb_keysym_t keysym = xkb_state_key_get_one_sym(state, code);
-        if (keysym == XKB_KEY_NoSymbol || IsKeypadKeysym(keysym) != keypad) {
-            continue;
-        }
-        const uint32_t character = xkb_state_key_get_utf32(state, code);
-        if (character != 0 && keyboard.KeyOfChar.count(character) == 0) {
-            CharKey key;
-            key.Code = static_cast<uint8_t>(code);
-            key.Modifiers = modifiers;
-            keyboard.KeyOfChar[character] = key;
-        }
-    }
-    xkb_state_unref(state);
-}
 
 void ReadCoreMap(CoreKeyMap& map) {
     int lowest = 0;
@@ -254,6 +192,16 @@ struct XkbKeymapOfServer {
     XkbKeymapOfServer& operator=(const XkbKeymapOfServer&) = delete;
 };
 
+// Caps Lock as the user left it: the Lock modifier among the locked ones.
+KeyboardState ReadKeyboardState() {
+    KeyboardState state;
+    XkbStateRec xkbState{};
+    if (XkbGetState(SessionDisplay(), XkbUseCoreKbd, &xkbState) == Success) {
+        state.CapsLockOn = (xkbState.locked_mods & LockMask) != 0;
+    }
+    return state;
+}
+
 }  // namespace
 
 bool ReadX11Keyboard(X11Keyboard& keyboard) {
@@ -261,33 +209,9 @@ bool ReadX11Keyboard(X11Keyboard& keyboard) {
     if (server.Keymap == nullptr) {
         return false;
     }
-    keyboard = X11Keyboard();
-    for (int key = 0; key <= static_cast<int>(NamedKey::CapsLock); ++key) {
-        keyboard.CodeOfName[static_cast<size_t>(key)] = KeycodeOfKeysym(
-            server.Keymap, server.Group, KeysymOfNamedKey(static_cast<NamedKey>(key)));
-    }
-    const uint8_t shift = keyboard.CodeOfName[static_cast<size_t>(NamedKey::Shift)];
-    for (const bool keypad : {false, true}) {
-        AddCharactersOfLevel(server.Keymap, server.Group, {}, 0, keypad, keyboard);
-        if (shift != 0) {
-            AddCharactersOfLevel(server.Keymap, server.Group, {shift}, kModifierShift, keypad,
-                                 keyboard);
-        }
-    }
+    ReadKeysOfKeymap(server.Keymap, server.Group, keyboard);
     ReadCoreMap(keyboard.CoreMap);
     return true;
-}
-
-KeyLayout LayoutOfX11Keyboard(const X11Keyboard& keyboard) {
-    KeyLayout layout;
-    layout.KeyOfChar = [&keyboard](char32_t character) {
-        const auto found = keyboard.KeyOfChar.find(character);
-        return found == keyboard.KeyOfChar.end() ? CharKey() : found->second;
-    };
-    layout.CodeOfName = [&keyboard](NamedKey key) {
-        return keyboard.CodeOfName[static_cast<size_t>(key)];
-    };
-    return layout;
 }
 
 bool TypeX11Script(const Text& script) {
@@ -324,7 +248,7 @@ bool TypeX11Script(const Text& script) {
         return false;
     }
     const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
-    std::vector<KeyEvent> events = TranslateKeyScript(script, layout);
+    std::vector<KeyEvent> events = TranslateKeyScript(script, layout, ReadKeyboardState());
     for (const KeyEvent& release : FinalReleases(layout)) {
         events.push_back(release);
     }

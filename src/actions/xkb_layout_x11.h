@@ -1,0 +1,42 @@
+// The keys of an X keymap as the keystroke translation asks for them (actions/key_script.h):
+// which key and level type a character, which keycode each named key is. Reads a libxkbcommon
+// keymap only, so it works the same over the server's keymap and over one compiled from
+// layout names.
+#pragma once
+
+#include <xkbcommon/xkbcommon.h>
+
+#include <array>
+#include <cstdint>
+#include <unordered_map>
+
+#include "actions/key_script.h"
+#include "actions/spare_keycodes.h"
+
+// The keyboard as the server has it at the moment of typing.
+struct X11Keyboard {
+    std::unordered_map<char32_t, CharKey> KeyOfChar;  // the characters the keymap types
+    std::array<uint8_t, 256> CodeOfName{};            // by NamedKey; 0: no such key
+    CoreKeyMap CoreMap;                               // for the spare keycodes
+};
+
+// The keycode whose level-1 keysym in `group` is `keysym`, else the one with it at the lowest
+// level of `group`, else at the lowest level of any other group; the lower keycode among
+// equals; 0 when no key has it.  de: ISO_Level3_Shift -> 92 (<LVL3>, before 108 <RALT>);
+// us,ru in group 1: 'c' -> 54 (group 0's letter); ru alone: 'c' -> 0
+uint8_t KeycodeOfKeysym(xkb_keymap* keymap, xkb_layout_index_t group, xkb_keysym_t keysym);
+
+// Reads the keys of `keymap` in `group` (CoreMap is left as it is):
+//  - each character gets the key that types it with the fewest modifiers: its first level,
+//    then Shift, then the level-3 key (AltGr: ISO_Level3_Shift, reported as Ctrl+Alt), then
+//    Shift with it; a key off the keypad before one on it, the lower keycode among equals;
+//  - a dead key (dead_circumflex, ...) types no character of its own, so it gives none: its
+//    characters, unless another key types them, become character events;
+//  - each named key gets the keycode of its keysym (KeycodeOfKeysym): AltGr the keycode that
+//    carries ISO_Level3_Shift, a letter key the keycode of the Latin letter in any group.
+// de: '@' -> {24 (q), Ctrl|Alt}; 'A' -> {38, Shift}; '^' (a dead key only) -> none
+void ReadKeysOfKeymap(xkb_keymap* keymap, xkb_layout_index_t group, X11Keyboard& keyboard);
+
+// The lookups of the translation over `keyboard`, which must outlive the layout. The AltGr key
+// works alone on X (AltGrWithCtrl false): a level-3 character is that key and its own key.
+KeyLayout LayoutOfX11Keyboard(const X11Keyboard& keyboard);

@@ -1,0 +1,210 @@
+// The X keymap lookup over keymaps compiled from layout names by libxkbcommon (the keyboard
+// data of the system, as the X server compiles it), so that each row is a real layout.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actions/xkb_layout_x11.h"
+
+namespace {
+
+const uint8_t kAltGr = kModifierCtrl | kModifierAlt;
+
+// Evdev keycodes of the pc105 keyboard that the rows name.
+const uint8_t kCodeTilde = 49, kCode7 = 16, kCode8 = 17, kCode9 = 18, kCode0 = 19, kCodeMinus = 20,
+              kCodeQ = 24, kCodeE = 26, kCodeY = 29, kCodeBracketRight = 35, kCodeA = 38,
+              kCodeH = 43, kCodeSemicolon = 47, kCodeLeftShift = 50, kCodeC = 54,
+              kCodeLeftCtrl = 37, kCodeLeftAlt = 64, kCodeCapsLock = 66, kCodeLess = 94,
+              kCodeLevel3 = 92;
+
+struct Keymap {
+    xkb_context* Context = nullptr;
+    xkb_keymap* Map = nullptr;
+    ~Keymap() {
+        xkb_keymap_unref(Map);
+        xkb_context_unref(Context);
+    }
+};
+
+// The keys of `layouts` (comma-separated, as setxkbmap takes them) in group `group`.
+X11Keyboard KeyboardOf(const char* layouts, xkb_layout_index_t group) {
+    Keymap keymap;
+    keymap.Context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+    xkb_rule_names names{};
+    names.rules = "evdev";
+    names.model = "pc105";
+    names.layout = layouts;
+    names.variant = "";
+    names.options = "";
+    if (keymap.Context != nullptr) {
+        keymap.Map = xkb_keymap_new_from_names(keymap.Context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    }
+    X11Keyboard keyboard;
+    EXPECT_NE(keymap.Map, nullptr) << "no keymap for " << layouts;
+    if (keymap.Map != nullptr) {
+        ReadKeysOfKeymap(keymap.Map, group, keyboard);
+    }
+    return keyboard;
+}
+
+TEST(ReadKeysOfKeymap, GivesEachCharacterItsKeyAndLevel) {
+    const struct {
+        const char* label;
+        const char* layouts;
+        xkb_layout_index_t group;
+        char32_t character;
+        CharKey expected;  // Code 0: no usable key
+    } rows[] = {
+        {"us: a lower-case letter on its first level", "us", 0, U'a', {kCodeA, 0, false}},
+        {"us: a capital with Shift", "us", 0, U'A', {kCodeA, kModifierShift, false}},
+        {"us: the euro has no key", "us", 0, U'€', {}},
+        {"de: z where us has y", "de", 0, U'z', {kCodeY, 0, false}},
+        {"de: @ on AltGr+q", "de", 0, U'@', {kCodeQ, kAltGr, false}},
+        {"de: the euro on AltGr+e", "de", 0, U'€', {kCodeE, kAltGr, false}},
+        {"de: { on AltGr+7", "de", 0, U'{', {kCode7, kAltGr, false}},
+        {"de: [ on AltGr+8", "de", 0, U'[', {kCode8, kAltGr, false}},
+        {"de: ] on AltGr+9", "de", 0, U']', {kCode9, kAltGr, false}},
+        {"de: } on AltGr+0", "de", 0, U'}', {kCode0, kAltGr, false}},
+        {"de: backslash on AltGr+sharp s", "de", 0, U'\\', {kCodeMinus, kAltGr, false}},
+        {"de: | on AltGr+<", "de", 0, U'|', {kCodeLess, kAltGr, false}},
+        {"de: ~ on AltGr++", "de", 0, U'~', {kCodeBracketRight, kAltGr, false}},
+        {"de: Omega on Shift+AltGr+q", "de", 0, U'Ω', {kCodeQ, kModifierShift | kAltGr, false}},
+        {"de: ^ only on a dead key", "de", 0, U'^', {}},
+        {"de: the acute accent only on a dead key", "de", 0, U'´', {}},
+        {"fr: ^ on AltGr+9 rather than the dead key", "fr", 0, U'^', {kCode9, kAltGr, false}},
+        {"fr: e with circumflex needs the dead key", "fr", 0, U'ê', {}},
+        {"ru: a Cyrillic letter on its first level", "ru", 0, U'ж', {kCodeSemicolon, 0, false}},
+        {"ru: no Latin letter", "ru", 0, U'c', {}},
+        {"us,ru in its second group: the Cyrillic letter",
+         "us,ru",
+         1,
+         U'ж',
+         {kCodeSemicolon, 0, false}},
+        {"us,ru in its second group: no Latin letter", "us,ru", 1, U'c', {}},
+        {"us,ru in its first group: the Latin letter", "us,ru", 0, U'c', {kCodeC, 0, false}},
+    };
+    for (const auto& row : rows) {
+        const X11Keyboard keyboard = KeyboardOf(row.layouts, row.group);
+        const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
+        const CharKey key = layout.KeyOfChar(row.character);
+        EXPECT_EQ(key.Code, row.expected.Code) << row.label;
+        EXPECT_EQ(key.Modifiers, row.expected.Modifiers) << row.label;
+        EXPECT_EQ(key.Dead, row.expected.Dead) << row.label;
+    }
+}
+
+TEST(ReadKeysOfKeymap, NamesTheKeycodesOfTheNamedKeys) {
+    const struct {
+        const char* label;
+        const char* layouts;
+        xkb_layout_index_t group;
+        NamedKey key;
+        uint8_t expected;
+    } rows[] = {
+        {"de: AltGr is the lowest keycode with ISO_Level3_Shift", "de", 0, NamedKey::AltGr,
+         kCodeLevel3},
+        {"us: AltGr is still a level-3 key", "us", 0, NamedKey::AltGr, kCodeLevel3},
+        {"de: Caps Lock", "de", 0, NamedKey::CapsLock, kCodeCapsLock},
+        {"de: Ctrl is the left Control", "de", 0, NamedKey::Ctrl, kCodeLeftCtrl},
+        {"de: Alt is the left Alt, not AltGr", "de", 0, NamedKey::Alt, kCodeLeftAlt},
+        {"de: the letter key Z where its z is", "de", 0, NamedKey::Z, kCodeY},
+        {"ru: no key has a Latin c", "ru", 0, NamedKey::C, 0},
+        {"us,ru in its second group: the Latin c of the first group", "us,ru", 1, NamedKey::C,
+         kCodeC},
+    };
+    for (const auto& row : rows) {
+        const X11Keyboard keyboard = KeyboardOf(row.layouts, row.group);
+        EXPECT_EQ(LayoutOfX11Keyboard(keyboard).CodeOfName(row.key), row.expected) << row.label;
+    }
+}
+
+KeyEvent Down(uint8_t code) {
+    KeyEvent event;
+    event.KeyCode = code;
+    return event;
+}
+KeyEvent Up(uint8_t code) {
+    KeyEvent event = Down(code);
+    event.Direction = KeyDirection::Release;
+    return event;
+}
+KeyEvent CharacterDown(char32_t character) {
+    KeyEvent event;
+    event.Character = character;
+    return event;
+}
+KeyEvent CharacterUp(char32_t character) {
+    KeyEvent event = CharacterDown(character);
+    event.Direction = KeyDirection::Release;
+    return event;
+}
+
+// What the translation makes of these lookups: what the X keyboard must receive.
+TEST(LayoutOfX11Keyboard, TypesScriptsAsTheKeyboardWould) {
+    const struct {
+        const char* label;
+        const char* layouts;
+        xkb_layout_index_t group;
+        bool capsLockOn;
+        const char* script;
+        std::vector<KeyEvent> expected;
+    } rows[] = {
+        {"de: @ with the level-3 key alone, no Ctrl or Alt",
+         "de",
+         0,
+         false,
+         "@",
+         {Down(kCodeLevel3), Down(kCodeQ), Up(kCodeQ), Up(kCodeLevel3)}},
+        {"de: Omega with Shift and the level-3 key",
+         "de",
+         0,
+         false,
+         "Ω",
+         {Down(kCodeLeftShift), Down(kCodeLevel3), Down(kCodeQ), Up(kCodeQ), Up(kCodeLevel3),
+          Up(kCodeLeftShift)}},
+        {"de: @ while the script holds Ctrl still takes the level-3 key",
+         "de",
+         0,
+         false,
+         "{Ctrl}@{CONTROLUP}",
+         {Down(kCodeLeftCtrl), Down(kCodeLevel3), Down(kCodeQ), Up(kCodeQ), Up(kCodeLevel3),
+          Up(kCodeLeftCtrl)}},
+        {"de: ^ of a dead key as a character",
+         "de",
+         0,
+         false,
+         "^",
+         {CharacterDown(U'^'), CharacterUp(U'^')}},
+        {"de, Caps Lock on: framed by Caps Lock, letters in their own case",
+         "de",
+         0,
+         true,
+         "Ha",
+         {Down(kCodeCapsLock), Up(kCodeCapsLock), Down(kCodeLeftShift), Down(kCodeH), Up(kCodeH),
+          Up(kCodeLeftShift), Down(kCodeA), Up(kCodeA), Down(kCodeCapsLock), Up(kCodeCapsLock)}},
+        {"us,ru in its second group: Ctrl+c on the key of the Latin c",
+         "us,ru",
+         1,
+         false,
+         "{Ctrl}c{CONTROLUP}",
+         {Down(kCodeLeftCtrl), Down(kCodeC), Up(kCodeC), Up(kCodeLeftCtrl)}},
+        {"ru alone: Ctrl with the character c, bound to a spare keycode",
+         "ru",
+         0,
+         false,
+         "{Ctrl}c{CONTROLUP}",
+         {Down(kCodeLeftCtrl), CharacterDown(U'c'), CharacterUp(U'c'), Up(kCodeLeftCtrl)}},
+    };
+    for (const auto& row : rows) {
+        const X11Keyboard keyboard = KeyboardOf(row.layouts, row.group);
+        KeyboardState state;
+        state.CapsLockOn = row.capsLockOn;
+        EXPECT_EQ(TranslateKeyScript(row.script, LayoutOfX11Keyboard(keyboard), state),
+                  row.expected)
+            << row.label;
+    }
+}
+
+}  // namespace
