@@ -276,6 +276,28 @@ class ManualPages(PackageTest):
                     self.assertIn(f"{other}.{section}", MANUAL_PAGES)
 
 
+    def test_explain_every_option_and_choice_the_programs_help_names(self):
+        """A manual page that falls behind its program: an option or a value of one (a
+        layout, a platform) that --help names and the page's OPTIONS (or, for a program
+        without options, DESCRIPTION) does not explain."""
+        for program in PROGRAMS:
+            with self.subTest(program):
+                helped = Run([os.path.join(BIN, program), "--help"])
+                self.assertEqual(helped.returncode, 0, helped.stderr)
+                options = set(re.findall(r"(?<![\w-])--?[a-z][a-z-]*", helped.stdout))
+                choices = {word for group in re.findall(r"\b[a-z]+(?:\|[a-z]+)+\b",
+                                                        helped.stdout)
+                           for word in group.split("|")}
+                shown = Run(["man", "-l", self.unpacked.path(f"usr/share/man/man1/{program}.1.gz")],
+                            env=dict(os.environ, LC_ALL="C.UTF-8", MANWIDTH="80")).stdout
+                sections = dict(re.findall(r"(?ms)^([A-Z][A-Z ]+)\n(.*?)(?=^[A-Z]|\Z)", shown))
+                explained = sections.get("OPTIONS", sections.get("DESCRIPTION", ""))
+                for word in sorted(options | choices):
+                    self.assertRegex(explained, rf"(?<![\w-]){re.escape(word)}(?![\w-])",
+                                     f"{program} --help names {word}; its manual page does not "
+                                     "explain it")
+
+
 class Lintian(PackageTest):
     def test_no_error_and_the_warnings_the_readme_lists(self):
         result = Run(["lintian", "--no-tag-display-limit", self.package])
