@@ -1,8 +1,9 @@
 // qp_keylog: a GTK 3 window that takes keys into a text view and logs every key event, for the
 // X11 end-to-end tests and the typing benchmark.
 //
-//   qp_keylog LOG               shows the window "Quickpick key log" (WM_CLASS qp_keylog);
-//                               runs until it is closed or killed
+//   qp_keylog LOG               shows the window "Quickpick key log NAME" (NAME the file name
+//                               of LOG, so that each window can be told apart; WM_CLASS
+//                               qp_keylog); runs until it is closed or killed
 //
 // LOG gets one JSON object a line, flushed at once:
 //   {"event":"focus-in"}                  the window got the keyboard focus
@@ -95,7 +96,11 @@ int main(int argc, char** argv) {
     g_textTemporary = g_strconcat(argv[1], ".text.new", NULL);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(window), "Quickpick key log");
+    char* name = g_path_get_basename(argv[1]);
+    char* title = g_strconcat("Quickpick key log ", name, NULL);
+    gtk_window_set_title(GTK_WINDOW(window), title);
+    g_free(title);
+    g_free(name);
     gtk_window_set_default_size(GTK_WINDOW(window), 500, 300);
     GtkWidget* view = gtk_text_view_new();
     gtk_container_add(GTK_CONTAINER(window), view);

@@ -21,6 +21,7 @@ Only the standard library is used.
 import contextlib
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -251,13 +252,14 @@ class XSession:
         self.wait_active(window)
         return window
 
-    def start_keylog(self, log_path):
+    def start_keylog(self, log_path, timeout=WAIT_SECONDS):
         """qp_keylog logging to log_path, once it has the keyboard focus; returns its window."""
-        process = self.start([KEYLOG, log_path])
-        window = self.wait_window(name="^Quickpick key log$", pid=process.pid)
+        self.start([KEYLOG, log_path])
+        title = "Quickpick key log " + os.path.basename(log_path)
+        window = self.wait_window(name="^" + re.escape(title) + "$", timeout=timeout)
         wait_until(lambda: any(e["event"] == "focus-in" for e in read_events(log_path)),
-                   WAIT_SECONDS, what="the key log window focused")
-        self.wait_active(window)
+                   timeout, what="the key log window focused")
+        self.wait_active(window, timeout)
         return window
 
     def start_mousepad(self, probe_log):

@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Time to menu on X11: from the start of the process to its popup menu mapped on the screen,
+for build/linux/quickpick with a one-line default.pop against qp_menu_floor, which only
+initialises GTK 3 and shows one item at the pointer the way any such program must. A
+benchmark run by hand, not a test (README.md, "Benchmarks on Linux"):
+
+    python3 tests/bench/time_to_menu_bench_x11.py [ROUNDS] [--lines N] [--program PATH]
+
+It runs on a virtual display of its own (Xvfb, openbox) with the key log window in front and
+the pointer at one place. Each round starts both programs once, in an order that turns from
+round to round (A B, then B A); `qp_xtool time-menu` starts each, takes the time from its
+start to the MapNotify of its popup menu window on the root window, then presses Escape
+until it has ended. A first round warms the caches and is not counted. It prints the medians
+and the median of the per-round ratios quickpick / floor.
+"""
+import argparse
+import os
+import statistics
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+import xsession  # noqa: E402
+
+
+def time_one(session, program):
+    out = session.x(xsession.XTOOL, "time-menu", "30000", program, timeout=60).split()
+    if not out or out[0] == "timeout":
+        raise RuntimeError(f"{program}: no menu within 30 s")
+    session.wait_no_popup_menu()
+    return float(out[0])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("rounds", type=int, nargs="?", default=21)
+    parser.add_argument("--lines", type=int, default=1,
+                        help="lines of quickpick's default.pop (default 1)")
+    parser.add_argument("--program", default=os.path.join(xsession.BIN, "quickpick"),
+                        help="the program timed against the floor (the floor itself shows "
+                             "how far apart two equal programs come out)")
+    options = parser.parse_args()
+    quickpick = options.program
+    floor = os.path.join(xsession.BIN, "qp_menu_floor")
+    session = xsession.XSession("ttm")
+    try:
+        menus = session.folder("config", "quickpick")
+        with open(os.path.join(menus, "default.pop"), "w") as f:
+            f.write("".join(f"Item {i}=text {i}\n" for i in range(options.lines)))
+        session.start_keylog(os.path.join(session.root, "front.log"))
+        session.move_pointer(300, 200)
+        programs = [("floor", floor), ("quickpick", quickpick)]
+        times = {name: [] for name, _ in programs}
+        for round_number in range(options.rounds + 1):
+            order = programs if round_number % 2 == 0 else programs[::-1]
+            measured = {name: time_one(session, program) for name, program in order}
+            if round_number > 0:
+                for name in measured:
+                    times[name].append(measured[name])
+        ratios = [q / f for q, f in zip(times["quickpick"], times["floor"])]
+        print(f"rounds: {options.rounds} (after one warm-up), default.pop: {options.lines} "
+              f"line(s)")
+        for name in times:
+            values = times[name]
+            print(f"{name:10} median {statistics.median(values):8.1f} ms   "
+                  f"min {min(values):8.1f}   max {max(values):8.1f}")
+        print(f"ratio quickpick/floor: median {statistics.median(ratios):.3f}   "
+              f"min {min(ratios):.3f}   max {max(ratios):.3f}")
+    finally:
+        session.close()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
