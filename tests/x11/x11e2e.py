@@ -106,12 +106,24 @@ class Scenario(unittest.TestCase):
         self.session.keys(key)
         return self.wait_exit(process)
 
+    def wait_message(self, probe_log, timeout=WAIT_SECONDS):
+        """The message dialog as the probe reports it ("title", "text", "secondary",
+        "buttons" with their places on the screen)."""
+        return wait_probe(probe_log, lambda w: w["kind"] == "message", timeout,
+                          what="a message dialog")
+
+    def press_ok(self, box):
+        """Clicks the dialog's one button where the probe saw it."""
+        (button,) = box["buttons"]
+        self.session.move_pointer(button["x"], button["y"])
+        self.session.click()
+
     # --- the applications in front ------------------------------------------------------------
 
-    def xterm(self):
+    def xterm(self, window_class=None):
         """xterm with `cat > FILE` in front; returns (window, a reader of FILE's text)."""
         path = os.path.join(self.folder, f"xterm-{len(self.started)}.txt")
-        window = self.session.start_xterm(path)
+        window = self.session.start_xterm(path, window_class)
         self.started.append(self.session.processes[-1])
         return window, lambda: read_text(path)
 

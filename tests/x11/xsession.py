@@ -185,7 +185,11 @@ class XSession:
     # --- input --------------------------------------------------------------------------------
 
     def move_pointer(self, x, y):
-        self.x("xdotool", "mousemove", "--sync", str(x), str(y))
+        # Not `mousemove --sync`: it waits for a motion that never comes when the pointer is
+        # there already.
+        self.x("xdotool", "mousemove", str(x), str(y))
+        wait_until(lambda: self.pointer() == (x, y), WAIT_SECONDS, interval=0.01,
+                   what=f"the pointer at {x},{y}")
 
     def pointer(self):
         out = self.x("xdotool", "getmouselocation", "--shell")
@@ -241,11 +245,12 @@ class XSession:
 
     # --- the applications in front ------------------------------------------------------------
 
-    def start_xterm(self, path):
+    def start_xterm(self, path, window_class=None):
         """xterm running `cat > path` on a raw terminal, once it is in front and cat reads;
-        returns its window."""
-        self.start(["xterm", "-T", "qp-xterm", "-u8", "-e", "sh", "-c",
-                              'stty raw -echo && exec cat > "$0"', path])
+        returns its window. `window_class` replaces the class of its WM_CLASS (XTerm)."""
+        options = ["-class", window_class] if window_class else []
+        self.start(["xterm", *options, "-T", "qp-xterm", "-u8", "-e", "sh", "-c",
+                    'stty raw -echo && exec cat > "$0"', path])
         # The shell creates the file only after stty: from then on every byte reaches it.
         wait_until(lambda: os.path.exists(path), WAIT_SECONDS, what="cat writing to " + path)
         window = self.wait_window(name="^qp-xterm$")

@@ -1,0 +1,80 @@
+"""Which menu file quickpick reads over the window in front: the application's name, then its
+window class, then default.pop; an empty file is an empty menu, and a file that cannot be read
+ends with the "File Not Found Error" message."""
+import os
+
+from x11e2e import Scenario, wait_text
+
+# xterm started with its class changed: its executable gives "xterm", its WM_CLASS "qpterm".
+CLASS = "QpTerm.Window"
+FILES = {
+    "xterm.pop": "From &xterm.pop=by name",
+    "qpterm.pop": "From &qpterm.pop=by class",
+    "default.pop": "From &default.pop=by default",
+}
+
+
+class MenuFiles(Scenario):
+    def open_menu(self, files):
+        """Writes `files`, starts quickpick over xterm; returns (process, probe log, reader)."""
+        self.write_menus(files)
+        window, read = self.xterm(CLASS)
+        self.assertEqual(self.session.window_class(window), ("xterm", CLASS))
+        process, probe_log = self.start_quickpick()
+        return process, probe_log, read
+
+    def test_the_first_file_that_exists_in_the_lookup_order_gives_the_menu(self):
+        cases = [
+            ("the application's name first", FILES, "From _xterm.pop"),
+            ("then the window class up to its first dot",
+             {k: v for k, v in FILES.items() if k != "xterm.pop"}, "From _qpterm.pop"),
+            ("then default.pop", {"default.pop": FILES["default.pop"]}, "From _default.pop"),
+        ]
+        for name, files, label in cases:
+            with self.subTest(name):
+                for old in os.listdir(self.menus):
+                    os.remove(os.path.join(self.menus, old))
+                process, probe_log, read = self.open_menu(files)
+                menu = self.wait_menu(probe_log)
+                self.assertEqual([item["label"] for item in menu["items"]], [label])
+                self.session.keys("Escape")
+                self.assertEqual(self.wait_exit(process), 0)
+                self.assert_nothing_typed(read)
+                self.session.end_processes(self.started)
+
+    def test_the_entry_of_the_file_read_is_typed(self):
+        process, probe_log, read = self.open_menu(FILES)
+        self.wait_menu(probe_log)
+        self.session.keys("x")
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(wait_text(read, "by name"), "by name")
+
+    def test_an_empty_file_of_the_name_is_an_empty_menu_not_the_next_file(self):
+        process, _, read = self.open_menu({"xterm.pop": "", "default.pop": FILES["default.pop"]})
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(self.session.popup_menus(), [])
+        self.assert_nothing_typed(read)
+
+    def test_a_file_that_cannot_be_read_gives_the_file_not_found_message(self):
+        cases = [
+            ("no file at all", {}, None),
+            ("a folder of the name", {"default.pop": FILES["default.pop"]}, "xterm.pop"),
+        ]
+        for name, files, folder in cases:
+            with self.subTest(name):
+                for old in os.listdir(self.menus):
+                    path = os.path.join(self.menus, old)
+                    os.rmdir(path) if os.path.isdir(path) else os.remove(path)
+                if folder:
+                    os.mkdir(os.path.join(self.menus, folder))
+                process, probe_log, read = self.open_menu(files)
+                box = self.wait_message(probe_log)
+                self.assertEqual((box["title"], box["text"]),
+                                 ("Information", "File Not Found Error"))
+                self.assertEqual([b["label"] for b in box["buttons"]], ["_OK"])
+                self.assertEqual(self.session.popup_menus(), [])
+                self.press_ok(box)
+                self.assertEqual(self.wait_exit(process), 0)
+                self.session.activate(self.session.find_windows(name="^qp-xterm$")[0])
+                self.assert_nothing_typed(read)
+                self.session.end_processes(self.started)
