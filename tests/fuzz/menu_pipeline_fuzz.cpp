@@ -15,6 +15,10 @@
 #include "actions/key_script.h"
 #include "actions/menu_action.h"
 #include "actions/virtual_keys.h"
+#include "check/diagnostics.h"
+#include "check/menu_check.h"
+#include "check/menu_source.h"
+#include "check/menu_tree.h"
 #include "menu/line_reader.h"
 #include "menu/menu_file.h"
 #include "menu/menu_shape.h"
@@ -144,12 +148,32 @@ void CheckLineKinds(const MenuLineList& lines) {
 }
 
 void CheckShape(const MenuLineList& lines) {
-    const std::vector<MenuStep> steps = ShapePopupMenu(lines);
+    std::vector<int> menuAfter;
+    const std::vector<MenuStep> steps = ShapePopupMenu(lines, &menuAfter);
+    Require(steps == ShapePopupMenu(lines), "asking for the menus after each line changes nothing");
+    Require(menuAfter.size() == lines.size(), "one current menu for each line");
     int menus = 1;
     int lastItem = 0;
+    int lastLine = 0;
     size_t items = 0;
     for (const MenuStep& step : steps) {
         Require(step.menu >= 0 && step.menu < menus, "every step lands in an existing menu");
+        Require(step.line > lastLine && step.line <= static_cast<int>(lines.size()),
+                "steps name rising lines");
+        lastLine = step.line;
+        const MenuLineKind kind = ClassifyMenuLine(lines[static_cast<size_t>(step.line) - 1]).kind;
+        const MenuLineKind expected = step.kind == MenuStepKind::Item ? MenuLineKind::Item
+                                      : step.kind == MenuStepKind::Submenu
+                                          ? MenuLineKind::SubmenuOpen
+                                          : MenuLineKind::Separator;
+        Require(kind == expected, "a step's line is of the step's kind");
+        Require(step.kind != MenuStepKind::Item || step.line == step.commandId,
+                "an item's line is its identifier");
+        Require(step.menu == (step.line == 1 ? 0 : menuAfter[static_cast<size_t>(step.line) - 2]),
+                "a step goes into the menu current before its line");
+        Require(step.kind != MenuStepKind::Submenu ||
+                    menuAfter[static_cast<size_t>(step.line) - 1] == menus,
+                "the menu a submenu line makes is current after it");
         if (step.kind == MenuStepKind::Submenu) {
             ++menus;
         } else if (step.kind == MenuStepKind::Item) {
@@ -170,6 +194,45 @@ void CheckShape(const MenuLineList& lines) {
         itemLines += ClassifyMenuLine(line).kind == MenuLineKind::Item ? 1 : 0;
     }
     Require(items == itemLines, "every item line is in the menu once");
+}
+
+// What popcheck prints of any file: valid UTF-8 once shown, never more than a bounded amount
+// per byte of the file, at most 20 findings of one code (and a note for the rest) unless all
+// are asked for, and the same exit status either way.
+void CheckChecker(const Text& bytes) {
+    const MenuSource source = ReadMenuSource(bytes);
+    size_t printed[2] = {0, 0};
+    int status[2] = {0, 0};
+    bool someHeld = false;  // when nothing was held back, every finding is shown already
+    for (const bool all : {false, true}) {
+        if (all && !someHeld) {
+            printed[1] = printed[0];
+            status[1] = status[0];
+            break;
+        }
+        CheckOptions options;
+        options.all = all;
+        const std::vector<Diagnostic> found = CheckMenuSource(source, options);
+        std::vector<int> perCode(CheckTable().size(), 0);
+        for (const Diagnostic& diagnostic : found) {
+            const Text out = ShownAsUtf8(FormatDiagnostic("m.pop", diagnostic, true));
+            Require(ScanUtf8(out).valid, "popcheck prints valid UTF-8");
+            printed[all] += out.size();
+            ++perCode[static_cast<size_t>(diagnostic.check)];
+            someHeld = someHeld || diagnostic.check == Check::MoreFindings ||
+                       diagnostic.check == Check::MoreTokenFindings;
+        }
+        status[all] = ExitStatusOf(found);
+        for (size_t code = 0; code < perCode.size() && !all; ++code) {
+            Require(perCode[code] <= 20 || static_cast<Check>(code) == Check::MoreFindings,
+                    "at most 20 findings of one code are shown");
+        }
+    }
+    Require(status[0] == status[1], "the exit status is the same with every finding shown");
+    Require(printed[0] <= 4096 + 64 * bytes.size() && printed[1] <= 4096 + 256 * bytes.size(),
+            "popcheck prints at most a bounded amount per byte of the file");
+    const Text tree = ShownAsUtf8(MenuTreeText(source, "m.pop", "m.pop", ProgramFinder()));
+    Require(tree.size() <= 4096 + 256 * bytes.size(), "the tree is bounded by the file");
 }
 
 // A fixed layout in VkKeyScanExW's format with every shift state and characters it lacks:
@@ -436,5 +499,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckLineKinds(lines);
     CheckShape(lines);
     CheckActions(lines);
+    CheckChecker(Text(reinterpret_cast<const char*>(data), size));
     return 0;
 }
