@@ -12,6 +12,11 @@
 //   qp_probe hold-open PATH          opens PATH for writing and keeps it open until killed
 //   qp_probe highlight HWND          the highlighted band of a popup menu window as it is on
 //                                    the screen: "top bottom" in screen rows; exit 1 for none
+//   qp_probe key-of HEX              VkKeyScanExW's answer for code point HEX on this
+//                                    thread's layout, as 4 hex digits ("ffff": no key)
+//   qp_probe key-events SCRIPT       the events Quickpick types SCRIPT with on this thread's
+//                                    layout, one a line: "press 11 1d", "release 43 2e" (virtual
+//                                    key, scan code) or "char 63 press"
 //
 // Handles are printed and read in hexadecimal. Exit code 0 on success, 1 when there was
 // nothing to act on, 2 for a usage error.
@@ -24,6 +29,8 @@
 #include <cstring>
 #include <string>
 
+#include "actions/key_script.h"
+#include "actions/send_key_script_win32.h"
 #include "text/wide_win32.h"
 
 namespace {
@@ -180,7 +187,8 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: qp_probe windows|text HWND|text-utf8 HWND|msgbox|"
                  "press-ok|keys|foreground|"
-                 "close HWND|hold-open PATH|highlight HWND\n");
+                 "close HWND|hold-open PATH|highlight HWND|key-of HEX|"
+                 "key-events SCRIPT\n");
     return 2;
 }
 
@@ -264,6 +272,26 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::printf("%ld %ld\n", top, bottom);
+        return 0;
+    }
+    if (command == "key-of" && argc == 3) {
+        const auto codePoint = static_cast<char32_t>(std::strtoul(argv[2], nullptr, 16));
+        std::printf("%04x\n", static_cast<unsigned>(static_cast<unsigned short>(
+                                  LayoutKeyOfChar(GetKeyboardLayout(0), codePoint))));
+        return 0;
+    }
+    if (command == "key-events" && argc == 3) {
+        // The layout lookups the program itself types with, over the system's own layout.
+        const KeyLayout layout = KeyLayoutOf(GetKeyboardLayout(0));
+        for (const KeyEvent& event : TranslateKeyScript(argv[2], layout)) {
+            const char* direction = event.Direction == KeyDirection::Press ? "press" : "release";
+            if (event.Character != 0) {
+                std::printf("char %x %s\n", static_cast<unsigned>(event.Character), direction);
+            } else {
+                std::printf("%s %02x %02x\n", direction, static_cast<unsigned>(event.KeyCode),
+                            static_cast<unsigned>(event.ScanCode));
+            }
+        }
         return 0;
     }
     return Usage();
