@@ -34,10 +34,13 @@ namespace {
 
 const size_t kLimit = static_cast<size_t>(16) << 20;  // the largest menu file that is read
 
+// A kind of file. Its bytes are made and written by a child process of their own when it is
+// its turn, so that the benchmark stays small: the peak memory of a forked child starts from
+// what it shares with its parent.
 struct BenchFile {
     const char* kind;
     const char* shape;
-    std::string bytes;
+    std::string (*make)();
 };
 
 // `head`, then `line` as often as it fits within `size` bytes, then `tail`.
@@ -81,20 +84,22 @@ std::string OrdinaryMenu() {
     }
 }
 
-std::vector<BenchFile> MakeFiles() {
-    const std::string halfLabel(kLimit / 2, 'a');
-    std::vector<BenchFile> files;
-    files.push_back({"ordinary", "entries in submenus of eight", OrdinaryMenu()});
-    files.push_back({"tokens 6 MB", "one line: x={x}{x}{x}...", Fill("x=", "{x}", "", 6000000)});
-    files.push_back({"tokens", "one line: x={x}{x}{x}...", Fill("x=", "{x}", "", kLimit)});
-    files.push_back({"lone CRs", "CR CR CR ...", std::string(kLimit, '\r')});
-    files.push_back({"deep nesting", ">s lines, never closed", Fill("", ">s\n", "", kLimit)});
-    files.push_back({"access keys", "&A + 8 MiB label, then &A=x lines",
-                     Fill("&A" + halfLabel + "=x\n", "&A=x\n", "", kLimit)});
-    files.push_back({"long title, too deep", "63 >, > + 8 MiB title, then >x lines",
-                     Fill(Nested(63) + ">" + halfLabel + "\n", ">x\n", "", kLimit)});
-    return files;
+std::string HalfLabel() {
+    return std::string(kLimit / 2, 'a');
 }
+
+const BenchFile kFiles[] = {
+    {"empty", "no bytes: the floor", [] { return std::string(); }},
+    {"ordinary", "entries in submenus of eight", OrdinaryMenu},
+    {"tokens 6 MB", "one line: x={x}{x}{x}...", [] { return Fill("x=", "{x}", "", 6000000); }},
+    {"tokens", "one line: x={x}{x}{x}...", [] { return Fill("x=", "{x}", "", kLimit); }},
+    {"lone CRs", "CR CR CR ...", [] { return std::string(kLimit, '\r'); }},
+    {"deep nesting", ">s lines, never closed", [] { return Fill("", ">s\n", "", kLimit); }},
+    {"access keys", "&A + 8 MiB label, then &A=x lines",
+     [] { return Fill("&A" + HalfLabel() + "=x\n", "&A=x\n", "", kLimit); }},
+    {"long title, too deep", "63 >, > + 8 MiB title, then >x lines",
+     [] { return Fill(Nested(63) + ">" + HalfLabel() + "\n", ">x\n", "", kLimit); }},
+};
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -103,6 +108,28 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
+}
+
+const size_t kNotWritten = static_cast<size_t>(-1);
+
+// Makes the file's bytes and writes them to `path` in a child process, so that this process
+// never holds them, and returns their size (kNotWritten when that fails).
+size_t WriteFileApart(const std::string& path, std::string (*make)()) {
+    const pid_t child = fork();
+    if (child < 0) {
+        return kNotWritten;
+    }
+    if (child == 0) {
+        _exit(WriteFile(path, make()) ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    struct stat facts {};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || stat(path.c_str(), &facts) != 0) {
+        return kNotWritten;
+    }
+    return static_cast<size_t>(facts.st_size);
 }
 
 struct RunResult {
@@ -240,12 +267,13 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|---|\n");
     std::fflush(stdout);
     int failures = 0;
-    for (const BenchFile& file : MakeFiles()) {
+    for (const BenchFile& file : kFiles) {
         if (!only.empty() && only != file.kind) {
             continue;
         }
         const std::string path = folder + "/bench.pop";
-        if (!WriteFile(path, file.bytes)) {
+        const size_t size = WriteFileApart(path, file.make);
+        if (size == kNotWritten) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             ++failures;
             continue;
@@ -281,7 +309,7 @@ int main(int argc, char** argv) {
             exit += " (crashed, e.g. out of memory under the bound)";
         }
         std::printf("| %s | %s | %s | %s | %s | %s%s | %s |\n", file.kind, file.shape,
-                    Size(static_cast<double>(file.bytes.size())).c_str(), wall,
+                    Size(static_cast<double>(size)).c_str(), wall,
                     Size(static_cast<double>(peak) * 1024).c_str(), ended ? ">= " : "",
                     Size(static_cast<double>(output)).c_str(), exit.c_str());
         std::fflush(stdout);
