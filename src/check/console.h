@@ -47,6 +47,10 @@ char DirectorySeparator();
 // Whether a program or document to start exists, as far as can be told from here.
 ProgramPresence FindProgramFromHere(const Text& program);
 
+// Whether the first word of a launch text is a program by the Linux rule
+// (system/startable_program.h), as far as can be told from here: Unknown on Windows.
+ProgramPresence FindLinuxProgramFromHere(const Text& word);
+
 // The keyboard layout the keys would be typed with: true with the current layout on
 // Windows; false elsewhere.
 bool CurrentKeyLayout(KeyLayout& layout);

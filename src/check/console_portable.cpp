@@ -6,6 +6,7 @@
 
 #include "check/console.h"
 #include "menu/menu_file.h"
+#include "system/startable_program.h"
 
 void PrepareConsole() {}
 
@@ -97,6 +98,10 @@ ProgramPresence FindProgramFromHere(const Text& program) {
     }
     struct stat info {};
     return stat(program.c_str(), &info) == 0 ? ProgramPresence::Found : ProgramPresence::NotFound;
+}
+
+ProgramPresence FindLinuxProgramFromHere(const Text& word) {
+    return IsStartableProgram(word) ? ProgramPresence::Found : ProgramPresence::NotFound;
 }
 
 bool CurrentKeyLayout(KeyLayout&) {

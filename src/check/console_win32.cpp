@@ -156,6 +156,11 @@ ProgramPresence FindProgramFromHere(const Text& program) {
                : ProgramPresence::Found;
 }
 
+// Windows' files are not the ones a Linux desktop would look through.
+ProgramPresence FindLinuxProgramFromHere(const Text&) {
+    return ProgramPresence::Unknown;
+}
+
 bool CurrentKeyLayout(KeyLayout& layout) {
     layout = KeyLayoutOf(GetKeyboardLayout(0));
     return true;

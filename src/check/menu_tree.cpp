@@ -9,6 +9,7 @@
 #include "check/menu_structure.h"
 #include "menu/menu_label.h"
 #include "menu/menu_shape.h"
+#include "system/launch_words.h"
 
 namespace {
 
@@ -40,8 +41,46 @@ Text Quoted(const Text& text) {
     return "\"" + text + "\"";
 }
 
-Text ShownAction(const Text& line, const Text& menuFilePath, const ProgramFinder& findProgram) {
+// A launch by the Linux rule, from the same decision the program makes.
+// "sh -c x", sh found -> starts "sh" with arguments "-c" "x";
+// "notes.txt" -> opens "notes.txt" with its default application ("notes.txt": no program)
+Text ShownLinuxLaunch(const Text& launchText, const ProgramFinder& findProgram) {
+    ProgramPresence presence = ProgramPresence::Unknown;
+    const LinuxLaunch launch = DecideLinuxLaunch(launchText, [&](const Text& word) {
+        presence = findProgram ? findProgram(word) : ProgramPresence::Unknown;
+        return presence != ProgramPresence::NotFound;
+    });
+    const Text opens = "opens " + Quoted(launch.Document) + " with its default application";
+    if (!launch.StartsProgram) {
+        if (launch.Document.empty()) {
+            return "starts nothing";
+        }
+        return launch.Words.empty()
+                   ? opens
+                   : opens + " (" + Quoted(launch.Words[0]) + " is no program found from here)";
+    }
+    Text shown = "starts " + Quoted(launch.Words[0]);
+    for (size_t i = 1; i < launch.Words.size(); ++i) {
+        shown += (i == 1 ? " with arguments " : " ") + Quoted(launch.Words[i]);
+    }
+    if (presence == ProgramPresence::Unknown) {
+        shown += " if it is a program on PATH or an executable file, else " + opens;
+    }
+    return shown;
+}
+
+Text ShownAction(const Text& line, const Text& menuFilePath, const ProgramFinder& findProgram,
+                 LaunchRules rules) {
     const MenuAction action = DecideMenuAction(line, menuFilePath);
+    if (rules == LaunchRules::Linux) {
+        if (action.kind == MenuActionKind::Edit) {
+            return "opens this menu file in the default application for plain text";
+        }
+        if (action.kind == MenuActionKind::Launch) {
+            // The program starts the file and its parameters joined again.
+            return ShownLinuxLaunch(action.file + action.parameters, findProgram);
+        }
+    }
     switch (action.kind) {
         case MenuActionKind::Edit:
             return "opens this menu file in " + action.file;
@@ -119,7 +158,7 @@ Text EncodingName(const MenuSource& source) {
 }
 
 Text MenuTreeText(const MenuSource& source, const Text& fileName, const Text& menuFilePath,
-                  const ProgramFinder& findProgram) {
+                  const ProgramFinder& findProgram, LaunchRules rules) {
     const MenuStructure structure = AnalyzeMenuStructure(source.lines);
     Text out = fileName + ": " + std::to_string(structure.steps.size()) +
                (structure.steps.size() == 1 ? " entry in " : " entries in ") +
@@ -145,7 +184,7 @@ Text MenuTreeText(const MenuSource& source, const Text& fileName, const Text& me
             case MenuStepKind::Item:
                 out += ShownLabel(step.text) + ": " +
                        ShownAction(source.lines[static_cast<size_t>(step.commandId - 1)],
-                                   menuFilePath, findProgram);
+                                   menuFilePath, findProgram, rules);
                 break;
         }
         out += "\n";

@@ -188,7 +188,13 @@ int ShowTrees(const Options& options) {
             status = 2;
             continue;
         }
-        PrintOut(MenuTreeText(source, ShownName(path), path, FindProgramFromHere));
+        if (options.platform == "linux") {
+            PrintOut(MenuTreeText(source, ShownName(path), path, FindLinuxProgramFromHere,
+                                  LaunchRules::Linux));
+        } else {
+            PrintOut(MenuTreeText(source, ShownName(path), path, FindProgramFromHere,
+                                  LaunchRules::Windows));
+        }
     }
     return status;
 }

@@ -3,23 +3,17 @@
 #include <fcntl.h>
 #include <gio/gio.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
 
 #include "system/launch_words.h"
+#include "system/startable_program.h"
 
 extern char** environ;
 
 namespace {
-
-bool IsExecutableFile(const Text& path) {
-    struct stat facts {};
-    return stat(path.c_str(), &facts) == 0 && S_ISREG(facts.st_mode) &&
-           access(path.c_str(), X_OK) == 0;
-}
 
 Text EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -43,30 +37,6 @@ Text UriOfTarget(const Text& target) {
 }
 
 }  // namespace
-
-bool IsStartableProgram(const Text& program) {
-    if (program.empty()) {
-        return false;
-    }
-    if (program.find('/') != Text::npos) {
-        return IsExecutableFile(program);
-    }
-    const Text path = EnvironmentValue("PATH");
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(':', start);
-        if (end == Text::npos) {
-            end = path.size();
-        }
-        // An empty entry is the current folder, as the shell reads it.
-        const Text folder = end == start ? Text(".") : path.substr(start, end - start);
-        if (IsExecutableFile(folder + "/" + program)) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
 
 bool SpawnDetached(const std::vector<Text>& words) {
     if (words.empty()) {
@@ -122,12 +92,11 @@ bool OpenWithDefaultApplication(const Text& target) {
 }
 
 bool LaunchText(const Text& launchText) {
-    const std::vector<Text> words = SplitLaunchWords(launchText);
-    if (!words.empty() && IsStartableProgram(words[0])) {
-        return SpawnDetached(words);
+    const LinuxLaunch launch = DecideLinuxLaunch(launchText, IsStartableProgram);
+    if (launch.StartsProgram) {
+        return SpawnDetached(launch.Words);
     }
-    const Text target = TextTrim(launchText);
-    return !target.empty() && OpenWithDefaultApplication(target);
+    return !launch.Document.empty() && OpenWithDefaultApplication(launch.Document);
 }
 
 bool OpenTextFileForEditing(const Text& path) {

@@ -5,10 +5,6 @@
 
 #include "text/text.h"
 
-// True when `program` names a program that can be started: a path with a '/' to an executable
-// regular file, or a name found as one in a folder of $PATH.
-bool IsStartableProgram(const Text& program);
-
 // Starts `words` (the program first) in a session of its own, with its standard streams on
 // /dev/null and every signal at its default, never waiting for it; false when it could not be
 // started.
@@ -19,8 +15,8 @@ bool SpawnDetached(const std::vector<Text>& words);
 bool OpenWithDefaultApplication(const Text& target);
 
 // A launch text by the Linux rule: its words (system/launch_words.h); when the first is a
-// startable program, that program with the other words as its arguments, else the whole text
-// as a document, folder or URL. False when nothing could be started.
+// startable program (system/startable_program.h), that program with the other words as its
+// arguments, else the whole text as a document, folder or URL. False when nothing could be started.
 bool LaunchText(const Text& launchText);
 
 // Opens the menu file `path` for editing: the default application for plain text, else the

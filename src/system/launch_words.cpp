@@ -25,3 +25,12 @@ std::vector<Text> SplitLaunchWords(const Text& launchText) {
     }
     return words;
 }
+
+LinuxLaunch DecideLinuxLaunch(const Text& launchText,
+                              const std::function<bool(const Text& word)>& isProgram) {
+    LinuxLaunch launch;
+    launch.Words = SplitLaunchWords(launchText);
+    launch.StartsProgram = !launch.Words.empty() && isProgram(launch.Words[0]);
+    launch.Document = TextTrim(launchText);
+    return launch;
+}

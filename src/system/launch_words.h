@@ -1,6 +1,7 @@
 // How the Linux edition reads a launch text: words, as a shell splits them for quoting only.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "text/text.h"
@@ -14,3 +15,20 @@
 // "\"/opt/my app/run\" -x \"\"" -> {"/opt/my app/run", "-x", ""};
 // "a\"b c\"d" -> {"ab cd"}; "   " -> {}
 std::vector<Text> SplitLaunchWords(const Text& launchText);
+
+// What a launch text starts by the Linux rule.
+//   StartsProgram: Words[0] is started with the other words as its arguments;
+//   else Document (the text without its outer blanks) is opened with the desktop's default
+//   application, and nothing at all when it is empty.
+struct LinuxLaunch {
+    bool StartsProgram = false;
+    std::vector<Text> Words;
+    Text Document;
+};
+
+// The launch of `launchText`: its words, and a program when the first word is one
+// (`isProgram`: an executable file named by a path with a '/', or a name found on PATH).
+// "sh -c \"echo hi\"", sh a program -> program {"sh", "-c", "echo hi"};
+// " notes.txt ", not a program -> the document "notes.txt"; "  " -> the document ""
+LinuxLaunch DecideLinuxLaunch(const Text& launchText,
+                              const std::function<bool(const Text& word)>& isProgram);

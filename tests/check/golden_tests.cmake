@@ -4,6 +4,7 @@
 # when it exists, so "-" reads it from there.
 #   tests/check/golden/  one case per check, run natively and under Wine (same expected text)
 #   tests/check/wine/    popcheck.exe alone: what depends on the Windows system it runs on
+#   tests/check/linux/   the native popcheck alone: what depends on the Linux system it runs on
 #
 # qp_golden_tests(PREFIX FOLDER PROGRAM EMULATOR PROPERTIES...) adds one test PREFIX.NAME per
 # case; EMULATOR (a list, possibly empty) runs the program, as Wine runs popcheck.exe.

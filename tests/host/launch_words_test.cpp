@@ -37,4 +37,54 @@ TEST(SplitLaunchWords, SplitsAtBlanksAndGroupsDoubleQuotedText) {
     }
 }
 
+// The programs of a made-up system: the only words the rule may start.
+bool IsMadeUpProgram(const Text& word) {
+    return word == "sh" || word == "/opt/my app/run";
+}
+
+TEST(DecideLinuxLaunch, StartsTheFirstWordWhenItIsAProgramElseOpensTheText) {
+    const struct {
+        const char* label;
+        Text launchText;
+        bool startsProgram;
+        Words words;
+        Text document;
+    } rows[] = {
+        {"a program on PATH with arguments",
+         "sh -c \"echo hi\"",
+         true,
+         {"sh", "-c", "echo hi"},
+         "sh -c \"echo hi\""},
+        {"a quoted path to a program",
+         " \"/opt/my app/run\" -x ",
+         true,
+         {"/opt/my app/run", "-x"},
+         "\"/opt/my app/run\" -x"},
+        {"a document: its first word is no program",
+         " notes.txt ",
+         false,
+         {"notes.txt"},
+         "notes.txt"},
+        {"a document with blanks in its name stays whole",
+         "/home/sam/my notes.txt",
+         false,
+         {"/home/sam/my", "notes.txt"},
+         "/home/sam/my notes.txt"},
+        {"a program's name is a word, not a prefix", "shx -c", false, {"shx", "-c"}, "shx -c"},
+        {"a URL",
+         "https://example.org/a b",
+         false,
+         {"https://example.org/a", "b"},
+         "https://example.org/a b"},
+        {"an empty first word is no program", "\"\" sh", false, {"", "sh"}, "\"\" sh"},
+        {"nothing", "   ", false, {}, ""},
+    };
+    for (const auto& row : rows) {
+        const LinuxLaunch launch = DecideLinuxLaunch(row.launchText, IsMadeUpProgram);
+        EXPECT_EQ(launch.StartsProgram, row.startsProgram) << row.label;
+        EXPECT_EQ(launch.Words, row.words) << row.label;
+        EXPECT_EQ(launch.Document, row.document) << row.label;
+    }
+}
+
 }  // namespace
