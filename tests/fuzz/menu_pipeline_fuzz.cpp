@@ -231,8 +231,11 @@ void CheckChecker(const Text& bytes) {
     Require(status[0] == status[1], "the exit status is the same with every finding shown");
     Require(printed[0] <= 4096 + 64 * bytes.size() && printed[1] <= 4096 + 256 * bytes.size(),
             "popcheck prints at most a bounded amount per byte of the file");
-    const Text tree = ShownAsUtf8(MenuTreeText(source, "m.pop", "m.pop", ProgramFinder()));
-    Require(tree.size() <= 4096 + 256 * bytes.size(), "the tree is bounded by the file");
+    for (const LaunchRules rules : {LaunchRules::Windows, LaunchRules::Linux}) {
+        const Text tree =
+            ShownAsUtf8(MenuTreeText(source, "m.pop", "m.pop", ProgramFinder(), rules));
+        Require(tree.size() <= 4096 + 256 * bytes.size(), "the tree is bounded by the file");
+    }
 }
 
 // A fixed layout in VkKeyScanExW's format with every shift state and characters it lacks:
