@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+#include "system/integrity.h"
+
 // The modifier keys the user may still hold from the shortcut that started the program:
 // Shift, Ctrl, Alt (either hand each) and the left and right Windows keys.
 extern const uint8_t kHeldModifierKeys[5];
@@ -29,13 +31,6 @@ struct ModifierWaitSystem {
 // passed with one still down (the caller types all the same).
 //   Ctrl held until 230 ms -> true after 23 sleeps; Alt held throughout -> false at 1000 ms
 bool WaitForReleasedModifiers(const ModifierWaitSystem& system);
-
-// Mandatory integrity levels, the last sub-authority of a token's integrity SID.
-const uint32_t kIntegrityLow = 0x1000;
-const uint32_t kIntegrityMedium = 0x2000;
-const uint32_t kIntegrityMediumPlus = 0x2100;
-const uint32_t kIntegrityHigh = 0x3000;
-const uint32_t kIntegritySystem = 0x4000;
 
 // True when the target's process is known to run at a higher integrity level than ours: the
 // system drops synthetic input to it without any error, so nothing is to be typed and the

@@ -51,8 +51,8 @@ LaunchSplit SplitLaunchText(const Text& launchText) {
     const size_t dot = static_cast<size_t>(TextFind(launchText, ".", 1));  // 0: none
     const size_t cut = dot + Utf8ByteIndexOfChar(launchText.substr(dot), kCharsAfterDot);
     LaunchSplit split;
-    split.program = launchText.substr(0, cut);
-    split.parameters = launchText.substr(cut);
+    split.Program = launchText.substr(0, cut);
+    split.Parameters = launchText.substr(cut);
     return split;
 }
 
@@ -63,24 +63,24 @@ LaunchSplit SplitLaunchText(const Text& launchText) {
 MenuAction DecideMenuAction(const Text& line, const Text& menuFilePath) {
     MenuAction action;
     if (TextMid(line, 1, 8) == kEditMark) {
-        action.kind = MenuActionKind::Edit;
-        action.file = kEditor;
-        action.parameters = menuFilePath;
+        action.Kind = MenuActionKind::Edit;
+        action.File = kEditor;
+        action.Parameters = menuFilePath;
         return action;
     }
     const Text text = ActionOfLine(line);
-    action.actionStart = line.size() - text.size();
+    action.ActionStart = line.size() - text.size();
     if (TextMid(text, 1, 1) == "\"") {
-        action.launchText = LaunchTextOfAction(text);
-        action.split = SplitLaunchText(action.launchText);
-        action.kind = MenuActionKind::Launch;
-        action.file = action.split.program;
-        if (!TextTrim(action.split.parameters).empty()) {
-            action.parameters = action.split.parameters;
+        action.LaunchText = LaunchTextOfAction(text);
+        action.Split = SplitLaunchText(action.LaunchText);
+        action.Kind = MenuActionKind::Launch;
+        action.File = action.Split.Program;
+        if (!TextTrim(action.Split.Parameters).empty()) {
+            action.Parameters = action.Split.Parameters;
         }
         return action;
     }
-    action.kind = MenuActionKind::Keys;
-    action.script = text;
+    action.Kind = MenuActionKind::Keys;
+    action.Script = text;
     return action;
 }

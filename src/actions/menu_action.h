@@ -10,8 +10,8 @@
 Text ActionOfLine(const Text& line);
 
 struct LaunchSplit {
-    Text program;
-    Text parameters;
+    Text Program;
+    Text Parameters;
 };
 
 // Splits a UTF-8 launch text three characters (code points; an invalid byte counts as one)
@@ -26,16 +26,16 @@ enum class MenuActionKind { Edit, Launch, Keys };
 extern const char kEditMark[];
 
 struct MenuAction {
-    MenuActionKind kind = MenuActionKind::Keys;
-    Text file;        // Edit, Launch: the program or file to start
-    Text parameters;  // Edit, Launch: its parameters ("" for none)
-    Text script;      // Keys: the keystroke script
+    MenuActionKind Kind = MenuActionKind::Keys;
+    Text File;        // Edit, Launch: the program or file to start
+    Text Parameters;  // Edit, Launch: its parameters ("" for none)
+    Text Script;      // Keys: the keystroke script
     // Launch, Keys: the byte index in the line where the action (ActionOfLine) begins.
-    size_t actionStart = 0;
+    size_t ActionStart = 0;
     // Launch: the text started, the action without its first character (the '"') and its last
     // one, whatever that is; and that text as SplitLaunchText cuts it.
-    Text launchText;
-    LaunchSplit split;
+    Text LaunchText;
+    LaunchSplit Split;
 };
 
 // Decides what the menu line does; `menuFilePath` is the file the edit entry opens.

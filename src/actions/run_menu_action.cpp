@@ -12,15 +12,15 @@ void RunMenuAction(const AppContext& context, int commandId) {
     }
     const Text& line = context.MenuLines[static_cast<size_t>(commandId) - 1];
     const MenuAction action = DecideMenuAction(line, context.MenuFilePath);
-    switch (action.kind) {
+    switch (action.Kind) {
         case MenuActionKind::Edit:
             OpenMenuFileForEditing(action);
             break;
         case MenuActionKind::Launch:
-            StartProgram(action.file, action.parameters);
+            StartProgram(action.File, action.Parameters);
             break;
         case MenuActionKind::Keys:
-            if (!SendKeysTo(context.TargetWindow, action.script)) {
+            if (!SendKeysTo(context.TargetWindow, action.Script)) {
                 TellUser("Error", "No Keystroke Sent!!!");
             }
             break;

@@ -3,7 +3,7 @@
 #include "actions/key_delivery.h"
 #include "actions/key_script.h"
 #include "actions/virtual_keys.h"
-#include "launcher/foreground_handover_win32.h"
+#include "system/foreground_handover_win32.h"
 #include "system/integrity_win32.h"
 
 short LayoutKeyOfChar(HKL layout, char32_t ch) {

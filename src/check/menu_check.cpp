@@ -411,7 +411,7 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
 // A launch as DecideMenuAction reads it: the text it starts and how it cuts that text.
 void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
     const Text& text = checker.source.lines[line];
-    const size_t offset = action.actionStart;
+    const size_t offset = action.ActionStart;
     const Text actionText = text.substr(offset);
     if (actionText == "\"") {
         checker.Add(checker.At(line, offset), Check::QuoteNotLast,
@@ -419,7 +419,7 @@ void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
         return;
     }
     // What the program drops: everything after the opening quote and the launch text.
-    const size_t dropped = 1 + action.launchText.size();
+    const size_t dropped = 1 + action.LaunchText.size();
     if (actionText.substr(dropped) != "\"") {
         Diagnostic* d = checker.Add(checker.At(line, offset + dropped), Check::QuoteNotLast,
                                     "the launch does not end with '\"': its last character, '" +
@@ -437,12 +437,12 @@ void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
     }
 
     // The program and parameters exactly as the program cuts them.
-    const Text& inner = action.launchText;
-    const LaunchSplit& split = action.split;
+    const Text& inner = action.LaunchText;
+    const LaunchSplit& split = action.Split;
     const size_t innerOffset = offset + 1;
     const size_t dot = inner.find('.');
-    const Text said = "the program is '" + Excerpt(split.program) + "' with parameters '" +
-                      Excerpt(split.parameters) + "'";
+    const Text said = "the program is '" + Excerpt(split.Program) + "' with parameters '" +
+                      Excerpt(split.Parameters) + "'";
     if (dot == Text::npos) {
         checker.Add(checker.At(line, innerOffset), Check::ExtensionLength,
                     "no '.' in the launch: it is cut after its third character; " + said);
@@ -457,20 +457,20 @@ void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
                         said);
         return;
     }
-    const Text extension = split.program.substr(std::min(dot + 1, split.program.size()));
+    const Text extension = split.Program.substr(std::min(dot + 1, split.Program.size()));
     const bool shortExtension =
         extension.find(' ') != Text::npos || extension.find('"') != Text::npos;
-    if (shortExtension || (!split.parameters.empty() && split.parameters[0] != ' ')) {
+    if (shortExtension || (!split.Parameters.empty() && split.Parameters[0] != ' ')) {
         checker.Add(checker.At(line, innerOffset + dot), Check::ExtensionLength,
                     "the extension is not three characters long: the program is cut three "
                     "characters after the '.'; " +
                         said);
         return;
     }
-    const Text parameters = TextTrim(split.parameters);
+    const Text parameters = TextTrim(split.Parameters);
     if (parameters.find(' ') != Text::npos && parameters.find('"') == Text::npos) {
         const size_t start =
-            innerOffset + split.program.size() + split.parameters.find_first_not_of(' ');
+            innerOffset + split.Program.size() + split.Parameters.find_first_not_of(' ');
         checker.Add(checker.At(line, start), Check::UnquotedParameters,
                     "the parameters '" + Excerpt(parameters) +
                         "' hold a space and are passed as they are: a program that wants "
@@ -486,24 +486,24 @@ void CheckItem(Checker& checker, size_t line, const MenuLineParts& parts) {
     CheckSeparatorLookAlike(checker, line);
 
     const MenuAction action = DecideMenuAction(text, "");
-    if (action.kind == MenuActionKind::Edit) {
+    if (action.Kind == MenuActionKind::Edit) {
         return;
     }
     const size_t kEditMarkSize = std::strlen(kEditMark);
     const int markSize = static_cast<int>(kEditMarkSize);
-    const Text actionText = text.substr(action.actionStart);
+    const Text actionText = text.substr(action.ActionStart);
     if (text.size() >= kEditMarkSize && TextLower(TextLeft(text, markSize)) == kEditMark) {
         Diagnostic* d =
             checker.Add(checker.At(line, 0), Check::EditCase,
                         "'" + TextLeft(text, markSize) + "' is not the edit entry: the mark is '" +
                             kEditMark + "' in lower case, and this entry types its text");
         checker.Hint(d, checker.At(line, 0), Text("did you mean '") + kEditMark + "'?");
-    } else if (action.actionStart > 0) {
+    } else if (action.ActionStart > 0) {
         const size_t lead = actionText.find_first_not_of(' ');
         if (lead != Text::npos && actionText.size() - lead >= kEditMarkSize &&
             TextLower(actionText.substr(lead, kEditMarkSize)) == kEditMark) {
             Diagnostic* d =
-                checker.Add(checker.At(line, action.actionStart + lead), Check::EditNotAtStart,
+                checker.Add(checker.At(line, action.ActionStart + lead), Check::EditNotAtStart,
                             "'" + actionText.substr(lead, kEditMarkSize) +
                                 "' after the '=' is typed as a word: only a line "
                                 "that begins with '" +
@@ -514,20 +514,20 @@ void CheckItem(Checker& checker, size_t line, const MenuLineParts& parts) {
         }
     }
 
-    if (action.kind == MenuActionKind::Launch) {
+    if (action.Kind == MenuActionKind::Launch) {
         CheckLaunch(checker, line, action);
         return;
     }
     const size_t lead = actionText.find_first_not_of(' ');
     if (lead != Text::npos && lead > 0 && actionText[lead] == '"') {
-        Diagnostic* d = checker.Add(checker.At(line, action.actionStart), Check::SpaceBeforeQuote,
+        Diagnostic* d = checker.Add(checker.At(line, action.ActionStart), Check::SpaceBeforeQuote,
                                     "a space between '=' and '\"': the text is typed, not started");
-        checker.Hint(d, checker.At(line, action.actionStart),
+        checker.Hint(d, checker.At(line, action.ActionStart),
                      "did you mean '" +
-                         Excerpt(text.substr(0, action.actionStart) + actionText.substr(lead)) +
+                         Excerpt(text.substr(0, action.ActionStart) + actionText.substr(lead)) +
                          "'?");
     }
-    CheckScript(checker, line, action.script, action.actionStart);
+    CheckScript(checker, line, action.Script, action.ActionStart);
 }
 
 // --- the menu's shape ---------------------------------------------------------------------

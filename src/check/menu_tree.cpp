@@ -73,24 +73,24 @@ Text ShownAction(const Text& line, const Text& menuFilePath, const ProgramFinder
                  LaunchRules rules) {
     const MenuAction action = DecideMenuAction(line, menuFilePath);
     if (rules == LaunchRules::Linux) {
-        if (action.kind == MenuActionKind::Edit) {
+        if (action.Kind == MenuActionKind::Edit) {
             return "opens this menu file in the default application for plain text";
         }
-        if (action.kind == MenuActionKind::Launch) {
+        if (action.Kind == MenuActionKind::Launch) {
             // The program starts the file and its parameters joined again.
-            return ShownLinuxLaunch(action.file + action.parameters, findProgram);
+            return ShownLinuxLaunch(action.File + action.Parameters, findProgram);
         }
     }
-    switch (action.kind) {
+    switch (action.Kind) {
         case MenuActionKind::Edit:
-            return "opens this menu file in " + action.file;
+            return "opens this menu file in " + action.File;
         case MenuActionKind::Launch: {
-            Text shown = "starts " + Quoted(action.file);
-            const Text parameters = TextTrim(action.parameters);
+            Text shown = "starts " + Quoted(action.File);
+            const Text parameters = TextTrim(action.Parameters);
             if (!parameters.empty()) {
                 shown += " with parameters " + Quoted(parameters);
             }
-            if (findProgram && findProgram(action.file) == ProgramPresence::NotFound) {
+            if (findProgram && findProgram(action.File) == ProgramPresence::NotFound) {
                 shown += " (not found from here)";
             }
             return shown;
@@ -98,7 +98,7 @@ Text ShownAction(const Text& line, const Text& menuFilePath, const ProgramFinder
         case MenuActionKind::Keys:
             break;
     }
-    const Text typed = ShownScript(action.script);
+    const Text typed = ShownScript(action.Script);
     return typed.empty() ? "types nothing" : "types " + Quoted(typed);
 }
 

@@ -244,11 +244,11 @@ int ShowKeys(const Options& options) {
                 return 0;
             }
             const MenuAction action = DecideMenuAction(source.lines[i], path);
-            if (action.kind != MenuActionKind::Keys) {
+            if (action.Kind != MenuActionKind::Keys) {
                 PrintOut(where + "starts a program: it types nothing\n");
                 return 0;
             }
-            script = action.script;
+            script = action.Script;
         }
         if (!found) {
             Diagnostic noEntry;

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "launcher/linux_menu_names.h"
-#include "launcher/menu_choice.h"
 #include "menu/line_reader.h"
+#include "menu/menu_choice.h"
 
 namespace {
 

@@ -60,7 +60,7 @@ int64_t QueryMenuPathSize(const Text& path);
 
 // Reads the menu file at `path` into `lines` (UTF-8, one entry per line as menu/menu_file.h
 // reads them); false, with `lines` empty, when it cannot be opened or read.
-bool ReadMenuFile(const Text& path, MenuLineList& lines);
+bool LoadMenuFile(const Text& path, MenuLineList& lines);
 
 // --- the menu -----------------------------------------------------------------------------------
 

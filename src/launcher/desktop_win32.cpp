@@ -4,10 +4,10 @@
 
 #include "actions/send_key_script_win32.h"
 #include "launcher/desktop.h"
-#include "launcher/menu_choice.h"
 #include "launcher/owner_window_win32.h"
 #include "launcher/window_handle_win32.h"
 #include "menu/file_win32.h"
+#include "menu/menu_choice.h"
 #include "menu/popup_menu_win32.h"
 #include "system/launch_program_win32.h"
 #include "system/message_box_win32.h"
@@ -75,7 +75,7 @@ int64_t QueryMenuPathSize(const Text& path) {
     return QueryPathSize(path);
 }
 
-bool ReadMenuFile(const Text& path, MenuLineList& lines) {
+bool LoadMenuFile(const Text& path, MenuLineList& lines) {
     return LoadMenuLines(path, lines);
 }
 
@@ -100,7 +100,7 @@ bool StartProgram(const Text& file, const Text& parameters) {
 }
 
 bool OpenMenuFileForEditing(const MenuAction& edit) {
-    return LaunchProgram(edit.file, edit.parameters);
+    return LaunchProgram(edit.File, edit.Parameters);
 }
 
 void TellUser(const Text& caption, const Text& text) {

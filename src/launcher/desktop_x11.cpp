@@ -135,7 +135,7 @@ int64_t QueryMenuPathSize(const Text& path) {
     return QueryPathSize(path);
 }
 
-bool ReadMenuFile(const Text& path, MenuLineList& lines) {
+bool LoadMenuFile(const Text& path, MenuLineList& lines) {
     return LoadMenuLines(path, lines);
 }
 
@@ -165,7 +165,7 @@ bool StartProgram(const Text& file, const Text& parameters) {
 }
 
 bool OpenMenuFileForEditing(const MenuAction& edit) {
-    return OpenTextFileForEditing(edit.parameters);
+    return OpenTextFileForEditing(edit.Parameters);
 }
 
 void TellUser(const Text& caption, const Text& text) {

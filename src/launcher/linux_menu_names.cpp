@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "launcher/menu_choice.h"
+#include "menu/menu_choice.h"
 
 Text MenuNameOfWindowClass(const Text& windowClass) {
     return TextLower(TextField(windowClass, 1, "."));

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <deque>
 
-#include "launcher/foreground_handover_win32.h"
+#include "system/foreground_handover_win32.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "actions/run_menu_action.h"
 #include "launcher/desktop.h"
-#include "launcher/menu_choice.h"
+#include "menu/menu_choice.h"
 #include "menu/menu_shape.h"
 
 AppContext App;
@@ -37,7 +37,7 @@ void RunSteps() {
     App.AppName = choice.AppName;
     App.MenuFilePath = choice.Path;
 
-    if (!ReadMenuFile(App.MenuFilePath, App.MenuLines)) {
+    if (!LoadMenuFile(App.MenuFilePath, App.MenuLines)) {
         TellUser("Information", "File Not Found Error");
         return;
     }

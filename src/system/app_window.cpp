@@ -13,9 +13,9 @@ uint32_t ApplicationProcessOf(const Text& windowClass, uint32_t windowProcess,
         return windowProcess;
     }
     for (const ChildWindowFacts& child : children) {
-        if (child.className == kPackagedCoreClass && child.processId != 0 &&
-            child.processId != windowProcess) {
-            return child.processId;
+        if (child.ClassName == kPackagedCoreClass && child.ProcessId != 0 &&
+            child.ProcessId != windowProcess) {
+            return child.ProcessId;
         }
     }
     return windowProcess;

@@ -14,8 +14,8 @@ extern const char kPackagedCoreClass[];   // "Windows.UI.Core.CoreWindow"
 
 // One child window as the system reports it.
 struct ChildWindowFacts {
-    Text className;
-    uint32_t processId = 0;
+    Text ClassName;
+    uint32_t ProcessId = 0;
 };
 
 // True when a window of this class is a packaged application's frame, whose children are

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "system/process_info_win32.h"
+
 namespace {
 
 // The last sub-authority of the integrity SID in `process`'s token, which is the level:
@@ -33,17 +35,14 @@ std::optional<uint32_t> IntegrityLevelOfProcess(HANDLE process) {
 
 }  // namespace
 
-// PROCESS_QUERY_LIMITED_INFORMATION is granted even for a process of higher integrity, which
-// is the case that matters; systems before it know only PROCESS_QUERY_INFORMATION.
+// The query is granted even for a process of higher integrity, which is the case that matters
+// (system/process_info_win32.h).
 std::optional<uint32_t> IntegrityLevelOfWindow(HWND window) {
     DWORD processId = 0;
     if (GetWindowThreadProcessId(window, &processId) == 0 || processId == 0) {
         return std::nullopt;
     }
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (process == nullptr) {
-        process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
-    }
+    HANDLE process = OpenProcessForQuery(processId);
     if (process == nullptr) {
         return std::nullopt;
     }

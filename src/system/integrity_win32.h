@@ -1,11 +1,13 @@
-// The mandatory integrity level a process runs at (kIntegrityMedium for an ordinary start,
-// kIntegrityHigh for an elevated one; see actions/key_delivery.h).
+// The mandatory integrity level a process runs at (system/integrity.h: kIntegrityMedium for an
+// ordinary start, kIntegrityHigh for an elevated one).
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <optional>
+
+#include "system/integrity.h"
 
 // The level of the process that owns `window`; nullopt when the window is gone or the process
 // or its token refuses the query.

@@ -6,9 +6,9 @@ namespace {
 
 // One window held disabled by a message box, and the thread that disabled it.
 struct DisabledWindow {
-    DWORD thread;
-    HWND window;
-    DisabledWindow* next;
+    DWORD Thread;
+    HWND Window;
+    DisabledWindow* Next;
 };
 
 // Shared by the whole process; newest record first. Each thread only ever takes out its own
@@ -63,12 +63,12 @@ void ReenableThreadWindows() {
     DisabledWindow** link = &DisabledWindowList;
     while (*link != nullptr) {
         DisabledWindow* record = *link;
-        if (record->thread != thread) {
-            link = &record->next;
+        if (record->Thread != thread) {
+            link = &record->Next;
             continue;
         }
-        EnableWindow(record->window, TRUE);  // no effect on a window destroyed meanwhile
-        *link = record->next;
+        EnableWindow(record->Window, TRUE);  // no effect on a window destroyed meanwhile
+        *link = record->Next;
         delete record;
     }
 }

@@ -17,10 +17,10 @@ using GetProcessImageFileNameWFn = DWORD(WINAPI*)(HANDLE process, LPWSTR name, D
 
 // The entry points of psapi.dll, each null while absent; bound once at start-up.
 struct ProcessApi {
-    HMODULE library = nullptr;
-    GetModuleFileNameExWFn getModuleFileNameEx = nullptr;
-    EnumProcessModulesFn enumProcessModules = nullptr;
-    GetProcessImageFileNameWFn getProcessImageFileName = nullptr;
+    HMODULE Library = nullptr;
+    GetModuleFileNameExWFn GetModuleFileNameEx = nullptr;
+    EnumProcessModulesFn EnumProcessModules = nullptr;
+    GetProcessImageFileNameWFn GetProcessImageFileName = nullptr;
 };
 
 ProcessApi Api;
@@ -52,17 +52,6 @@ DWORD ProcessIdOfWindow(HWND window) {
     return processId;
 }
 
-// A handle for asking the process's image name. The limited right is granted even for a
-// process of a higher integrity level (an elevated console, regedit), which refuses the full
-// one; a system that does not know the limited right refuses it, and gets the full one asked.
-HANDLE OpenProcessForImageName(DWORD processId) {
-    HANDLE process = OpenProcess(kQueryLimitedInformation, FALSE, processId);
-    if (process == nullptr) {
-        process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
-    }
-    return process;
-}
-
 Text ClassNameOf(HWND window) {
     char name[256] = "";
     const int length = GetClassNameA(window, name, sizeof name);
@@ -87,25 +76,36 @@ DWORD ApplicationProcessOfWindow(HWND window) {
 
 }  // namespace
 
+// The limited right is granted even for a process of a higher integrity level (an elevated
+// console, regedit), which refuses the full one; a system that does not know the limited right
+// refuses it, and gets the full one asked.
+HANDLE OpenProcessForQuery(DWORD processId) {
+    HANDLE process = OpenProcess(kQueryLimitedInformation, FALSE, processId);
+    if (process == nullptr) {
+        process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId);
+    }
+    return process;
+}
+
 void BindProcessApi() {
-    if (Api.library != nullptr) {
+    if (Api.Library != nullptr) {
         return;
     }
-    Api.library = LoadSystemLibrary("psapi.dll");
-    if (Api.library == nullptr) {
+    Api.Library = LoadSystemLibrary("psapi.dll");
+    if (Api.Library == nullptr) {
         return;
     }
-    Api.getModuleFileNameEx =
-        SystemEntryPoint<GetModuleFileNameExWFn>(Api.library, "GetModuleFileNameExW");
-    Api.enumProcessModules =
-        SystemEntryPoint<EnumProcessModulesFn>(Api.library, "EnumProcessModules");
-    Api.getProcessImageFileName =
-        SystemEntryPoint<GetProcessImageFileNameWFn>(Api.library, "GetProcessImageFileNameW");
+    Api.GetModuleFileNameEx =
+        SystemEntryPoint<GetModuleFileNameExWFn>(Api.Library, "GetModuleFileNameExW");
+    Api.EnumProcessModules =
+        SystemEntryPoint<EnumProcessModulesFn>(Api.Library, "EnumProcessModules");
+    Api.GetProcessImageFileName =
+        SystemEntryPoint<GetProcessImageFileNameWFn>(Api.Library, "GetProcessImageFileNameW");
 }
 
 void ReleaseProcessApi() {
-    if (Api.library != nullptr) {
-        FreeLibrary(Api.library);
+    if (Api.Library != nullptr) {
+        FreeLibrary(Api.Library);
     }
     Api = ProcessApi();
 }
@@ -114,26 +114,26 @@ void ReleaseProcessApi() {
 // packaged application -> the path of the application's own executable; "" when the window
 // is gone, the process refuses the query, or the entry point is absent.
 Text ImagePathOfWindow(HWND window) {
-    if (Api.getProcessImageFileName == nullptr) {
+    if (Api.GetProcessImageFileName == nullptr) {
         return Text();
     }
     const DWORD processId = ApplicationProcessOfWindow(window);
     if (processId == 0) {
         return Text();
     }
-    HANDLE process = OpenProcessForImageName(processId);
+    HANDLE process = OpenProcessForQuery(processId);
     if (process == nullptr) {
         return Text();
     }
     std::wstring buffer(kPathUnits, L'\0');
-    const DWORD count = Api.getProcessImageFileName(process, &buffer[0], kPathUnits);
+    const DWORD count = Api.GetProcessImageFileName(process, &buffer[0], kPathUnits);
     CloseHandle(process);
     return LoweredPathFrom(buffer, count);
 }
 
 // The program's own window -> "d:\menus\quickpick.exe"; "" on any failure.
 Text ModulePathOfWindow(HWND window) {
-    if (Api.enumProcessModules == nullptr || Api.getModuleFileNameEx == nullptr) {
+    if (Api.EnumProcessModules == nullptr || Api.GetModuleFileNameEx == nullptr) {
         return Text();
     }
     std::vector<HMODULE> modules(kModuleSlots, nullptr);  // freed on every way out
@@ -146,12 +146,12 @@ Text ModulePathOfWindow(HWND window) {
         return Text();
     }
     DWORD needed = 0;
-    if (!Api.enumProcessModules(process, modules.data(), kModuleBytesOffered, &needed)) {
+    if (!Api.EnumProcessModules(process, modules.data(), kModuleBytesOffered, &needed)) {
         CloseHandle(process);
         return Text();
     }
     std::wstring buffer(kPathUnits, L'\0');
-    const DWORD count = Api.getModuleFileNameEx(process, nullptr, &buffer[0], kPathUnits);
+    const DWORD count = Api.GetModuleFileNameEx(process, nullptr, &buffer[0], kPathUnits);
     CloseHandle(process);
     return LoweredPathFrom(buffer, count);
 }

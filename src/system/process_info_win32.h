@@ -6,6 +6,11 @@
 
 #include "text/text.h"
 
+// A handle of process `processId` for questions about it (its image name, its token): the
+// limited query right first, the full one when the system does not know the limited one; null
+// when both are refused. The caller closes it.
+HANDLE OpenProcessForQuery(DWORD processId);
+
 // Loads psapi.dll from the system directory and looks up its entry points.
 void BindProcessApi();
 

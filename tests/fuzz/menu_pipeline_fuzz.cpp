@@ -352,9 +352,9 @@ void CheckActions(const MenuLineList& lines) {
     for (const Text& line : lines) {
         const MenuAction action = DecideMenuAction(line, menuFile);
         const Text text = ActionOfLine(line);
-        switch (action.kind) {
+        switch (action.Kind) {
             case MenuActionKind::Edit:
-                Require(line.compare(0, 8, "pop-edit") == 0 && action.parameters == menuFile,
+                Require(line.compare(0, 8, "pop-edit") == 0 && action.Parameters == menuFile,
                         "the edit entry opens the menu file");
                 break;
             case MenuActionKind::Launch: {
@@ -368,16 +368,16 @@ void CheckActions(const MenuLineList& lines) {
                 }
                 const Text quoted = lastChar <= 1 ? Text() : text.substr(1, lastChar - 1);
                 const LaunchSplit split = SplitLaunchText(quoted);
-                Require(split.program + split.parameters == quoted, "the launch split joins back");
-                Require(action.file == split.program, "the program is the split's first part");
-                Require(action.parameters.empty() || action.parameters == split.parameters,
+                Require(split.Program + split.Parameters == quoted, "the launch split joins back");
+                Require(action.File == split.Program, "the program is the split's first part");
+                Require(action.Parameters.empty() || action.Parameters == split.Parameters,
                         "the parameters are the split's second part or none");
                 break;
             }
             case MenuActionKind::Keys:
-                Require(action.script == text && (text.empty() || text[0] != '"'),
+                Require(action.Script == text && (text.empty() || text[0] != '"'),
                         "a script is the unquoted action text");
-                CheckKeys(action.script);
+                CheckKeys(action.Script);
                 break;
         }
     }

@@ -84,8 +84,8 @@ TEST(BadMenuFiles, RandomFilesGiveAConsistentMenuAndActions) {
 
         for (const Text& line : lines) {
             const MenuAction action = DecideMenuAction(line, "c:\\menus\\default.pop");
-            if (action.kind == MenuActionKind::Keys) {
-                TranslateKeyScript(action.script, AnyLayout);
+            if (action.Kind == MenuActionKind::Keys) {
+                TranslateKeyScript(action.Script, AnyLayout);
             }
         }
     }

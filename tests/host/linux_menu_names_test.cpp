@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/menu_choice.h"
+#include "menu/menu_choice.h"
 
 namespace {
 

@@ -61,9 +61,9 @@ TEST(SplitLaunchText, CutsThreeCharactersAfterTheFirstDot) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const LaunchSplit split = SplitLaunchText(c.launchText);
-        EXPECT_EQ(split.program, c.program);
-        EXPECT_EQ(split.parameters, c.parameters);
-        EXPECT_EQ(split.program + split.parameters, c.launchText);
+        EXPECT_EQ(split.Program, c.program);
+        EXPECT_EQ(split.Parameters, c.parameters);
+        EXPECT_EQ(split.Program + split.Parameters, c.launchText);
     }
 }
 
@@ -84,11 +84,11 @@ TEST(DecideMenuAction, EditMarkIsTheFirstEightBytesCaseSensitive) {
         SCOPED_TRACE(c.line);
         const MenuAction action = DecideMenuAction(c.line, kMenuFile);
         if (c.edit) {
-            EXPECT_EQ(action.kind, MenuActionKind::Edit);
-            EXPECT_EQ(action.file, "notepad.exe");
-            EXPECT_EQ(action.parameters, kMenuFile);  // unquoted, unchanged
+            EXPECT_EQ(action.Kind, MenuActionKind::Edit);
+            EXPECT_EQ(action.File, "notepad.exe");
+            EXPECT_EQ(action.Parameters, kMenuFile);  // unquoted, unchanged
         } else {
-            EXPECT_NE(action.kind, MenuActionKind::Edit);
+            EXPECT_NE(action.Kind, MenuActionKind::Edit);
         }
     }
 }
@@ -133,10 +133,10 @@ TEST(DecideMenuAction, QuotedActionsLaunchAndEverythingElseIsTyped) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const MenuAction action = DecideMenuAction(c.line, kMenuFile);
-        EXPECT_EQ(action.kind, c.kind);
-        EXPECT_EQ(action.file, c.file);
-        EXPECT_EQ(action.parameters, c.parameters);
-        EXPECT_EQ(action.script, c.script);
+        EXPECT_EQ(action.Kind, c.kind);
+        EXPECT_EQ(action.File, c.file);
+        EXPECT_EQ(action.Parameters, c.parameters);
+        EXPECT_EQ(action.Script, c.script);
     }
 }
 

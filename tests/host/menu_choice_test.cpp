@@ -1,4 +1,4 @@
-#include "launcher/menu_choice.h"
+#include "menu/menu_choice.h"
 
 #include <gtest/gtest.h>
 

@@ -87,7 +87,7 @@ int64_t QueryMenuPathSize(const Text& path) {
     return found == Desk.sizes.end() ? -1 : found->second;
 }
 
-bool ReadMenuFile(const Text& path, MenuLineList& lines) {
+bool LoadMenuFile(const Text& path, MenuLineList& lines) {
     Note("read " + path);
     const auto found = Desk.files.find(path);
     if (found == Desk.files.end()) {
@@ -116,7 +116,7 @@ bool StartProgram(const Text& file, const Text& parameters) {
 }
 
 bool OpenMenuFileForEditing(const MenuAction& edit) {
-    Note("edit " + edit.parameters + " with " + edit.file);
+    Note("edit " + edit.Parameters + " with " + edit.File);
     return true;
 }
 

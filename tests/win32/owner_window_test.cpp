@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "launcher/foreground_handover_win32.h"
 #include "launcher/owner_window_win32.h"
 #include "support/win32_test_support.h"
+#include "system/foreground_handover_win32.h"
 
 namespace {
 
@@ -305,8 +305,8 @@ TEST_F(OwnerWindowTest, HandoverFromAnotherThreadAttachesBringsToFrontAndPauses)
     const auto start = std::chrono::steady_clock::now();
     const HandoverThreads threads = ForegroundHandover(front.window(), owner_);
     const auto paused = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(threads.from, front.threadId());
-    EXPECT_EQ(threads.to, GetCurrentThreadId());
+    EXPECT_EQ(threads.From, front.threadId());
+    EXPECT_EQ(threads.To, GetCurrentThreadId());
     EXPECT_EQ(GetForegroundWindow(), owner_);
     EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(paused).count(), 120);
     // While attached the two threads share one input state, so the front window's thread
@@ -316,7 +316,7 @@ TEST_F(OwnerWindowTest, HandoverFromAnotherThreadAttachesBringsToFrontAndPauses)
     ASSERT_TRUE(GetGUIThreadInfo(front.threadId(), &info));
     EXPECT_EQ(info.hwndActive, owner_);
     EndHandover(threads);
-    EXPECT_FALSE(AttachThreadInput(threads.from, threads.to, FALSE));  // nothing left to undo
+    EXPECT_FALSE(AttachThreadInput(threads.From, threads.To, FALSE));  // nothing left to undo
     EXPECT_FALSE(IsWindowVisible(owner_));
 }
 
@@ -325,8 +325,8 @@ TEST_F(OwnerWindowTest, HandoverWithinOneThreadOrFromNoWindowStillBringsToFront)
         SCOPED_TRACE(from == nullptr ? "from no window" : "from the same thread");
         FrontWindow front(kFrontClass, DefWindowProcA, "front", 400, 300, 300, 200);
         const HandoverThreads threads = ForegroundHandover(from, owner_);
-        EXPECT_EQ(threads.from, from == nullptr ? 0u : GetCurrentThreadId());
-        EXPECT_EQ(threads.to, GetCurrentThreadId());
+        EXPECT_EQ(threads.From, from == nullptr ? 0u : GetCurrentThreadId());
+        EXPECT_EQ(threads.To, GetCurrentThreadId());
         EXPECT_EQ(GetForegroundWindow(), owner_);
         EndHandover(threads);
     }

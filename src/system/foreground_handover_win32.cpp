@@ -1,5 +1,5 @@
 // Bringing a window to the foreground across threads.
-#include "launcher/foreground_handover_win32.h"
+#include "system/foreground_handover_win32.h"
 
 #include "system/system_library_win32.h"
 
@@ -15,17 +15,17 @@ using TimePeriodFn = UINT(WINAPI*)(UINT periodMs);
 // the program's own folder first, so it is loaded from the system directory by its full path,
 // once, and kept for the life of the process. Both entry points are null when it is missing.
 struct TimerPeriodApi {
-    TimePeriodFn begin = nullptr;
-    TimePeriodFn end = nullptr;
+    TimePeriodFn Begin = nullptr;
+    TimePeriodFn End = nullptr;
 };
 
 const TimerPeriodApi& TimerPeriod() {
     static const TimerPeriodApi api = [] {
         TimerPeriodApi bound;
         HMODULE winmm = LoadSystemLibrary("winmm.dll");
-        bound.begin = SystemEntryPoint<TimePeriodFn>(winmm, "timeBeginPeriod");
-        bound.end = SystemEntryPoint<TimePeriodFn>(winmm, "timeEndPeriod");
-        if (bound.begin == nullptr || bound.end == nullptr) {
+        bound.Begin = SystemEntryPoint<TimePeriodFn>(winmm, "timeBeginPeriod");
+        bound.End = SystemEntryPoint<TimePeriodFn>(winmm, "timeEndPeriod");
+        if (bound.Begin == nullptr || bound.End == nullptr) {
             bound = TimerPeriodApi();
         }
         return bound;
@@ -37,12 +37,12 @@ const TimerPeriodApi& TimerPeriod() {
 // the next default tick (15.6 ms on Windows); without winmm it sleeps at the default resolution.
 void PauseAtFineResolution(DWORD ms) {
     const TimerPeriodApi& timer = TimerPeriod();
-    if (timer.begin != nullptr) {
-        timer.begin(kFinestTimerPeriodMs);
+    if (timer.Begin != nullptr) {
+        timer.Begin(kFinestTimerPeriodMs);
     }
     Sleep(ms);
-    if (timer.end != nullptr) {
-        timer.end(kFinestTimerPeriodMs);
+    if (timer.End != nullptr) {
+        timer.End(kFinestTimerPeriodMs);
     }
 }
 
@@ -56,10 +56,10 @@ void PauseAtFineResolution(DWORD ms) {
 // active before the caller goes on (shows the menu, sends keys).
 HandoverThreads ForegroundHandover(HWND from, HWND to) {
     HandoverThreads threads;
-    threads.from = GetWindowThreadProcessId(from, nullptr);
-    threads.to = GetWindowThreadProcessId(to, nullptr);
-    if (threads.from != threads.to && !IsHungAppWindow(from) && !IsHungAppWindow(to)) {
-        threads.attached = AttachThreadInput(threads.from, threads.to, TRUE) != FALSE;
+    threads.From = GetWindowThreadProcessId(from, nullptr);
+    threads.To = GetWindowThreadProcessId(to, nullptr);
+    if (threads.From != threads.To && !IsHungAppWindow(from) && !IsHungAppWindow(to)) {
+        threads.Attached = AttachThreadInput(threads.From, threads.To, TRUE) != FALSE;
     }
     SetForegroundWindow(to);
     PauseAtFineResolution(kHandoverPauseMs);
@@ -67,7 +67,7 @@ HandoverThreads ForegroundHandover(HWND from, HWND to) {
 }
 
 void EndHandover(const HandoverThreads& threads) {
-    if (threads.attached) {
-        AttachThreadInput(threads.from, threads.to, FALSE);
+    if (threads.Attached) {
+        AttachThreadInput(threads.From, threads.To, FALSE);
     }
 }

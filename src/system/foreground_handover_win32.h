@@ -5,9 +5,9 @@
 #include <windows.h>
 
 struct HandoverThreads {
-    DWORD from = 0;         // thread of the window handed from (0 when it is not a window)
-    DWORD to = 0;           // thread of the window handed to
-    bool attached = false;  // the input of `from` was attached to `to`
+    DWORD From = 0;         // thread of the window handed from (0 when it is not a window)
+    DWORD To = 0;           // thread of the window handed to
+    bool Attached = false;  // the input of `From` was attached to `To`
 };
 
 // Attaches the thread of `from` to the thread of `to` when they differ and neither window is
