@@ -36,6 +36,7 @@ BIN = os.environ.get("QP_BIN", os.path.join(os.path.dirname(os.path.abspath(__fi
 XTOOL = os.path.join(BIN, "qp_xtool")
 KEYLOG = os.path.join(BIN, "qp_keylog")
 PROBE_MODULE = os.path.join(BIN, "libqp_gtk_probe.so")
+OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
 SCREEN_WIDTH, SCREEN_HEIGHT = (int(v) for v in SCREEN.split("x")[:2])
 
 # The longest wait for something expected to happen. Waits end as soon as it happens, so this
@@ -71,7 +72,7 @@ class XSession:
         os.chmod(self.runtime, 0o700)
         self.xvfb, self.display = start_display()
         self.env = self.session_env()
-        self.wm = self.start(["openbox", "--sm-disable"])
+        self.wm = self.start(["openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG])
         wait_until(lambda: self.wm_ready(), WAIT_SECONDS, what="openbox managing the screen")
 
     def folder(self, *parts):
