@@ -1,0 +1,89 @@
+"""Characters and layouts: AltGr characters on a German layout, characters the keymap has no
+key for typed into xterm, mousepad and the key log window, and a long mixed script; every
+test also checks (in tearDown) that the keymap is what it was before."""
+from mixed_text import mixed_text
+from x11e2e import Scenario, read_events, wait_text
+
+LONG = mixed_text()
+OUTSIDE = "Жé😀 Grüße — 5 €"
+
+
+def presses(log):
+    return [e for e in read_events(log) if e["event"] == "press"]
+
+
+def spare_keycodes(core_dump):
+    """Keycodes without any symbol in a `qp_xtool keymap` dump."""
+    return {int(line.split(":")[0]) for line in core_dump.splitlines()
+            if line[0].isdigit() and set(line.split(":")[1].split()) == {"0x0"}}
+
+
+class Outside(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.write_menus({"default.pop": f"&Outside={OUTSIDE}\n&Long={LONG}\n"})
+        self.session.move_pointer(300, 200)
+
+    def test_characters_outside_the_keymap_arrive_exactly_in_each_application(self):
+        cases = [
+            ("xterm", self.xterm),
+            ("mousepad", self.mousepad),
+            ("key log", lambda: self.keylog()[:2]),
+        ]
+        for name, start in cases:
+            with self.subTest(name):
+                window, read = start()
+                self.assertEqual(self.pick("o", window), 0)
+                self.assertEqual(wait_text(read, OUTSIDE), OUTSIDE)
+                self.session.end_processes(self.started)
+
+    def test_a_long_script_with_a_fifth_outside_the_keymap_arrives_exactly(self):
+        cases = [("xterm", self.xterm)]
+        for name, start in cases:
+            with self.subTest(name):
+                window, read = start()
+                self.assertEqual(self.pick("l", window), 0)
+                self.assertEqual(wait_text(read, LONG), LONG)
+                self.session.end_processes(self.started)
+
+
+class German(Scenario):
+    """The server's keymap is switched to a German layout while it runs, as a user would."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.layout = cls.session.layout()
+        cls.session.set_layout({**cls.layout, "layout": "de"})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.set_layout(cls.layout)
+        super().tearDownClass()
+
+    def test_altgr_characters_are_typed_with_their_keys(self):
+        # A "{" types itself only with no "}" after it, so it comes last.
+        text = "@€}[]\\|~{"
+        self.write_menus({"default.pop": f"&AltGr=a{text}\n"})
+        self.session.move_pointer(300, 200)
+        spare = spare_keycodes(self.keymap_before["core"])
+        for name, start in (("key log", self.keylog), ("xterm", self.xterm)):
+            with self.subTest(name):
+                started = start()
+                window, read = started[:2]
+                self.assertEqual(self.pick("a", window), 0)
+                self.assertEqual(wait_text(read, "a" + text), "a" + text)
+                if name == "key log":
+                    typed = presses(started[2])
+                    self.assertIn("ISO_Level3_Shift", [e["name"] for e in typed])
+                    borrowed = [e["text"] for e in typed if e["keycode"] in spare]
+                    self.assertEqual(borrowed, [], "typed on borrowed keycodes")
+                self.session.end_processes(self.started)
+
+    def test_letters_that_swap_places_on_a_german_keyboard_come_out_right(self):
+        text = "yzYZ äöüß ÄÖÜ"
+        self.write_menus({"default.pop": f"&Swap={text}\n"})
+        self.session.move_pointer(300, 200)
+        window, read, _ = self.keylog()
+        self.assertEqual(self.pick("s", window), 0)
+        self.assertEqual(wait_text(read, text), text)
