@@ -115,6 +115,12 @@ int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y) {
     if (steps.empty()) {
         return 0;
     }
+    // The pointer is in the screen's pixels, GTK's root window in its own (GDK_SCALE, HiDPI).
+    const int scale = gdk_window_get_scale_factor(gdk_get_default_root_window());
+    if (scale > 1) {
+        x /= scale;
+        y /= scale;
+    }
     MenuRun run;
     GtkWidget* menu = BuildMenu(steps, run);
     g_object_ref_sink(menu);
