@@ -414,9 +414,9 @@ std::vector<KeyEvent> FinalReleases(const KeyLayout& layout) {
         events.insert(events.end(), batch.begin(), batch.end());
     };
     EventWriter out(layout, false, kKeyBatchLimit, collect);
-    out.Release(NamedKey::Alt);
-    out.Release(NamedKey::Ctrl);
-    out.Release(NamedKey::Shift);
+    for (const NamedKey key : kFinalReleaseKeys) {
+        out.Release(key);
+    }
     out.Finish();
     return events;
 }

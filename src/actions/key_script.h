@@ -190,8 +190,11 @@ void TranslateKeyScriptInBatches(const Text& script, const KeyLayout& layout,
 std::vector<KeyEvent> TranslateKeyScript(const Text& script, const KeyLayout& layout,
                                          const KeyboardState& keyboard = KeyboardState{});
 
-// The releases that close every script, whatever it left down: Alt, Ctrl, then Shift, each
-// with its scan code on `layout`, so that no modifier stays stuck for the user.
+// The modifiers every script ends by releasing, in this order.
+const NamedKey kFinalReleaseKeys[] = {NamedKey::Alt, NamedKey::Ctrl, NamedKey::Shift};
+
+// The releases that close every script, whatever it left down: those of kFinalReleaseKeys,
+// each with its scan code on `layout`, so that no modifier stays stuck for the user.
 std::vector<KeyEvent> FinalReleases(const KeyLayout& layout);
 
 // The pieces a script is read in, in order and covering it byte for byte: a run of plain

@@ -158,3 +158,18 @@ bool SendKeyScript(HWND window, const Text& script, const KeySendingSystem& syst
 bool SendKeyScript(HWND window, const Text& script) {
     return SendKeyScript(window, script, SystemKeySending());
 }
+
+void ReleaseModifierKeys() {
+    const HKL layout = GetKeyboardLayout(0);
+    INPUT records[sizeof kFinalReleaseKeys / sizeof kFinalReleaseKeys[0]];
+    UINT count = 0;
+    for (const NamedKey key : kFinalReleaseKeys) {
+        KeyEvent release;
+        release.KeyCode = VirtualKeyOfName(key);
+        release.Direction = KeyDirection::Release;
+        release.ScanCode = ScanCodeOfKey(layout, release.KeyCode);
+        release.Extended = IsExtendedKey(release.KeyCode);
+        records[count++] = InputsOfKeyEvent(release).Records[0];
+    }
+    SendInput(count, records, sizeof(INPUT));
+}

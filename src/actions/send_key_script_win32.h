@@ -76,3 +76,10 @@ UINT SendKeyEventBatch(const std::vector<KeyEvent>& events);
 // level than this one (the system would drop every key without an error).
 bool SendKeyScript(HWND window, const Text& script, const KeySendingSystem& system);
 bool SendKeyScript(HWND window, const Text& script);
+
+// The final releases of every script (kFinalReleaseKeys, with this thread's layout's scan
+// codes) in one SendInput call from records on the stack, allocating nothing: for a run that a
+// failed allocation ended in the middle of a script. A batch goes out whole or not at all and
+// ends with a whole character or token, so the keys such a run can leave down are the ones
+// its tokens hold, which these release.
+void ReleaseModifierKeys();

@@ -5,6 +5,8 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include "actions/send_key_script_win32.h"
+#include "launcher/last_resort.h"
 #include "launcher/run.h"
 #include "system/process_info_win32.h"
 #include "system/system_library_win32.h"
@@ -17,7 +19,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     InitCommonControls();
     BindProcessApi();  // before the guard: a second instance binds and releases it too
 
-    RunQuickpick();
+    // Memory that cannot be had ends the run where it is, quietly and with no modifier left down,
+    // as every run ends.
+    RunUnlessAllocationFails(RunQuickpick, ReleaseModifierKeys);
 
     // The single-instance mutex ends with the process.
     ReleaseProcessApi();

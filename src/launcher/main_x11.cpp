@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launcher/last_resort.h"
 #include "launcher/run.h"
 #include "launcher/x11_session_x11.h"
 #include "quickpick_version.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
         std::fputs(kNoDisplay, stderr);
         return 0;
     }
-    RunQuickpick();
+    // Memory that cannot be had ends the run where it is, quietly, as every run ends. No key
+    // can be down then: typing allocates everything before its first key event, and Xlib's
+    // requests report a failure instead of throwing.
+    RunUnlessAllocationFails(RunQuickpick, nullptr);
     return 0;
 }

@@ -84,6 +84,14 @@ class Keystrokes(Scenario):
                 self.session.run("taskkill", "/f", "/im", "notepad.exe", timeout=30)
                 self.wait_no_window("Notepad")
 
+    def test_a_script_of_15_mib_on_one_line_is_walked_to_its_end(self):
+        # Unknown tokens send nothing, so the program reads, keeps and translates a line of
+        # 15 MiB (within the 16 MiB limit) while notepad gets only the text at its end.
+        head, tail = "&Long=", "done\r\n"
+        count = ((15 << 20) - len(head) - len(tail)) // len("{x}")
+        self.program_folder({"default.pop": head + "{x}" * count + tail})
+        self.check_typed("l", "done")
+
     def test_target_closed_while_the_menu_is_open_is_reported(self):
         notepad = self.start_notepad()
         process = self.start_quickpick()

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "actions/send_key_script_win32.h"
+#include "launcher/last_resort.h"
 #include "support/win32_test_support.h"
 
 namespace {
@@ -97,8 +99,10 @@ class SendKeyScriptTest : public testing::Test {
             DestroyWindow(target_);
         }
         DestroyWindow(front_);
-        // A test may have pressed Ctrl on the shared display; no later test may find it down.
+        // A test may have pressed Ctrl or Shift on the shared display; no later test may find
+        // either down.
         keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+        keybd_event(VK_SHIFT, 0, KEYEVENTF_KEYUP, 0);
         // No window of ours is left to take a sentinel key.
         DropQueued();
     }
@@ -419,6 +423,46 @@ TEST_F(SendKeyScriptTest, AVeryLongScriptGoesOutInBoundedBatchesInOrder) {
     EXPECT_LE(largest, 3 * (kKeyBatchLimit + 16));
     EXPECT_GT(calls, script.size() * 2 / (3 * (kKeyBatchLimit + 16)));
     EXPECT_TRUE(typed == script) << "the keys arrived out of order or some were lost";
+}
+
+// The guard of both entry points over a script that a failing allocation ends in the middle:
+// the first batch goes out (Shift and Ctrl held by tokens, then letters), and the second one
+// asks for more memory than a 32-bit process can have, as a growing buffer would.
+HWND GuardedTarget = nullptr;
+int GuardedBatches = 0;
+bool CtrlDownAtTheFailure = false;
+
+UINT SendThenRunOutOfMemory(UINT count, INPUT* records) {
+    if (++GuardedBatches == 2) {
+        CtrlDownAtTheFailure = PumpUntil([] { return GetAsyncKeyState(VK_CONTROL) < 0; });
+        volatile size_t moreThanTheAddressSpace = static_cast<size_t>(-1) - 4096;
+        ::operator delete(::operator new(moreThanTheAddressSpace));
+    }
+    return SendInput(count, records, sizeof(INPUT));
+}
+
+void TypeUntilMemoryRunsOut() {
+    KeySendingSystem system = SystemKeySending();
+    system.SendInputs = SendThenRunOutOfMemory;
+    SendKeyScript(GuardedTarget, "{Shift}{Ctrl}" + Text(kKeyBatchLimit, 'x'), system);
+}
+
+TEST_F(SendKeyScriptTest, AnAllocationFailingInTheMiddleOfAScriptEndsTheRunWithNoModifierDown) {
+    GuardedTarget = target_;
+    GuardedBatches = 0;
+    CtrlDownAtTheFailure = false;
+    EXPECT_FALSE(RunUnlessAllocationFails(TypeUntilMemoryRunsOut, ReleaseModifierKeys));
+    EXPECT_EQ(GuardedBatches, 2);
+    EXPECT_TRUE(CtrlDownAtTheFailure) << "the first batch did not hold Ctrl down";
+    SendSentinelAndPump();
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "Ctrl stays down";
+    EXPECT_GE(GetAsyncKeyState(VK_SHIFT), 0) << "Shift stays down";
+    const std::vector<std::string> traffic = Lines(target_);
+    ASSERT_GE(traffic.size(), kFinalReleases.size());
+    const std::vector<std::string> tail(traffic.end() - 3, traffic.end());
+    ExpectLines(tail, kFinalReleases);
+    EXPECT_EQ(std::count(traffic.begin(), traffic.end(), "KEYUP 11"), 1)
+        << "the script's own final releases went out: it was not ended where it failed";
 }
 
 TEST_F(SendKeyScriptTest, SendsTheEventsOfAScriptAsOneBatchInTheirOrder) {

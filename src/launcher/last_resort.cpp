@@ -1,0 +1,19 @@
+#include "launcher/last_resort.h"
+
+#include <new>
+#include <stdexcept>
+
+bool RunUnlessAllocationFails(void (*run)(), void (*afterFailure)()) {
+    bool failed = false;
+    try {
+        run();
+    } catch (const std::bad_alloc&) {
+        failed = true;
+    } catch (const std::length_error&) {
+        failed = true;
+    }
+    if (failed && afterFailure != nullptr) {
+        afterFailure();
+    }
+    return !failed;
+}
