@@ -1,12 +1,13 @@
-"""The programs of the Debian package as a user runs them: unpacked with dpkg-deb -x,
-quickpick, on a virtual X desktop (tests/x11/), types an entry of a shipped menu copied into
-~/.config/quickpick of a home of its own into xterm."""
+"""The programs of the Debian package as a user runs them: unpacked with dpkg-deb -x, popcheck
+explains the shipped examples' launches, and quickpick, on a virtual X desktop (tests/x11/), types an
+entry of a shipped menu copied into ~/.config/quickpick of a home of its own into xterm."""
 import os
+import re
 import shutil
 import sys
 import unittest
 
-from deb import DOC, LINUX_EXAMPLES, MissingPackage, PackagePath, Unpacked
+from deb import DOC, LINUX_EXAMPLES, MissingPackage, PackagePath, Run, Unpacked
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import x11e2e  # noqa: E402
@@ -28,6 +29,35 @@ class UnpackedPackage:
 
     def assert_unpacked(self):
         self.assertIsNone(self.missing)
+
+
+class Popcheck(UnpackedPackage, unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.unpack()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.remove()
+
+    def setUp(self):
+        self.assert_unpacked()
+
+    def test_every_launch_of_the_shipped_examples_starts_a_program_or_opens_an_address(self):
+        """By the Linux rule, as popcheck --tree explains it: a program the system has (the
+        examples use xterm, mousepad and x-terminal-emulator), or a web address for the
+        default application; never a program name that would be opened as a document."""
+        examples = self.unpacked.path(f"{DOC}/examples")
+        for name in LINUX_EXAMPLES:
+            tree = Run([self.unpacked.path("usr/bin/popcheck"), "--tree", name], cwd=examples)
+            launches = [line for line in tree.stdout.splitlines()
+                        if re.search(r": (starts|opens) \"", line)]
+            with self.subTest(name):
+                self.assertEqual(tree.returncode, 0, tree.stdout + tree.stderr)
+                self.assertTrue(launches, "no launch in the example")
+            for line in launches:
+                with self.subTest(name, line=line.strip()):
+                    self.assertRegex(line, r': starts "|: opens "https?://[^"]+" with its default')
 
 
 class Quickpick(UnpackedPackage, x11e2e.Scenario):
