@@ -272,7 +272,7 @@ static int TimeMenu(Display* display, int timeoutMs, char** argv) {
     const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
     int status = 0;
     for (int i = 0; i < 200; ++i) {
-        if (waitpid(child, &status, i == 0 ? WNOHANG : 0) == child) {
+        if (waitpid(child, &status, WNOHANG) == child) {
             break;
         }
         XTestFakeKeyEvent(display, escape, True, CurrentTime);
