@@ -52,6 +52,21 @@ class Popup(Scenario):
         self.assertFalse(self.visible_windows("#32768"))
         return code
 
+    def text_settled(self, notepad):
+        """Notepad's text once everything sent to it before this call has arrived: with
+        notepad in front, a marker key is typed after it and waited for; the text before the
+        marker."""
+        winehost.wait_until(lambda: getattr(self.foreground(), "hwnd", None) == notepad.hwnd,
+                            WAIT_SECONDS, interval=0.1, what="notepad in front again")
+        self.keys("numbersign")
+
+        def before_marker():
+            text = self.edit_text(notepad)
+            return (text[:-1],) if text.endswith("#") else None
+
+        return winehost.wait_until(before_marker, WAIT_SECONDS, interval=0.1,
+                                   what="the marker typed after the run")[0]
+
     def test_opens_at_the_pointer_and_types_the_entry_chosen_in_a_submenu(self):
         process, notepad, menu = self.open_menu(300, 200)
         self.assertEqual(menu.rect[:2], (300, 200))
@@ -88,7 +103,7 @@ class Popup(Scenario):
         process, notepad, _ = self.open_menu(350, 250)
         self.keys("Escape")
         self.assertEqual(self.finish(process), 0)
-        self.assertEqual(self.edit_text(notepad), "")
+        self.assertEqual(self.text_settled(notepad), "")
 
     def test_click_outside_the_menu_ends_the_run_with_exit_code_0(self):
         process, notepad, menu = self.open_menu(350, 250)
@@ -96,7 +111,7 @@ class Popup(Scenario):
         self.move_pointer(right + 100, bottom + 100)
         self.session.x("xdotool", "click", "1")
         self.assertEqual(self.finish(process), 0)
-        self.assertEqual(self.edit_text(notepad), "")
+        self.assertEqual(self.text_settled(notepad), "")
 
     def test_near_the_bottom_right_corner_the_menu_is_moved_onto_the_screen(self):
         x, y = SCREEN_WIDTH - 5, SCREEN_HEIGHT - 5
