@@ -62,6 +62,34 @@ bool LaunchByShell(const Text& file, const Text& parameters) {
 
 }  // namespace
 
-bool LaunchProgram(const Text& file, const Text& parameters) {
-    return LaunchByProcess(file, parameters) || LaunchByShell(file, parameters);
+// IsWow64Process is in kernel32 since Windows XP SP2; a failed call counts as not under WOW64,
+// so that the program is started as written.
+Wow64View CurrentWow64View() {
+    Wow64View view;
+    std::wstring buffer(MAX_PATH, L'\0');
+    const UINT length = GetSystemWindowsDirectoryW(&buffer[0], MAX_PATH);
+    if (length > 0 && length < MAX_PATH) {
+        view.WindowsDir = Narrow(buffer.data(), length);
+    }
+    BOOL wow64 = FALSE;
+    view.UnderWow64 = IsWow64Process(GetCurrentProcess(), &wow64) && wow64;
+    return view;
+}
+
+Text NativeProgramPath(const Text& file, const Wow64View& view) {
+    const Text native = SysnativePathOf(view.WindowsDir, view.UnderWow64, file);
+    if (native.empty()) {
+        return file;
+    }
+    const DWORD attributes = GetFileAttributesW(Widen(native).c_str());
+    const bool isFile =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return isFile ? native : file;
+}
+
+// A document of the system folder goes to the shell as written: the application that opens it
+// may be a 64-bit one, which knows no Sysnative.
+bool LaunchProgram(const Text& file, const Text& parameters, const Wow64View& view) {
+    return LaunchByProcess(NativeProgramPath(file, view), parameters) ||
+           LaunchByShell(file, parameters);
 }

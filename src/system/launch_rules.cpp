@@ -18,3 +18,17 @@ Text ShellWorkingDir(const Text& file) {
     }
     return Text();
 }
+
+// Backslashes only, as the system folder's path is written; a path with '/' is left alone.
+Text SysnativePathOf(const Text& windowsDir, bool underWow64, const Text& file) {
+    if (!underWow64 || windowsDir.empty()) {
+        return Text();
+    }
+    const Text dir = windowsDir.back() == '\\' ? windowsDir : windowsDir + "\\";
+    const Text systemFolder = TextLower(dir + "system32\\");
+    const int length = TextLength(systemFolder);
+    if (TextLength(file) <= length || TextLower(TextLeft(file, length)) != systemFolder) {
+        return Text();
+    }
+    return dir + "Sysnative\\" + TextMidToEnd(file, length + 1);
+}

@@ -51,3 +51,43 @@ TEST(ShellWorkingDir, KeepsUpToTheLastBackslashAfterTheFirstByte) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SysnativePathOf, ReachesTheNativeSystemFolderOnlyFromUnderWow64) {
+    const struct {
+        const char* what;
+        Text windowsDir;
+        bool underWow64;
+        Text file;
+        Text expected;
+    } rows[] = {
+        {"a program of the system folder", "C:\\Windows", true, "c:\\windows\\system32\\wsl.exe",
+         "C:\\Windows\\Sysnative\\wsl.exe"},
+        {"the folder written in capitals", "C:\\Windows", true, "C:\\WINDOWS\\SYSTEM32\\BASH.EXE",
+         "C:\\Windows\\Sysnative\\BASH.EXE"},
+        {"the Windows folder with its backslash", "C:\\Windows\\", true,
+         "c:\\windows\\system32\\wsl.exe", "C:\\Windows\\Sysnative\\wsl.exe"},
+        {"a program in a folder below", "C:\\Windows", true,
+         "C:\\Windows\\System32\\OpenSSH\\ssh.exe", "C:\\Windows\\Sysnative\\OpenSSH\\ssh.exe"},
+        {"another drive's Windows", "D:\\WINNT", true, "d:\\winnt\\system32\\cmd.exe",
+         "D:\\WINNT\\Sysnative\\cmd.exe"},
+        {"not under WOW64: as it is", "C:\\Windows", false, "c:\\windows\\system32\\wsl.exe", ""},
+        {"the 32-bit folder itself", "C:\\Windows", true, "c:\\windows\\syswow64\\cmd.exe", ""},
+        {"a folder named like it", "C:\\Windows", true, "c:\\windows\\system32x\\a.exe", ""},
+        {"the Windows folder", "C:\\Windows", true, "c:\\windows\\notepad.exe", ""},
+        {"the system folder alone", "C:\\Windows", true, "c:\\windows\\system32\\", ""},
+        {"another Windows folder", "C:\\Windows", true, "d:\\windows\\system32\\wsl.exe", ""},
+        {"a bare name", "C:\\Windows", true, "wsl.exe", ""},
+        {"forward slashes", "C:\\Windows", true, "c:/windows/system32/wsl.exe", ""},
+        {"already through Sysnative", "C:\\Windows", true, "c:\\windows\\sysnative\\wsl.exe", ""},
+        {"no Windows folder known", "", true, "c:\\windows\\system32\\wsl.exe", ""},
+        {"an empty file", "C:\\Windows", true, "", ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(SysnativePathOf(row.windowsDir, row.underWow64, row.file), row.expected);
+    }
+}
+
+}  // namespace

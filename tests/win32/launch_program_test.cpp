@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
+#include <thread>
 
+#include "support/win32_test_support.h"
 #include "system/launch_program_win32.h"
 #include "text/wide_win32.h"
 
@@ -49,6 +52,13 @@ std::string WaitForFile(const std::string& path) {
         Sleep(50);
     }
     return text;
+}
+
+// Until `window` is destroyed or 5 s have passed.
+void WaitUntilGone(HWND window) {
+    for (int tries = 0; tries < 250 && IsWindow(window); ++tries) {
+        Sleep(20);
+    }
 }
 
 std::string WithoutLineEnd(std::string text) {
@@ -100,8 +110,8 @@ void RemoveFolder(const std::string& dir) {
 }
 
 void WriteWholeFile(const std::string& path, const std::string& text) {
-    HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                              nullptr);
+    HANDLE file =
+        CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
     DWORD written = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
@@ -205,6 +215,84 @@ TEST_F(LaunchProgramTest, PathsWithCyrillicLettersWork) {
 // Both handles of a started process are closed at once, whichever stage started it: no handle
 // of this process names another process or a thread of one once LaunchProgram has returned.
 // (Wine reports no handle count, so the handle table is probed value by value.)
+// On 64-bit Windows a 32-bit program that starts a program of the system folder gets the
+// 32-bit copy, or nothing; through Sysnative it gets the native one. Wine's prefix here is a
+// 32-bit Windows, so the test makes a Windows folder of its own, whose Sysnative holds what
+// its System32 lacks, and plays the WOW64 answer.
+TEST_F(LaunchProgramTest, UnderWow64AProgramOfTheSystemFolderIsStartedThroughSysnative) {
+    char systemDir[MAX_PATH] = "";
+    GetSystemDirectoryA(systemDir, MAX_PATH);
+    const std::string windowsDir = dir_ + "\\Windows";
+    ASSERT_TRUE(CreateDirectoryA(windowsDir.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((windowsDir + "\\Sysnative").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA((windowsDir + "\\Sysnative\\folder.exe").c_str(), nullptr));
+    ASSERT_TRUE(CopyFileA((std::string(systemDir) + "\\cmd.exe").c_str(),
+                          (windowsDir + "\\Sysnative\\native.exe").c_str(), FALSE));
+    const std::string system32 = windowsDir + "\\System32\\";
+    const struct {
+        const char* what;
+        bool underWow64;
+        std::string file;
+        std::string expected;
+    } rows[] = {
+        {"native only", true, system32 + "native.exe", windowsDir + "\\Sysnative\\native.exe"},
+        {"written in capitals", true, windowsDir + "\\SYSTEM32\\native.exe",
+         windowsDir + "\\Sysnative\\native.exe"},
+        {"nothing of that name in Sysnative", true, system32 + "missing.exe",
+         system32 + "missing.exe"},
+        {"a folder of that name in Sysnative", true, system32 + "folder.exe",
+         system32 + "folder.exe"},
+        {"not under WOW64", false, system32 + "native.exe", system32 + "native.exe"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(NativeProgramPath(row.file, Wow64View{windowsDir, row.underWow64}), row.expected);
+    }
+
+    // The System32 path names no file at all: only the native copy can write the file. Should
+    // the shell be handed the missing path instead, the box it shows is closed and counted.
+    ASSERT_EQ(GetFileAttributesA((system32 + "native.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::string out = dir_ + "\\native.txt";
+    std::atomic<bool> launched{false};
+    std::atomic<int> boxes{0};
+    std::thread closer([&] {
+        while (!launched) {
+            if (HWND box = FindOwnVisibleWindow("#32770", 0)) {
+                ++boxes;
+                PressMessageBoxOk(box);
+                WaitUntilGone(box);
+            }
+            Sleep(20);
+        }
+    });
+    const bool started = LaunchProgram(system32 + "native.exe", "/c echo native> " + out,
+                                       Wow64View{windowsDir, true});
+    launched = true;
+    closer.join();
+    EXPECT_TRUE(started);
+    EXPECT_EQ(boxes.load(), 0) << "the shell was asked for the missing path";
+    EXPECT_EQ(WithoutLineEnd(WaitForFile(out)), "native");
+    RemoveDirectoryA((windowsDir + "\\Sysnative\\folder.exe").c_str());
+    RemoveFolder(windowsDir + "\\Sysnative");
+    RemoveFolder(windowsDir);
+}
+
+// The view asked of the system: the Windows folder holds the system folder (on 32-bit Windows
+// it is the system folder; under WOW64 the 64-bit one), and WOW64 is reported exactly when the
+// system has a folder for 32-bit programs beside it.
+TEST(Wow64View, IsTheSystemsOwnAnswer) {
+    const Wow64View view = CurrentWow64View();
+    char wow64Dir[MAX_PATH] = "";
+    const bool hasWow64Folder = GetSystemWow64DirectoryA(wow64Dir, MAX_PATH) != 0;
+    EXPECT_EQ(view.UnderWow64, hasWow64Folder);
+    char systemDir[MAX_PATH] = "";
+    GetSystemDirectoryA(systemDir, MAX_PATH);
+    const std::string expected = hasWow64Folder ? std::string(wow64Dir) : std::string(systemDir);
+    const std::string own =
+        view.UnderWow64 ? view.WindowsDir + "\\SysWOW64" : view.WindowsDir + "\\System32";
+    EXPECT_EQ(lstrcmpiA(own.c_str(), expected.c_str()), 0) << own << " vs " << expected;
+}
+
 TEST_F(LaunchProgramTest, KeepsNoHandleOfTheStartedProgram) {
     const std::string document = MakeDocument("handles");
     const std::string out = dir_ + "\\handles.txt";
