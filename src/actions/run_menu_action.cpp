@@ -5,7 +5,10 @@
 
 // An identifier that names no line does nothing; keys that cannot be sent (the target window
 // has vanished, or runs elevated above this program) are the one failure the user is told
-// about. Launch results are not looked at.
+// about. Launch results are not looked at. The single-instance claim is given up as soon as the
+// keys are sent, and before anything is started: a start may take long (the shell's DDE
+// conversation, an offline network path), and a later start of the program must not end at
+// once meanwhile. The keys stay inside the claim, so that two runs never type at once.
 void RunMenuAction(const AppContext& context, int commandId) {
     if (commandId < 1 || static_cast<size_t>(commandId) > context.MenuLines.size()) {
         return;
@@ -14,15 +17,20 @@ void RunMenuAction(const AppContext& context, int commandId) {
     const MenuAction action = DecideMenuAction(line, context.MenuFilePath);
     switch (action.Kind) {
         case MenuActionKind::Edit:
+            ReleaseSingleInstance();
             OpenMenuFileForEditing(action);
             break;
         case MenuActionKind::Launch:
+            ReleaseSingleInstance();
             StartProgram(action.File, action.Parameters);
             break;
-        case MenuActionKind::Keys:
-            if (!SendKeysTo(context.TargetWindow, action.Script)) {
+        case MenuActionKind::Keys: {
+            const bool sent = SendKeysTo(context.TargetWindow, action.Script);
+            ReleaseSingleInstance();
+            if (!sent) {
                 TellUser("Error", "No Keystroke Sent!!!");
             }
             break;
+        }
     }
 }

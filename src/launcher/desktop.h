@@ -69,6 +69,10 @@ bool LoadMenuFile(const Text& path, MenuLineList& lines);
 // never leaves a menu open when it returns.
 int PresentMenu(const AppContext& run);
 
+// Brings `target` to the front again, as it was before the menu took the foreground; no effect
+// on a window that is gone.
+void ReturnFrontTo(WindowHandle target);
+
 // --- what a chosen entry does -------------------------------------------------------------------
 
 // Types the keystroke script into `target`, then releases Alt, Ctrl and Shift. False, with

@@ -9,6 +9,7 @@
 #include "menu/file_win32.h"
 #include "menu/menu_choice.h"
 #include "menu/popup_menu_win32.h"
+#include "system/foreground_handover_win32.h"
 #include "system/launch_program_win32.h"
 #include "system/message_box_win32.h"
 #include "system/process_info_win32.h"
@@ -20,12 +21,14 @@ HANDLE InstanceMutex = nullptr;
 
 }  // namespace
 
-// A second instance gets a handle to the existing mutex with ERROR_ALREADY_EXISTS; it keeps
-// that handle until the process ends, which does no harm. A mutex that cannot be made at all
-// stops no run.
+// A second instance gets a handle to the existing mutex with ERROR_ALREADY_EXISTS, and closes
+// it again. A mutex that cannot be made at all stops no run.
 bool ClaimSingleInstance(const Text& name) {
     HANDLE mutex = CreateMutexA(nullptr, TRUE, name.c_str());
     if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        if (mutex != nullptr) {
+            CloseHandle(mutex);
+        }
         return false;
     }
     InstanceMutex = mutex;
@@ -63,8 +66,15 @@ void CloseMenuOwner(WindowHandle owner) {
     CloseOwnerWindow(WindowOfHandle(owner));
 }
 
+// The module path of the process that owns `owner` is asked first; when it cannot be read
+// (psapi missing, the query refused) the path comes from this process's own module, so that
+// menu files are never looked for in the current folder.
 Text MenuFolder(WindowHandle owner) {
-    return PathDirPart(ModulePathOfWindow(WindowOfHandle(owner)));
+    Text path = ModulePathOfWindow(WindowOfHandle(owner));
+    if (path.empty()) {
+        path = OwnModulePath();
+    }
+    return PathDirPart(path);
 }
 
 std::vector<Text> MenuNameCandidates(WindowHandle target) {
@@ -89,6 +99,15 @@ int PresentMenu(const AppContext& run) {
         DestroyMenu(menu);
     }
     return chosen;
+}
+
+// The same hand-over that the keys of a pick get, pause included, so that the window is
+// active again before this process ends.
+void ReturnFrontTo(WindowHandle target) {
+    HWND window = WindowOfHandle(target);
+    if (IsWindow(window)) {
+        EndHandover(ForegroundHandover(GetForegroundWindow(), window));
+    }
 }
 
 bool SendKeysTo(WindowHandle target, const Text& script) {

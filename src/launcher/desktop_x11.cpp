@@ -150,6 +150,10 @@ int PresentMenu(const AppContext& run) {
     return chosen;
 }
 
+void ReturnFrontTo(WindowHandle target) {
+    GiveFrontBack(static_cast<Window>(target));
+}
+
 // No window in front: the keys go to the focus, whatever holds it.
 bool SendKeysTo(WindowHandle target, const Text& script) {
     if (target != 0 && !GiveFrontBack(static_cast<Window>(target))) {

@@ -110,16 +110,27 @@ UINT WaitOneWindowEvent(DWORD timeoutMs) {
     }
 }
 
-// A menu tracked for a window that is not in front does not close when the user clicks
-// elsewhere, so the owner window takes the foreground first. Handing it over activates the
-// window on this thread, which notes the event before the wait, so the wait returns at once;
-// when no activation comes (the window was in front already, or the system refused), the
-// menu is shown all the same after kActivationWaitMs.
+// A menu tracked for a window that is not in front neither closes when the user clicks
+// elsewhere nor takes Escape, and the run would hold its single-instance mutex for as long as it
+// stays open; so the owner window takes the foreground first, and the menu is shown only once
+// it has it. Handing it over activates the window on this thread, which notes the event before
+// the wait, so the wait returns at once; when no activation comes (the window was in front
+// already, or the system refused), the wait ends after kActivationWaitMs. A refused owner asks
+// once more with a plain SetForegroundWindow, since the input attachment is what the system may
+// have refused; refused again, the run shows no menu (the caller gives the front back).
 // TPM_RETURNCMD alone: the top-left corner at the anchor, the left button or the keyboard
 // choose, and the choice comes back as the result with no WM_COMMAND.
-int PresentPopupMenu(HWND target, HWND owner, HMENU menu, POINT anchor) {
-    EndHandover(ForegroundHandover(target, owner));
+int PresentPopupMenu(HWND target, HWND owner, HMENU menu, POINT anchor,
+                     const ForegroundCalls& calls) {
+    EndHandover(ForegroundHandover(target, owner, calls.SetForeground));
     WaitOneWindowEvent(kActivationWaitMs);
+    if (calls.Foreground() != owner) {
+        calls.SetForeground(owner);
+        WaitOneWindowEvent(kActivationWaitMs);
+    }
+    if (calls.Foreground() != owner) {
+        return 0;
+    }
     return static_cast<int>(
         TrackPopupMenu(menu, TPM_RETURNCMD, anchor.x, anchor.y, 0, owner, nullptr));
 }

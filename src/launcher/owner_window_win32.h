@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "system/foreground_handover_win32.h"
 #include "text/text.h"
 
 // Registers "WindowClass_0" and creates the never-shown owner window; null on failure
@@ -24,7 +25,17 @@ const UINT kNoWindowEvent = 0;
 // passed without either.
 UINT WaitOneWindowEvent(DWORD timeoutMs);
 
-// Hands the foreground from `target` (the window in front, or null) to `owner` and tracks
-// `menu` with its top-left corner at `anchor`; the chosen command identifier, 0 when the menu
-// was dismissed.
-int PresentPopupMenu(HWND target, HWND owner, HMENU menu, POINT anchor);
+// The calls through which the presentation takes the foreground and looks who holds it; tests
+// give their own to play a system that refuses.
+struct ForegroundCalls {
+    SetForegroundFn SetForeground = SetForegroundWindow;
+    HWND(WINAPI* Foreground)() = GetForegroundWindow;
+};
+
+// Hands the foreground from `target` (the window in front, or null) to `owner`, asks once more
+// when the owner is not in front after the wait for its activation, and tracks `menu` with its
+// top-left corner at `anchor` only once `owner` is the foreground window: the chosen command
+// identifier, 0 when the menu was dismissed or not shown because the foreground was refused.
+//   foreground granted, Enter on the first item -> its id; refused twice -> 0, no menu shown
+int PresentPopupMenu(HWND target, HWND owner, HMENU menu, POINT anchor,
+                     const ForegroundCalls& calls = ForegroundCalls());

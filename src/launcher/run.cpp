@@ -46,6 +46,9 @@ void RunSteps() {
     App.CommandId = PresentMenu(App);
     if (App.CommandId != 0) {
         RunMenuAction(App, App.CommandId);
+    } else if (App.TargetWindow != 0) {
+        // Dismissed (Escape, a click elsewhere): the user goes on where they were.
+        ReturnFrontTo(App.TargetWindow);
     }
 }
 

@@ -54,14 +54,14 @@ void PauseAtFineResolution(DWORD ms) {
 // activation messages, and this program would then hang with it, holding its single-instance
 // mutex. The foreground is asked for all the same. The pause gives the target time to become
 // active before the caller goes on (shows the menu, sends keys).
-HandoverThreads ForegroundHandover(HWND from, HWND to) {
+HandoverThreads ForegroundHandover(HWND from, HWND to, SetForegroundFn setForeground) {
     HandoverThreads threads;
     threads.From = GetWindowThreadProcessId(from, nullptr);
     threads.To = GetWindowThreadProcessId(to, nullptr);
     if (threads.From != threads.To && !IsHungAppWindow(from) && !IsHungAppWindow(to)) {
         threads.Attached = AttachThreadInput(threads.From, threads.To, TRUE) != FALSE;
     }
-    SetForegroundWindow(to);
+    setForeground(to);
     PauseAtFineResolution(kHandoverPauseMs);
     return threads;
 }

@@ -155,3 +155,13 @@ Text ModulePathOfWindow(HWND window) {
     CloseHandle(process);
     return LoweredPathFrom(buffer, count);
 }
+
+// GetModuleFileNameW fills the whole buffer, cut, when the path is longer than it: "" then.
+Text OwnModulePath() {
+    std::wstring buffer(kPathUnits, L'\0');
+    const DWORD count = GetModuleFileNameW(nullptr, &buffer[0], kPathUnits);
+    if (count == 0 || count >= kPathUnits) {
+        return Text();
+    }
+    return LoweredPathFrom(buffer, count);
+}

@@ -24,3 +24,7 @@ Text ImagePathOfWindow(HWND window);
 
 // Lowercased path of the executable file of the process owning `window`; "" on failure.
 Text ModulePathOfWindow(HWND window);
+
+// Lowercased path of this process's own executable (GetModuleFileNameW), which needs no
+// library and no right; "" on failure.  -> "d:\menus\quickpick.exe"
+Text OwnModulePath();

@@ -3,7 +3,7 @@ from the real menu with Wine's notepad in front."""
 import os
 import shutil
 
-from e2e import QUICKPICK, Scenario, winehost
+from e2e import QUICKPICK, WAIT_SECONDS, Scenario, winehost
 
 CMD = r"c:\windows\system32\cmd.exe"
 # A folder name outside every Western ANSI code page: GetModuleFileNameA gives "????" for it.
@@ -50,6 +50,34 @@ class Launching(Scenario):
         # The launch text is cut three bytes after its first '.', so the folder must hold none.
         self.assertNotIn(".", self.session.windows_path(self.folder), "folder with a dot")
         return path
+
+    def test_a_start_that_blocks_keeps_no_later_start_from_its_menu(self):
+        """A file that is not there: the program stage fails and the shell answers with a box
+        of its own, which the launch waits on, as it would on a DDE conversation that hangs or
+        a network path that does not answer. Meanwhile another start shows its menu."""
+        missing = self.windows_path("missing.qpx")
+        # The shell's box is in front for the second start, so that start reads default.pop.
+        folder = self.program_folder({"notepad.pop": f'&Missing="{missing}"\r\n',
+                                      "default.pop": "&Hi=hi\r\n"})
+        self.start_notepad()
+        first = self.start_quickpick(folder)
+        self.wait_menu()
+        self.keys("m")
+        shell_box = self.wait_window("#32770")
+        self.assertIsNone(first.poll(), "the first run waits on the shell's box")
+        second = self.start_quickpick(folder)
+        shown = winehost.wait_until(lambda: second.poll() is not None or
+                                    self.visible_windows("#32768"), WAIT_SECONDS, interval=0.1,
+                                    what="the second run's menu or its end")
+        self.assertIsNone(second.poll(), f"the second start ended at once (box: {shell_box})")
+        self.assertTrue(shown)
+        self.wait_menu()
+        self.keys("Escape")
+        self.assertEqual(self.wait_exit(second), 0)
+        self.assertIsNone(first.poll(), "still in its launch")
+        self.probe("press-ok")
+        self.wait_no_window("#32770")
+        self.assertEqual(self.wait_exit(first), 0)
 
     def test_program_with_parameters_writes_its_file(self):
         out = os.path.join(self.folder, "echo.txt")

@@ -105,6 +105,10 @@ int PresentMenu(const AppContext& run) {
     return Desk.chosen;
 }
 
+void ReturnFrontTo(WindowHandle target) {
+    Note("front back to " + std::to_string(target));
+}
+
 bool SendKeysTo(WindowHandle target, const Text& script) {
     Note("keys " + script + " to " + std::to_string(target));
     return Desk.keysTaken;
@@ -172,7 +176,8 @@ std::vector<RunRow> RunRows() {
         desk.files[kDefault] = {"A=a", "B=b"};
         rows.push_back({"no menu of its own: the default one, dismissed", desk,
                         UpToTheRead({std::string("size ") + kApp, std::string("read ") + kDefault,
-                                     "menu of 2 at 5,7 from 16 to 32", "close owner 32"})});
+                                     "menu of 2 at 5,7 from 16 to 32", "front back to 16",
+                                     "close owner 32"})});
     }
     {
         FakeDesktop desk;
@@ -188,26 +193,27 @@ std::vector<RunRow> RunRows() {
                         UpToTheRead({std::string("size ") + kApp, std::string("read ") + kDefault,
                                      "tell Information: File Not Found Error", "close owner 32"})});
     }
-    rows.push_back(
-        {"keys picked", OverNotepad({"---", "Hi=hello"}, 2),
-         UpToTheRead({std::string("size ") + kApp, std::string("read ") + kApp,
-                      "menu of 2 at 5,7 from 16 to 32", "keys hello to 16", "close owner 32"})});
+    rows.push_back({"keys picked", OverNotepad({"---", "Hi=hello"}, 2),
+                    UpToTheRead({std::string("size ") + kApp, std::string("read ") + kApp,
+                                 "menu of 2 at 5,7 from 16 to 32", "keys hello to 16", "release",
+                                 "close owner 32"})});
     {
         FakeDesktop desk = OverNotepad({"Hi=hello"}, 1);
         desk.keysTaken = false;
-        rows.push_back({"keys refused", desk,
-                        UpToTheRead({std::string("size ") + kApp, std::string("read ") + kApp,
-                                     "menu of 1 at 5,7 from 16 to 32", "keys hello to 16",
-                                     "tell Error: No Keystroke Sent!!!", "close owner 32"})});
+        rows.push_back(
+            {"keys refused", desk,
+             UpToTheRead({std::string("size ") + kApp, std::string("read ") + kApp,
+                          "menu of 1 at 5,7 from 16 to 32", "keys hello to 16", "release",
+                          "tell Error: No Keystroke Sent!!!", "close owner 32"})});
     }
-    rows.push_back(
-        {"a program picked", OverNotepad({"Run=\"c:\\a.exe -x\""}, 1),
-         UpToTheRead({std::string("size ") + kApp, std::string("read ") + kApp,
-                      "menu of 1 at 5,7 from 16 to 32", "start c:\\a.exe| -x", "close owner 32"})});
+    rows.push_back({"a program picked", OverNotepad({"Run=\"c:\\a.exe -x\""}, 1),
+                    UpToTheRead({std::string("size ") + kApp, std::string("read ") + kApp,
+                                 "menu of 1 at 5,7 from 16 to 32", "release", "start c:\\a.exe| -x",
+                                 "close owner 32"})});
     rows.push_back(
         {"pop-edit picked", OverNotepad({"pop-edit"}, 1),
          UpToTheRead({std::string("size ") + kApp, std::string("read ") + kApp,
-                      "menu of 1 at 5,7 from 16 to 32",
+                      "menu of 1 at 5,7 from 16 to 32", "release",
                       std::string("edit ") + kApp + " with notepad.exe", "close owner 32"})});
     {
         FakeDesktop desk = OverNotepad({"Hi=hello"}, 1);
@@ -218,7 +224,17 @@ std::vector<RunRow> RunRows() {
              desk,
              {"claim Quickpick", "pointer", "front", "open owner Quickpick", "names for 0",
               "folder of 32", std::string("size ") + kApp, std::string("read ") + kApp,
-              "menu of 1 at 0,0 from 0 to 32", "keys hello to 0", "close owner 32"}});
+              "menu of 1 at 0,0 from 0 to 32", "keys hello to 0", "release", "close owner 32"}});
+    }
+    {
+        FakeDesktop desk = OverNotepad({"Hi=hello"}, 0);
+        desk.front = 0;
+        rows.push_back(
+            {"dismissed with no window in front: nothing to give the front back to",
+             desk,
+             {"claim Quickpick", "pointer", "front", "open owner Quickpick", "names for 0",
+              "folder of 32", std::string("size ") + kApp, std::string("read ") + kApp,
+              "menu of 1 at 5,7 from 0 to 32", "close owner 32"}});
     }
     return rows;
 }

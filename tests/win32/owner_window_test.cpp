@@ -109,14 +109,16 @@ struct MenuDriver {
     bool ownerVisible = false;
     bool tookKeys = false;
     int escapesNeeded = 0;
+    bool cancelled = false;  // the menu took no Escape and was cancelled
 
     // Presents `menuToShow` from `target` to `ownerWindow` at `anchor` while this driver works
     // it from its own thread; the presentation's result once both are done.
-    int Present(HWND target, HWND ownerWindow, HMENU menuToShow, POINT anchor) {
+    int Present(HWND target, HWND ownerWindow, HMENU menuToShow, POINT anchor,
+                const ForegroundCalls& calls = ForegroundCalls()) {
         owner = ownerWindow;
         menu = menuToShow;
         std::thread driving([this] { Drive(); });
-        const int chosen = PresentPopupMenu(target, owner, menu, anchor);
+        const int chosen = PresentPopupMenu(target, owner, menu, anchor, calls);
         presented = true;
         driving.join();
         return chosen;
@@ -167,6 +169,12 @@ struct MenuDriver {
                 PressKey(VK_ESCAPE);
             }
         }
+        // A menu that takes no Escape (its owner is not in front) is ended the way EndMenu
+        // ends it, so that the test fails rather than hangs.
+        if (OwnMenuWindow() != nullptr) {
+            cancelled = true;
+            PostMessageA(window, WM_CANCELMODE, 0, 0);
+        }
     }
 };
 
@@ -209,8 +217,7 @@ TEST_F(OwnerWindowTest, NeverShowsAndStaysOutOfTheTaskbarEvenInFront) {
     FrontWindow front(kFrontClass, DefWindowProcA, "front", 400, 300, 300, 200);
     ASSERT_EQ(GetForegroundWindow(), front.window());
     SetForegroundWindow(owner_);
-    PumpMessages();
-    EXPECT_EQ(GetForegroundWindow(), owner_);
+    EXPECT_TRUE(PumpUntil([this] { return GetForegroundWindow() == owner_; }));
     EXPECT_FALSE(IsWindowVisible(owner_));
     // Nothing of it is painted where it stands: the window under its corner is another one.
     EXPECT_NE(WindowFromPoint(POINT{1, 1}), owner_);
@@ -504,9 +511,10 @@ TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
 // shown all the same once the wait for it has run out.
 TEST_F(OwnerWindowTest, MenuIsShownWhenTheOwnerWindowIsNeverActivated) {
     SetForegroundWindow(owner_);
-    WaitOneWindowEvent(0);  // the activation that made it the foreground window
-    PumpMessages();
-    ASSERT_EQ(GetForegroundWindow(), owner_);
+    ASSERT_TRUE(PumpUntil([this] { return GetForegroundWindow() == owner_; }));
+    // The activation that made it the foreground window, and anything else noted meanwhile.
+    while (WaitOneWindowEvent(0) != kNoWindowEvent) {
+    }
 
     HMENU menu = TestMenu();
     RecordTraffic();
@@ -518,7 +526,67 @@ TEST_F(OwnerWindowTest, MenuIsShownWhenTheOwnerWindowIsNeverActivated) {
     ASSERT_TRUE(driver.menuSeen);
     EXPECT_TRUE(driver.tookKeys) << "the menu never showed a key";
     EXPECT_EQ(chosen, 3);
-    EXPECT_EQ(TrafficLines().front(), "ENTERMENULOOP") << "activated after all";
+    std::vector<std::string> expected = PresentationTraffic(1);
+    expected.erase(expected.begin());  // no activation: it was the foreground window already
+    ExpectLines(TrafficLines(), expected);
+}
+
+// A system that refuses the foreground this many more times, then grants it as the real one
+// does.
+int ForegroundRefusalsLeft = 0;
+
+BOOL WINAPI RefusingSetForeground(HWND window) {
+    if (ForegroundRefusalsLeft > 0) {
+        --ForegroundRefusalsLeft;
+        return FALSE;
+    }
+    return SetForegroundWindow(window);
+}
+
+// The menu is shown only to an owner window that is in front, since only then does it close on
+// Escape and on a click elsewhere: refused once, the owner asks again; refused throughout, the
+// presentation ends at once with nothing chosen and no menu (the launch sequence gives the
+// front back then).
+TEST_F(OwnerWindowTest, ShowsTheMenuOnlyOnceTheOwnerWindowHasTheForeground) {
+    const struct {
+        const char* what;
+        int refusals;
+        std::vector<BYTE> keys;
+        bool menuShown;
+        int commandId;
+    } cases[] = {
+        {"granted at once", 0, {VK_DOWN, VK_RETURN}, true, 7},
+        {"refused once, granted when asked again", 1, {VK_DOWN, VK_RETURN}, true, 7},
+        {"refused throughout", 1000, {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseOwnerWindow(owner_);
+        owner_ = OpenOwnerWindow(kTitle);
+        ASSERT_NE(owner_, nullptr);
+        FrontWindow front(kFrontClass, DefWindowProcA, "front", 400, 300, 300, 200);
+        ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == front.window(); }));
+
+        ForegroundRefusalsLeft = c.refusals;
+        ForegroundCalls calls;
+        calls.SetForeground = RefusingSetForeground;
+        HMENU menu = TestMenu();
+        MenuDriver driver;
+        driver.keys = c.keys;
+        const int chosen = driver.Present(front.window(), owner_, menu, POINT{220, 160}, calls);
+        DestroyMenu(menu);
+
+        EXPECT_EQ(driver.menuSeen.load(), c.menuShown);
+        EXPECT_EQ(chosen, c.commandId);
+        EXPECT_EQ(driver.escapesNeeded, 0) << "the menu did not close by itself";
+        EXPECT_FALSE(driver.cancelled) << "the menu took no Escape";
+        if (c.menuShown) {
+            EXPECT_TRUE(driver.tookKeys) << "the menu never showed a key";
+        } else {
+            EXPECT_NE(GetForegroundWindow(), owner_) << "the refusing system let it in front";
+        }
+    }
+    ForegroundRefusalsLeft = 0;
 }
 
 TEST_F(OwnerWindowTest, EmptyMenuReturnsZero) {
