@@ -408,8 +408,10 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
 
 // --- launches -----------------------------------------------------------------------------
 
-// A launch as DecideMenuAction reads it: the text it starts and how it cuts that text.
+// A launch as DecideMenuAction reads it: the text it starts and, by the Windows rule, how it
+// cuts that text. Both editions drop the last character as the closing quote.
 void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
+    const bool words = checker.options.Launches == LaunchRules::Linux;
     const Text& text = checker.source.lines[line];
     const size_t offset = action.ActionStart;
     const Text actionText = text.substr(offset);
@@ -425,7 +427,8 @@ void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
                                     "the launch does not end with '\"': its last character, '" +
                                         CharAt(actionText, dropped) +
                                         "', is dropped as if it were the closing quote");
-        const size_t inner = actionText.find('"', 1);
+        // By the Windows rule a quote inside ends the path; by the Linux rule it groups words.
+        const size_t inner = words ? Text::npos : actionText.find('"', 1);
         if (inner != Text::npos) {
             Text fixed = actionText;
             fixed.erase(inner, 1);
@@ -434,6 +437,9 @@ void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
             return;  // the cut below only repeats what the misplaced quote does
         }
         checker.Hint(d, checker.At(line, offset + actionText.size()), "add '\"' at the end");
+    }
+    if (words) {
+        return;  // the words are the program and its arguments as written: nothing is cut
     }
 
     // The program and parameters exactly as the program cuts them.

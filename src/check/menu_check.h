@@ -7,11 +7,16 @@
 
 #include "check/diagnostics.h"
 #include "check/menu_source.h"
+#include "check/menu_tree.h"
 #include "text/text.h"
 
 struct CheckOptions {
     // Every finding: no limit per code or per script, and no note that counts the rest.
     bool all = false;
+    // The edition whose rule a launch is checked by: Windows cuts the text three characters
+    // after its first '.' (QP302, QP303, QP305 say where that goes wrong); Linux splits it into
+    // words and cuts nothing.
+    LaunchRules Launches = LaunchRules::Windows;
 };
 
 // Every finding in `source`, in file order. Without `all`, the first 20 findings of a code

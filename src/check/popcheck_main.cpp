@@ -167,6 +167,8 @@ int CheckFiles(const Options& options) {
         }
         CheckOptions checkOptions;
         checkOptions.all = options.all;
+        checkOptions.Launches =
+            options.platform == "linux" ? LaunchRules::Linux : LaunchRules::Windows;
         const std::vector<Diagnostic> found = CheckMenuSource(source, checkOptions);
         Text out;
         for (const Diagnostic& diagnostic : found) {
