@@ -1,5 +1,5 @@
 """The programs of the Debian package as a user runs them: unpacked with dpkg-deb -x, popcheck
-explains the shipped examples' launches, and quickpick, on a virtual X desktop (tests/x11/), types an
+checks the shipped examples, and quickpick, on a virtual X desktop (tests/x11/), types an
 entry of a shipped menu copied into ~/.config/quickpick of a home of its own into xterm."""
 import os
 import re
@@ -42,6 +42,25 @@ class Popcheck(UnpackedPackage, unittest.TestCase):
 
     def setUp(self):
         self.assert_unpacked()
+
+    def test_checks_the_shipped_examples_and_finds_nothing(self):
+        examples = self.unpacked.path(f"{DOC}/examples")
+        popcheck = self.unpacked.path("usr/bin/popcheck")
+        rows = [
+            ("the shipped examples", [*LINUX_EXAMPLES], None, 0, ""),
+            # The same program finds what is there to find: its silence above is a check.
+            ("a misspelled token", ["-"], "&Greeting=Hello{Enter}\n", 1, r"\[QP201\]"),
+        ]
+        for label, args, stdin, status, output in rows:
+            with self.subTest(label):
+                checked = Run([popcheck, *args], cwd=examples,
+                              **({"input": stdin} if stdin else {}))
+                self.assertEqual((checked.returncode, checked.stderr), (status, ""),
+                                 checked.stdout)
+                if output:
+                    self.assertRegex(checked.stdout, output)
+                else:
+                    self.assertEqual(checked.stdout, "")
 
     def test_every_launch_of_the_shipped_examples_starts_a_program_or_opens_an_address(self):
         """By the Linux rule, as popcheck --tree explains it: a program the system has (the
