@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "actions/key_delivery.h"
-#include "launcher/x11_session_x11.h"
+#include "system/x11_session_x11.h"
 
 namespace {
 

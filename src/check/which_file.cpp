@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "launcher/linux_menu_names.h"
 #include "menu/line_reader.h"
+#include "menu/linux_menu_names.h"
 #include "menu/menu_choice.h"
 
 namespace {

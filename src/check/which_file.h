@@ -30,7 +30,7 @@ MenuChoiceReport ExplainMenuChoice(const Text& imagePath, const Text& programDir
                                    const MenuFileSystem& files);
 
 // The same by the Linux edition's rule, for the window of executable `executablePath` with
-// WM_CLASS class `windowClass` (launcher/linux_menu_names.h): the application's name, the
+// WM_CLASS class `windowClass` (menu/linux_menu_names.h): the application's name, the
 // class's, then "default", the first whose file exists.
 // ("/usr/bin/python3.11", "Meld", "/c/", files with only meld.pop) ->
 //   application name "python3": the file name "python3.11" up to its first '.', lowercased

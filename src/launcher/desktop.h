@@ -1,4 +1,4 @@
-// What the launch sequence (launcher/run.cpp) and the chosen action (actions/run_menu_action.cpp)
+// What the launch sequence (launcher/run.cpp) and the chosen action (launcher/run_menu_action.cpp)
 // ask of the desktop they run on. Each desktop defines every function here once, in files whose
 // names end in its suffix (Windows: launcher/desktop_win32.cpp); CMake links the one that is
 // built. Nothing here decides anything the two desktops share: that stays in the pure callers.

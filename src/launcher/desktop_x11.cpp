@@ -9,14 +9,14 @@
 
 #include "actions/send_keys_x11.h"
 #include "launcher/desktop.h"
-#include "launcher/linux_menu_names.h"
-#include "launcher/x11_session_x11.h"
 #include "menu/file_win32.h"
+#include "menu/linux_menu_names.h"
 #include "menu/popup_menu_x11.h"
 #include "system/desktop_paths.h"
 #include "system/front_window_x11.h"
 #include "system/launch_program_x11.h"
 #include "system/message_box_x11.h"
+#include "system/x11_session_x11.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "launcher/last_resort.h"
 #include "launcher/run.h"
-#include "launcher/x11_session_x11.h"
 #include "quickpick_version.h"
+#include "system/x11_session_x11.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // the chosen entry.
 #include "launcher/run.h"
 
-#include "actions/run_menu_action.h"
 #include "launcher/desktop.h"
+#include "launcher/run_menu_action.h"
 #include "menu/menu_choice.h"
 #include "menu/menu_shape.h"
 

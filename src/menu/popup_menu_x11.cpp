@@ -2,8 +2,8 @@
 
 #include <gtk/gtk.h>
 
-#include "launcher/x11_session_x11.h"
 #include "menu/menu_label.h"
+#include "system/x11_session_x11.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "launcher/x11_session_x11.h"
 #include "system/desktop_paths.h"
+#include "system/x11_session_x11.h"
 
 namespace {
 

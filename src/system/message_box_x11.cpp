@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "launcher/x11_session_x11.h"
+#include "system/x11_session_x11.h"
 
 void ShowGtkMessage(const Text& caption, const Text& text, const Text& details) {
     const GtkMessageType type = caption == "Error" ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO;

@@ -1,7 +1,7 @@
 // RunMenuAction over the Windows desktop functions, on menu lines of the test's own: a watcher
 // thread notes and closes every message box the call shows, and a launched cmd.exe reports through
 // a file.
-#include "actions/run_menu_action.h"
+#include "launcher/run_menu_action.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "actions/run_menu_action.h"
+#include "launcher/run_menu_action.h"
 
 #include "actions/menu_action.h"
 #include "launcher/desktop.h"

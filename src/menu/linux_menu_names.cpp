@@ -1,4 +1,4 @@
-#include "launcher/linux_menu_names.h"
+#include "menu/linux_menu_names.h"
 
 #include <algorithm>
 

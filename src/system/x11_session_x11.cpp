@@ -1,4 +1,4 @@
-#include "launcher/x11_session_x11.h"
+#include "system/x11_session_x11.h"
 
 #include <X11/Xatom.h>
 #include <gdk/gdkx.h>
