@@ -9,11 +9,11 @@ namespace {
 // One key of the main block: its scan code and virtual-key code, and the characters it types
 // alone, with Shift and with AltGr (Ctrl+Alt); 0 for none.
 struct PhysicalKey {
-    uint16_t scan;
-    uint8_t keyCode;
-    char32_t plain;
-    char32_t shifted;
-    char32_t altGr;
+    uint16_t Scan;
+    uint8_t KeyCode;
+    char32_t Plain;
+    char32_t Shifted;
+    char32_t AltGr;
 };
 
 // Keys that sit in the same place on every layout here.
@@ -181,9 +181,9 @@ const PhysicalKey kRuKeys[] = {
 };
 
 struct LayoutTable {
-    const char* name;
-    const PhysicalKey* keys;
-    size_t count;
+    const char* Name;
+    const PhysicalKey* Keys;
+    size_t Count;
 };
 
 const LayoutTable kLayouts[] = {
@@ -201,19 +201,19 @@ short KeyOfChar(const LayoutTable& table, char32_t ch) {
     if (ch == 0) {
         return -1;
     }
-    for (const PhysicalKey* keys : {kCommonKeys, table.keys}) {
+    for (const PhysicalKey* keys : {kCommonKeys, table.Keys}) {
         const size_t count =
-            keys == kCommonKeys ? sizeof kCommonKeys / sizeof kCommonKeys[0] : table.count;
+            keys == kCommonKeys ? sizeof kCommonKeys / sizeof kCommonKeys[0] : table.Count;
         for (size_t i = 0; i < count; ++i) {
             const PhysicalKey& key = keys[i];
-            if (key.plain == ch) {
-                return static_cast<short>(key.keyCode);
+            if (key.Plain == ch) {
+                return static_cast<short>(key.KeyCode);
             }
-            if (key.shifted == ch) {
-                return static_cast<short>(key.keyCode | kShiftBit);
+            if (key.Shifted == ch) {
+                return static_cast<short>(key.KeyCode | kShiftBit);
             }
-            if (key.altGr == ch) {
-                return static_cast<short>(key.keyCode | kAltGrBits);
+            if (key.AltGr == ch) {
+                return static_cast<short>(key.KeyCode | kAltGrBits);
             }
         }
     }
@@ -222,13 +222,13 @@ short KeyOfChar(const LayoutTable& table, char32_t ch) {
 
 uint16_t ScanOfKey(const LayoutTable& table, uint8_t keyCode) {
     for (const PhysicalKey& key : kCommonKeys) {
-        if (key.keyCode == keyCode) {
-            return key.scan;
+        if (key.KeyCode == keyCode) {
+            return key.Scan;
         }
     }
-    for (size_t i = 0; i < table.count; ++i) {
-        if (table.keys[i].keyCode == keyCode) {
-            return table.keys[i].scan;
+    for (size_t i = 0; i < table.Count; ++i) {
+        if (table.Keys[i].KeyCode == keyCode) {
+            return table.Keys[i].Scan;
         }
     }
     return 0;
@@ -238,7 +238,7 @@ uint16_t ScanOfKey(const LayoutTable& table, uint8_t keyCode) {
 
 bool BuiltInKeyLayout(const Text& name, KeyLayout& layout) {
     for (const LayoutTable& table : kLayouts) {
-        if (name == table.name) {
+        if (name == table.Name) {
             const LayoutTable* chosen = &table;
             VirtualKeyLookups lookups;
             lookups.KeyScan = [chosen](char32_t ch) { return KeyOfChar(*chosen, ch); };
@@ -254,7 +254,7 @@ Text BuiltInKeyLayoutNames() {
     Text names;
     for (const LayoutTable& table : kLayouts) {
         names += names.empty() ? "" : ", ";
-        names += table.name;
+        names += table.Name;
     }
     return names;
 }

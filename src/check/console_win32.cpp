@@ -13,7 +13,7 @@
 
 #include "actions/send_key_script_win32.h"
 #include "check/console.h"
-#include "menu/file_win32.h"
+#include "menu/menu_file_io.h"
 #include "text/wide_win32.h"
 
 void PrepareConsole() {

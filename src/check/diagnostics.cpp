@@ -76,12 +76,12 @@ const CheckRow& RowOf(Check check) {
 }
 
 Text FormatDiagnostic(const Text& fileName, const Diagnostic& diagnostic, bool withHints) {
-    const CheckRow& row = RowOf(diagnostic.check);
-    Text out = Position(fileName, diagnostic.line, diagnostic.column) + " " +
-               SeverityWord(row.severity) + ": " + diagnostic.message + " [" + row.code + "]\n";
-    if (withHints && !diagnostic.hint.empty()) {
-        out += Position(fileName, diagnostic.hintLine, diagnostic.hintColumn) +
-               " note: " + diagnostic.hint + " [" + row.code + "]\n";
+    const CheckRow& row = RowOf(diagnostic.Check);
+    Text out = Position(fileName, diagnostic.Line, diagnostic.Column) + " " +
+               SeverityWord(row.Severity) + ": " + diagnostic.Message + " [" + row.Code + "]\n";
+    if (withHints && !diagnostic.Hint.empty()) {
+        out += Position(fileName, diagnostic.HintLine, diagnostic.HintColumn) +
+               " note: " + diagnostic.Hint + " [" + row.Code + "]\n";
     }
     return out;
 }
@@ -89,17 +89,17 @@ Text FormatDiagnostic(const Text& fileName, const Diagnostic& diagnostic, bool w
 void SortDiagnostics(std::vector<Diagnostic>& diagnostics) {
     std::stable_sort(diagnostics.begin(), diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) {
-                         if (a.line != b.line) {
-                             return a.line < b.line;
+                         if (a.Line != b.Line) {
+                             return a.Line < b.Line;
                          }
-                         return a.column < b.column;
+                         return a.Column < b.Column;
                      });
 }
 
 int ExitStatusOf(const std::vector<Diagnostic>& diagnostics) {
     int status = 0;
     for (const Diagnostic& diagnostic : diagnostics) {
-        const Severity severity = RowOf(diagnostic.check).severity;
+        const Severity severity = RowOf(diagnostic.Check).Severity;
         if (severity == Severity::Error) {
             status = 2;
         } else if (severity == Severity::Warning && status < 1) {
@@ -115,7 +115,7 @@ Text Excerpt(const Text& text) {
 }
 
 Text ShownAsUtf8(const Text& bytes) {
-    if (ScanUtf8(bytes).valid) {
+    if (ScanUtf8(bytes).Valid) {
         return bytes;
     }
     Text shown;

@@ -46,10 +46,10 @@ enum class Check {
 };
 
 struct CheckRow {
-    Check check;
-    const char* code;  // "QP201": stays the same from one version to the next
-    Severity severity;
-    const char* title;  // docs/checks.md's heading for the code, Markdown and all
+    ::Check Check;
+    const char* Code;  // "QP201": stays the same from one version to the next
+    ::Severity Severity;
+    const char* Title;  // docs/checks.md's heading for the code, Markdown and all
 };
 
 // The table, in code order: one row for each Check.
@@ -61,14 +61,14 @@ const CheckRow& RowOf(Check check);
 // One finding. Line and column are 1-based in the file as an editor shows it, the column
 // counted in characters; line 0 means the whole file (no position is printed).
 struct Diagnostic {
-    int line = 0;
-    int column = 0;
-    Check check = Check::FileUnreadable;
-    Text message;
+    int Line = 0;
+    int Column = 0;
+    ::Check Check = ::Check::FileUnreadable;
+    Text Message;
     // A fix-it: a note printed right after the finding, at its own position.
-    Text hint;
-    int hintLine = 0;
-    int hintColumn = 0;
+    Text Hint;
+    int HintLine = 0;
+    int HintColumn = 0;
 };
 
 // "unknown_token.pop", {3, 9, UnknownToken, "unknown token '{Enter}'", "did you mean

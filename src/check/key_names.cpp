@@ -7,9 +7,9 @@
 namespace {
 
 struct KnownKey {
-    uint8_t keyCode;
-    const char* name;
-    const char* symbol;  // null: the name in angle brackets
+    uint8_t KeyCode;
+    const char* Name;
+    const char* Symbol;  // null: the name in angle brackets
 };
 
 const KnownKey kKnownKeys[] = {
@@ -51,7 +51,7 @@ const KnownKey kKnownKeys[] = {
 
 const KnownKey* FindKnownKey(uint8_t keyCode) {
     for (const KnownKey& key : kKnownKeys) {
-        if (key.keyCode == keyCode) {
+        if (key.KeyCode == keyCode) {
             return &key;
         }
     }
@@ -78,9 +78,9 @@ Text KeyName(uint8_t keyCode) {
     }
     if (const KnownKey* key = FindKnownKey(keyCode)) {
         if (keyCode >= 0xBA) {
-            return Text(key->name) + " (" + Hex(keyCode) + ")";
+            return Text(key->Name) + " (" + Hex(keyCode) + ")";
         }
-        return key->name;
+        return key->Name;
     }
     return "key " + Hex(keyCode);
 }
@@ -101,8 +101,8 @@ Text KeyEventText(const KeyEvent& event) {
 
 Text KeySymbol(uint8_t keyCode) {
     const KnownKey* key = FindKnownKey(keyCode);
-    if (key != nullptr && key->symbol != nullptr) {
-        return key->symbol;
+    if (key != nullptr && key->Symbol != nullptr) {
+        return key->Symbol;
     }
     return "\xE2\x9F\xA8" + KeyName(keyCode) + "\xE2\x9F\xA9";  // ⟨name⟩
 }

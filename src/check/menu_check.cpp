@@ -97,14 +97,14 @@ Text MessageOf(const Make& make) {
 }
 
 struct Checker {
-    const MenuSource& source;
-    const CheckOptions& options;
-    std::vector<Diagnostic> found;
-    std::vector<int> made = std::vector<int>(CheckTable().size(), 0);  // by check
-    std::vector<EditorPosition> lastHeld = std::vector<EditorPosition>(CheckTable().size());
+    const MenuSource& Source;
+    const CheckOptions& Options;
+    std::vector<Diagnostic> Found;
+    std::vector<int> Made = std::vector<int>(CheckTable().size(), 0);  // by check
+    std::vector<EditorPosition> LastHeld = std::vector<EditorPosition>(CheckTable().size());
 
     EditorPosition At(size_t line, size_t index) const {
-        return PositionInLine(source, line, index);
+        return PositionInLine(Source, line, index);
     }
 
     // The finding, or null when it is counted but not kept: the first kFindingsPerCode of a
@@ -112,37 +112,37 @@ struct Checker {
     template <typename Message>
     Diagnostic* Add(EditorPosition where, Check check, const Message& message) {
         const size_t row = static_cast<size_t>(check);
-        if (++made[row] > kFindingsPerCode && !options.all) {
-            lastHeld[row] = where;
+        if (++Made[row] > kFindingsPerCode && !Options.All) {
+            LastHeld[row] = where;
             return nullptr;
         }
         Diagnostic diagnostic;
-        diagnostic.line = where.line;
-        diagnostic.column = where.column;
-        diagnostic.check = check;
-        diagnostic.message = MessageOf(message);
-        found.push_back(diagnostic);
-        return &found.back();
+        diagnostic.Line = where.Line;
+        diagnostic.Column = where.Column;
+        diagnostic.Check = check;
+        diagnostic.Message = MessageOf(message);
+        Found.push_back(diagnostic);
+        return &Found.back();
     }
 
     void Hint(Diagnostic* diagnostic, EditorPosition where, const Text& hint) {
         if (diagnostic == nullptr) {
             return;
         }
-        diagnostic->hint = hint;
-        diagnostic->hintLine = where.line;
-        diagnostic->hintColumn = where.column;
+        diagnostic->Hint = hint;
+        diagnostic->HintLine = where.Line;
+        diagnostic->HintColumn = where.Column;
     }
 
     // One note for each code that had findings held back, at the last of them.
     void AddHeldNotes() {
         for (const CheckRow& row : CheckTable()) {
-            const int held = made[static_cast<size_t>(row.check)] - kFindingsPerCode;
-            if (held <= 0 || options.all) {
+            const int held = Made[static_cast<size_t>(row.Check)] - kFindingsPerCode;
+            if (held <= 0 || Options.All) {
                 continue;
             }
-            Add(lastHeld[static_cast<size_t>(row.check)], Check::MoreFindings,
-                std::to_string(held) + " more findings of " + row.code +
+            Add(LastHeld[static_cast<size_t>(row.Check)], Check::MoreFindings,
+                std::to_string(held) + " more findings of " + row.Code +
                     " are not shown, the last of them here: --all shows every finding");
         }
     }
@@ -181,18 +181,18 @@ size_t FirstNonAscii(const Text& text) {
 // Where byte `index` of a line the reader split is, given where the line starts.
 EditorPosition InReadLine(const MenuSource& source, EditorPosition start, const Text& bytes,
                           size_t index) {
-    start.column += ShownCharCount(source, TextLeft(bytes, static_cast<int>(index)));
+    start.Column += ShownCharCount(source, TextLeft(bytes, static_cast<int>(index)));
     return start;
 }
 
 // The encoding note (QP100) at the byte that decided it, and the first byte that is not UTF-8
 // in a file that begins with UTF-8's mark (QP105).
 void CheckEncoding(Checker& checker) {
-    const MenuSource& source = checker.source;
-    if (source.encoding == MenuEncoding::Utf8WithMark) {
+    const MenuSource& source = checker.Source;
+    if (source.Encoding == MenuEncoding::Utf8WithMark) {
         checker.Add({1, 1}, Check::Encoding,
                     "read as UTF-8: the file begins with UTF-8's byte-order mark");
-    } else if (FirstNonAscii(source.bytes) == Text::npos) {
+    } else if (FirstNonAscii(source.Bytes) == Text::npos) {
         return;  // ASCII reads the same in every encoding
     }
     bool done = false;
@@ -202,18 +202,18 @@ void CheckEncoding(Checker& checker) {
         }
         const Text bytes = ReadLineBytes(source, readIndex);
         const size_t at =
-            source.encoding == MenuEncoding::Utf8 ? FirstNonAscii(bytes) : FirstInvalidUtf8(bytes);
+            source.Encoding == MenuEncoding::Utf8 ? FirstNonAscii(bytes) : FirstInvalidUtf8(bytes);
         if (at == Text::npos) {
             return;
         }
         done = true;
         const EditorPosition where = InReadLine(source, start, bytes, at);
-        if (source.encoding == MenuEncoding::Utf8WithMark) {
+        if (source.Encoding == MenuEncoding::Utf8WithMark) {
             // The mark decides, whatever follows: a byte that is not UTF-8 shows as U+FFFD.
             checker.Add(where, Check::NotUtf8AfterMark,
                         "not UTF-8, though the file begins with UTF-8's mark: this byte "
                         "shows as \xEF\xBF\xBD (and is typed as it)");
-        } else if (source.encoding == MenuEncoding::Utf8) {
+        } else if (source.Encoding == MenuEncoding::Utf8) {
             checker.Add(where, Check::Encoding,
                         "read as UTF-8: the file is valid UTF-8 and this is its first "
                         "character outside ASCII");
@@ -229,20 +229,20 @@ void CheckEncoding(Checker& checker) {
 }
 
 void CheckLineEnds(Checker& checker) {
-    const MenuSource& source = checker.source;
+    const MenuSource& source = checker.Source;
     int lastNulLine = 0;
     ForEachReadLine(source, [&](size_t readIndex, EditorPosition start) {
-        const LineTerminator end = source.linesRead[readIndex].End;
-        const bool nul = end == LineTerminator::Nul && start.line != lastNulLine;
+        const LineTerminator end = source.LinesRead[readIndex].End;
+        const bool nul = end == LineTerminator::Nul && start.Line != lastNulLine;
         if (!nul && end != LineTerminator::LoneCr) {
             return;
         }
-        const EditorPosition at = source.linesRead[readIndex].Length == 0
+        const EditorPosition at = source.LinesRead[readIndex].Length == 0
                                       ? start
                                       : InReadLine(source, start, ReadLineBytes(source, readIndex),
-                                                   source.linesRead[readIndex].Length);
+                                                   source.LinesRead[readIndex].Length);
         if (nul) {
-            lastNulLine = start.line;
+            lastNulLine = start.Line;
             checker.Add(at, Check::NulByte,
                         "a NUL byte: the program ends the line here and reads what follows "
                         "as a line of its own, though an editor shows one line");
@@ -279,7 +279,7 @@ void CheckLabel(Checker& checker, size_t line, const Text& label, size_t offset,
 }
 
 void CheckSeparatorLookAlike(Checker& checker, size_t line) {
-    const Text& text = checker.source.lines[line];
+    const Text& text = checker.Source.Lines[line];
     if (text[0] != kSeparatorLine[0]) {
         return;  // a kept line starts with what it shows: neither kind of look-alike
     }
@@ -310,11 +310,11 @@ const int kTokenFindingsPerScript = 10;
 // index in the line. Positions come from the pieces' own columns, so a line of a million
 // tokens costs one pass.
 void CheckScript(Checker& checker, size_t line, const Text& script, size_t offset) {
-    const Text& text = checker.source.lines[line];
+    const Text& text = checker.Source.Lines[line];
     const size_t scriptColumn =
         static_cast<size_t>(Utf8CharCount(TextLeft(text, static_cast<int>(offset))));
     auto at = [&](size_t column) {
-        return PositionAtColumn(checker.source, line, scriptColumn + column);
+        return PositionAtColumn(checker.Source, line, scriptColumn + column);
     };
 
     int findings = 0;
@@ -336,7 +336,7 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
         if (piece.Kind == KeyScriptPieceKind::Characters) {
             continue;
         }
-        if (findings == kTokenFindingsPerScript && !checker.options.all) {
+        if (findings == kTokenFindingsPerScript && !checker.Options.All) {
             if (leftOut++ == 0) {
                 firstLeftOut = piece.Column;
             }
@@ -411,8 +411,8 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
 // A launch as DecideMenuAction reads it: the text it starts and, by the Windows rule, how it
 // cuts that text. Both editions drop the last character as the closing quote.
 void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
-    const bool words = checker.options.Launches == LaunchRules::Linux;
-    const Text& text = checker.source.lines[line];
+    const bool words = checker.Options.Launches == LaunchRules::Linux;
+    const Text& text = checker.Source.Lines[line];
     const size_t offset = action.ActionStart;
     const Text actionText = text.substr(offset);
     if (actionText == "\"") {
@@ -487,8 +487,8 @@ void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
 // --- items --------------------------------------------------------------------------------
 
 void CheckItem(Checker& checker, size_t line, const MenuLineParts& parts) {
-    const Text& text = checker.source.lines[line];
-    CheckLabel(checker, line, parts.text, 0, false);
+    const Text& text = checker.Source.Lines[line];
+    CheckLabel(checker, line, parts.Text, 0, false);
     CheckSeparatorLookAlike(checker, line);
 
     const MenuAction action = DecideMenuAction(text, "");
@@ -516,7 +516,7 @@ void CheckItem(Checker& checker, size_t line, const MenuLineParts& parts) {
                                 kEditMark + "' opens the menu file");
             checker.Hint(
                 d, checker.At(line, 0),
-                "did you mean '" + Excerpt(kEditMark + (" " + TextTrim(parts.text))) + "'?");
+                "did you mean '" + Excerpt(kEditMark + (" " + TextTrim(parts.Text))) + "'?");
         }
     }
 
@@ -539,29 +539,29 @@ void CheckItem(Checker& checker, size_t line, const MenuLineParts& parts) {
 // --- the menu's shape ---------------------------------------------------------------------
 
 Text TitleOf(const MenuStructure& structure, int menu) {
-    const int step = structure.menus[static_cast<size_t>(menu)].step;
-    return Excerpt(structure.steps[static_cast<size_t>(step)].text);
+    const int step = structure.Menus[static_cast<size_t>(menu)].Step;
+    return Excerpt(structure.Steps[static_cast<size_t>(step)].Text);
 }
 
 // The column offset of a step's label in its line: a submenu's title follows its '>'.
 size_t LabelOffset(const MenuStep& step) {
-    return step.kind == MenuStepKind::Submenu ? 1 : 0;
+    return step.Kind == MenuStepKind::Submenu ? 1 : 0;
 }
 
 void CheckStructure(Checker& checker) {
-    const MenuSource& source = checker.source;
-    const MenuStructure structure = AnalyzeMenuStructure(source.lines);
-    for (size_t i = 0; i < source.lines.size(); ++i) {
-        const MenuLineParts parts = ClassifyMenuLine(source.lines[i]);
-        switch (parts.kind) {
+    const MenuSource& source = checker.Source;
+    const MenuStructure structure = AnalyzeMenuStructure(source.Lines);
+    for (size_t i = 0; i < source.Lines.size(); ++i) {
+        const MenuLineParts parts = ClassifyMenuLine(source.Lines[i]);
+        switch (parts.Kind) {
             case MenuLineKind::Separator:
                 break;
             case MenuLineKind::Item:
                 CheckItem(checker, i, parts);
                 break;
             case MenuLineKind::SubmenuOpen:
-                CheckLabel(checker, i, parts.text, 1, true);
-                if (structure.menuAfter[i] == structure.MenuBefore(i)) {
+                CheckLabel(checker, i, parts.Text, 1, true);
+                if (structure.MenuAfter[i] == structure.MenuBefore(i)) {
                     checker.Add(checker.At(i, 0), Check::TooDeep, [&] {
                         return "more than " + std::to_string(kSubmenuStackSize) +
                                " submenus open at once: this line makes no submenu, its "
@@ -576,41 +576,41 @@ void CheckStructure(Checker& checker) {
                     checker.Add(checker.At(i, 0), Check::CloseNothingOpen,
                                 "'<' with no submenu open: it does nothing");
                 }
-                if (source.lines[i].size() > 1) {
+                if (source.Lines[i].size() > 1) {
                     checker.Add(checker.At(i, 1), Check::TextAfterClose, [&] {
-                        return "text after '<' is ignored: '" + Excerpt(source.lines[i].substr(1)) +
+                        return "text after '<' is ignored: '" + Excerpt(source.Lines[i].substr(1)) +
                                "'";
                     });
                 }
                 break;
         }
     }
-    for (size_t menu = 1; menu < structure.menus.size(); ++menu) {
-        if (structure.menus[menu].entries == 0) {
-            checker.Add(checker.At(static_cast<size_t>(structure.menus[menu].openLine), 0),
+    for (size_t menu = 1; menu < structure.Menus.size(); ++menu) {
+        if (structure.Menus[menu].Entries == 0) {
+            checker.Add(checker.At(static_cast<size_t>(structure.Menus[menu].OpenLine), 0),
                         Check::EmptySubmenu, [&] {
                             return "the submenu '" + TitleOf(structure, static_cast<int>(menu)) +
                                    "' is empty: it shows with nothing to pick";
                         });
         }
     }
-    if (!source.lines.empty()) {
+    if (!source.Lines.empty()) {
         // Innermost last, so that they come out in file order.
         std::vector<int> open;
-        for (int menu = structure.menuAfter.back(); menu > 0;
-             menu = structure.menus[static_cast<size_t>(menu)].parent) {
+        for (int menu = structure.MenuAfter.back(); menu > 0;
+             menu = structure.Menus[static_cast<size_t>(menu)].Parent) {
             open.insert(open.begin(), menu);
         }
-        const size_t lastLine = source.lines.size() - 1;
+        const size_t lastLine = source.Lines.size() - 1;
         for (const int menu : open) {
             const size_t openLine =
-                static_cast<size_t>(structure.menus[static_cast<size_t>(menu)].openLine);
+                static_cast<size_t>(structure.Menus[static_cast<size_t>(menu)].OpenLine);
             Diagnostic* d = checker.Add(
                 checker.At(openLine, 0), Check::SubmenuLeftOpen,
                 "the submenu '" + TitleOf(structure, menu) +
                     "' is still open at the end of the file: every line after this one goes "
                     "into it");
-            checker.Hint(d, checker.At(lastLine, source.lines[lastLine].size()),
+            checker.Hint(d, checker.At(lastLine, source.Lines[lastLine].size()),
                          "a '<' is missing, at the latest after the last line");
         }
     }
@@ -618,23 +618,23 @@ void CheckStructure(Checker& checker) {
     // Access keys, menu by menu: a capital and its small letter are one key, as the system's
     // lowering pairs them.
     struct FirstKey {
-        size_t step;
-        EditorPosition at;  // where its key is marked
+        size_t Step;
+        EditorPosition At;  // where its key is marked
     };
     std::map<int, std::map<Text, FirstKey>> keysOfMenu;  // menu -> lowered key -> first one
-    for (size_t s = 0; s < structure.steps.size(); ++s) {
-        const MenuStep& step = structure.steps[s];
-        if (step.kind == MenuStepKind::Separator) {
+    for (size_t s = 0; s < structure.Steps.size(); ++s) {
+        const MenuStep& step = structure.Steps[s];
+        if (step.Kind == MenuStepKind::Separator) {
             continue;
         }
-        const LabelParts label = ParseMenuLabel(step.text);
+        const LabelParts label = ParseMenuLabel(step.Text);
         if (label.AccessKeySize == 0) {
             continue;
         }
         const Text key = label.Shown.substr(label.AccessKey, label.AccessKeySize);
-        const EditorPosition at = checker.At(static_cast<size_t>(step.line - 1),
+        const EditorPosition at = checker.At(static_cast<size_t>(step.Line - 1),
                                              LabelOffset(step) + label.AccessKeyInLabel - 1);
-        auto inserted = keysOfMenu[step.menu].emplace(TextLower(key), FirstKey{s, at});
+        auto inserted = keysOfMenu[step.Menu].emplace(TextLower(key), FirstKey{s, at});
         if (inserted.second) {
             continue;
         }
@@ -647,8 +647,8 @@ void CheckStructure(Checker& checker) {
         if (d == nullptr) {
             continue;
         }
-        checker.Hint(d, first.at,
-                     "'" + Excerpt(structure.steps[first.step].text) + "' has it already");
+        checker.Hint(d, first.At,
+                     "'" + Excerpt(structure.Steps[first.Step].Text) + "' has it already");
     }
 }
 
@@ -703,23 +703,23 @@ Text NearestKeyToken(const Text& unknown) {
 
 std::vector<Diagnostic> CheckMenuSource(const MenuSource& source, const CheckOptions& options) {
     Checker checker{source, options, {}};
-    if (!source.read) {
+    if (!source.Read) {
         checker.Add({0, 0}, Check::FileTooLarge,
                     "larger than the " + std::to_string(kMenuFileSizeLimit >> 20) +
                         " MiB the program reads: it refuses the file and shows \"File Not "
                         "Found Error\"");
-        return checker.found;
+        return checker.Found;
     }
-    if (StartsWithUtf16Mark(source.bytes)) {
+    if (StartsWithUtf16Mark(source.Bytes)) {
         checker.Add({1, 1}, Check::Utf16Mark,
                     "the file begins with a UTF-16 byte-order mark: the program reads its bytes "
                     "one by one and shows garbage; save it as UTF-8");
-        return checker.found;
+        return checker.Found;
     }
     CheckEncoding(checker);
     CheckLineEnds(checker);
     CheckStructure(checker);
     checker.AddHeldNotes();
-    SortDiagnostics(checker.found);
-    return checker.found;
+    SortDiagnostics(checker.Found);
+    return checker.Found;
 }

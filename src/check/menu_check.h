@@ -12,7 +12,7 @@
 
 struct CheckOptions {
     // Every finding: no limit per code or per script, and no note that counts the rest.
-    bool all = false;
+    bool All = false;
     // The edition whose rule a launch is checked by: Windows cuts the text three characters
     // after its first '.' (QP302, QP303, QP305 say where that goes wrong); Linux splits it into
     // words and cuts nothing.

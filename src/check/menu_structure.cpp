@@ -4,19 +4,19 @@
 // from the steps in order.
 MenuStructure AnalyzeMenuStructure(const MenuLineList& lines) {
     MenuStructure structure;
-    structure.steps = ShapePopupMenu(lines, &structure.menuAfter);
-    structure.menus.push_back(MenuInfo{});
-    for (size_t s = 0; s < structure.steps.size(); ++s) {
-        const MenuStep& step = structure.steps[s];
-        MenuInfo& receiver = structure.menus[static_cast<size_t>(step.menu)];
-        ++receiver.entries;
-        if (step.kind == MenuStepKind::Submenu) {
+    structure.Steps = ShapePopupMenu(lines, &structure.MenuAfter);
+    structure.Menus.push_back(MenuInfo{});
+    for (size_t s = 0; s < structure.Steps.size(); ++s) {
+        const MenuStep& step = structure.Steps[s];
+        MenuInfo& receiver = structure.Menus[static_cast<size_t>(step.Menu)];
+        ++receiver.Entries;
+        if (step.Kind == MenuStepKind::Submenu) {
             MenuInfo made;
-            made.parent = step.menu;
-            made.openLine = step.line - 1;
-            made.step = static_cast<int>(s);
-            made.depth = receiver.depth + 1;
-            structure.menus.push_back(made);
+            made.Parent = step.Menu;
+            made.OpenLine = step.Line - 1;
+            made.Step = static_cast<int>(s);
+            made.Depth = receiver.Depth + 1;
+            structure.Menus.push_back(made);
         }
     }
     return structure;

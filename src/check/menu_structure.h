@@ -9,22 +9,22 @@
 #include "menu/menu_shape.h"
 
 struct MenuInfo {
-    int parent = -1;    // the menu its Submenu step goes into; -1 for the top-level menu
-    int openLine = -1;  // index in the menu lines of the line that made it; -1 for menu 0
-    int step = -1;      // index of the Submenu step that made it (its title); -1 for menu 0
-    int depth = 0;      // 0 for the top-level menu
-    int entries = 0;    // steps appended to it
+    int Parent = -1;    // the menu its Submenu step goes into; -1 for the top-level menu
+    int OpenLine = -1;  // index in the menu lines of the line that made it; -1 for menu 0
+    int Step = -1;      // index of the Submenu step that made it (its title); -1 for menu 0
+    int Depth = 0;      // 0 for the top-level menu
+    int Entries = 0;    // steps appended to it
 };
 
 struct MenuStructure {
-    std::vector<MenuStep> steps;  // ShapePopupMenu(lines)
-    std::vector<int> menuAfter;   // for each line: the menu an entry would go to after it
-    std::vector<MenuInfo> menus;  // by menu number
+    std::vector<MenuStep> Steps;  // ShapePopupMenu(lines)
+    std::vector<int> MenuAfter;   // for each line: the menu an entry would go to after it
+    std::vector<MenuInfo> Menus;  // by menu number
 
     // The menu an entry would go to before line `index`.
-    int MenuBefore(size_t index) const { return index == 0 ? 0 : menuAfter[index - 1]; }
+    int MenuBefore(size_t index) const { return index == 0 ? 0 : MenuAfter[index - 1]; }
 };
 
-// {">A", "x=1", "<", "<"} -> menus {0, {parent 0, openLine 0, depth 1, entries 1}};
-// menuAfter {1, 1, 0, 0}
+// {">A", "x=1", "<", "<"} -> Menus {0, {Parent 0, OpenLine 0, Depth 1, Entries 1}};
+// MenuAfter {1, 1, 0, 0}
 MenuStructure AnalyzeMenuStructure(const MenuLineList& lines);

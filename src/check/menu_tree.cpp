@@ -141,7 +141,7 @@ Text ShownScript(const Text& script) {
 }
 
 Text EncodingName(const MenuSource& source) {
-    switch (source.encoding) {
+    switch (source.Encoding) {
         case MenuEncoding::Utf8WithMark:
             return "UTF-8 with byte-order mark";
         case MenuEncoding::Utf8:
@@ -149,7 +149,7 @@ Text EncodingName(const MenuSource& source) {
         case MenuEncoding::Ansi:
             break;
     }
-    for (char c : source.bytes) {
+    for (char c : source.Bytes) {
         if (static_cast<unsigned char>(c) >= 0x80) {
             return "the ANSI code page";
         }
@@ -159,31 +159,31 @@ Text EncodingName(const MenuSource& source) {
 
 Text MenuTreeText(const MenuSource& source, const Text& fileName, const Text& menuFilePath,
                   const ProgramFinder& findProgram, LaunchRules rules) {
-    const MenuStructure structure = AnalyzeMenuStructure(source.lines);
-    Text out = fileName + ": " + std::to_string(structure.steps.size()) +
-               (structure.steps.size() == 1 ? " entry in " : " entries in ") +
-               std::to_string(structure.menus.size()) +
-               (structure.menus.size() == 1 ? " menu" : " menus") + ", read as " +
+    const MenuStructure structure = AnalyzeMenuStructure(source.Lines);
+    Text out = fileName + ": " + std::to_string(structure.Steps.size()) +
+               (structure.Steps.size() == 1 ? " entry in " : " entries in ") +
+               std::to_string(structure.Menus.size()) +
+               (structure.Menus.size() == 1 ? " menu" : " menus") + ", read as " +
                EncodingName(source) + "\n";
     out += "line    id  entry\n";
-    for (size_t s = 0; s < structure.steps.size(); ++s) {
-        const MenuStep& step = structure.steps[s];
+    for (size_t s = 0; s < structure.Steps.size(); ++s) {
+        const MenuStep& step = structure.Steps[s];
         const Text lineNumber =
-            std::to_string(PositionInLine(source, static_cast<size_t>(step.line - 1), 0).line);
-        const Text id = step.kind == MenuStepKind::Item ? std::to_string(step.commandId) : "";
-        const int depth = structure.menus[static_cast<size_t>(step.menu)].depth;
+            std::to_string(PositionInLine(source, static_cast<size_t>(step.Line - 1), 0).Line);
+        const Text id = step.Kind == MenuStepKind::Item ? std::to_string(step.CommandId) : "";
+        const int depth = structure.Menus[static_cast<size_t>(step.Menu)].Depth;
         out += Padded(lineNumber, 4) + "  " + Padded(id, 4) + "  " +
                Text(static_cast<size_t>(depth) * 2, ' ');
-        switch (step.kind) {
+        switch (step.Kind) {
             case MenuStepKind::Separator:
                 out += kSeparatorRule;
                 break;
             case MenuStepKind::Submenu:
-                out += ShownLabel(step.text) + " " + kSubmenuArrow;
+                out += ShownLabel(step.Text) + " " + kSubmenuArrow;
                 break;
             case MenuStepKind::Item:
-                out += ShownLabel(step.text) + ": " +
-                       ShownAction(source.lines[static_cast<size_t>(step.commandId - 1)],
+                out += ShownLabel(step.Text) + ": " +
+                       ShownAction(source.Lines[static_cast<size_t>(step.CommandId - 1)],
                                    menuFilePath, findProgram, rules);
                 break;
         }

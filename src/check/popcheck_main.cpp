@@ -49,18 +49,18 @@ const char kUsage[] =
 enum class Mode { Check, Tree, Keys, Which };
 
 struct Options {
-    Mode mode = Mode::Check;
-    bool quiet = false;
-    bool all = false;
-    Text keys;
-    Text layout;
-    Text which;
-    Text dir;
-    bool hasDir = false;
-    Text platform = NativePlatformName();
-    Text windowClass;
-    bool hasClass = false;
-    std::vector<Text> files;
+    ::Mode Mode = ::Mode::Check;
+    bool Quiet = false;
+    bool All = false;
+    Text Keys;
+    Text Layout;
+    Text Which;
+    Text Dir;
+    bool HasDir = false;
+    Text Platform = NativePlatformName();
+    Text WindowClass;
+    bool HasClass = false;
+    std::vector<Text> Files;
 };
 
 int UsageError(const Text& message) {
@@ -77,8 +77,8 @@ int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& hel
     bool modeGiven = false;
     bool onlyFiles = false;
     auto setMode = [&](Mode mode) {
-        const bool clash = modeGiven && options.mode != mode;
-        options.mode = mode;
+        const bool clash = modeGiven && options.Mode != mode;
+        options.Mode = mode;
         modeGiven = true;
         return !clash;
     };
@@ -86,15 +86,15 @@ int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& hel
         const Text& argument = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
         if (onlyFiles || argument == "-" || TextLeft(argument, 1) != "-") {
-            options.files.push_back(argument);
+            options.Files.push_back(argument);
         } else if (argument == "--") {
             onlyFiles = true;
         } else if (argument == "--help" || argument == "-h") {
             help = true;
         } else if (argument == "--quiet" || argument == "-q") {
-            options.quiet = true;
+            options.Quiet = true;
         } else if (argument == "--all") {
-            options.all = true;
+            options.All = true;
         } else if (argument == "--tree") {
             if (!setMode(Mode::Tree)) {
                 return UsageError("--tree, --keys and --which go alone");
@@ -106,24 +106,24 @@ int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& hel
             }
             const Text& value = arguments[++i];
             if (argument == "--layout") {
-                options.layout = value;
+                options.Layout = value;
             } else if (argument == "--platform") {
                 if (value != "windows" && value != "linux") {
                     return UsageError("--platform is windows or linux");
                 }
-                options.platform = value;
+                options.Platform = value;
             } else if (argument == "--class") {
-                options.windowClass = value;
-                options.hasClass = true;
+                options.WindowClass = value;
+                options.HasClass = true;
             } else if (argument == "--dir") {
-                options.dir = value;
-                options.hasDir = true;
+                options.Dir = value;
+                options.HasDir = true;
             } else if (!setMode(argument == "--keys" ? Mode::Keys : Mode::Which)) {
                 return UsageError("--tree, --keys and --which go alone");
             } else if (argument == "--keys") {
-                options.keys = value;
+                options.Keys = value;
             } else {
-                options.which = value;
+                options.Which = value;
             }
         } else {
             return UsageError("unknown option '" + argument + "'");
@@ -140,15 +140,15 @@ bool ReadSourceOrSay(const Text& path, MenuSource& source) {
         return true;
     }
     Diagnostic unreadable;
-    unreadable.check = Check::FileUnreadable;
-    unreadable.message = "cannot read the file";
+    unreadable.Check = Check::FileUnreadable;
+    unreadable.Message = "cannot read the file";
     PrintOut(FormatDiagnostic(ShownName(path), unreadable, false));
     return false;
 }
 
 // True when the program reads the file; false after the finding that says it refuses it.
 bool SayRefused(const Text& path, const MenuSource& source) {
-    if (source.read) {
+    if (source.Read) {
         return true;
     }
     for (const Diagnostic& diagnostic : CheckMenuSource(source, CheckOptions{})) {
@@ -159,21 +159,21 @@ bool SayRefused(const Text& path, const MenuSource& source) {
 
 int CheckFiles(const Options& options) {
     int status = 0;
-    for (const Text& path : options.files) {
+    for (const Text& path : options.Files) {
         MenuSource source;
         if (!ReadSourceOrSay(path, source)) {
             status = 2;
             continue;
         }
         CheckOptions checkOptions;
-        checkOptions.all = options.all;
+        checkOptions.All = options.All;
         checkOptions.Launches =
-            options.platform == "linux" ? LaunchRules::Linux : LaunchRules::Windows;
+            options.Platform == "linux" ? LaunchRules::Linux : LaunchRules::Windows;
         const std::vector<Diagnostic> found = CheckMenuSource(source, checkOptions);
         Text out;
         for (const Diagnostic& diagnostic : found) {
-            if (!options.quiet || RowOf(diagnostic.check).severity != Severity::Note) {
-                out += FormatDiagnostic(ShownName(path), diagnostic, !options.quiet);
+            if (!options.Quiet || RowOf(diagnostic.Check).Severity != Severity::Note) {
+                out += FormatDiagnostic(ShownName(path), diagnostic, !options.Quiet);
             }
         }
         PrintOut(out);
@@ -184,13 +184,13 @@ int CheckFiles(const Options& options) {
 
 int ShowTrees(const Options& options) {
     int status = 0;
-    for (const Text& path : options.files) {
+    for (const Text& path : options.Files) {
         MenuSource source;
         if (!ReadSourceOrSay(path, source) || !SayRefused(path, source)) {
             status = 2;
             continue;
         }
-        if (options.platform == "linux") {
+        if (options.Platform == "linux") {
             PrintOut(MenuTreeText(source, ShownName(path), path, FindLinuxProgramFromHere,
                                   LaunchRules::Linux));
         } else {
@@ -216,36 +216,36 @@ bool SplitFileAndLine(const Text& argument, Text& path, int& line, Text& bytes) 
 
 int ShowKeys(const Options& options) {
     KeyLayout layout;
-    if (!options.layout.empty()) {
-        if (!BuiltInKeyLayout(options.layout, layout)) {
-            return UsageError("no built-in layout '" + options.layout + "' (there are " +
+    if (!options.Layout.empty()) {
+        if (!BuiltInKeyLayout(options.Layout, layout)) {
+            return UsageError("no built-in layout '" + options.Layout + "' (there are " +
                               BuiltInKeyLayoutNames() + ")");
         }
     } else if (!CurrentKeyLayout(layout)) {
         BuiltInKeyLayout("us", layout);
     }
 
-    Text script = options.keys;
+    Text script = options.Keys;
     Text path;
     int lineNumber = 0;
     Text bytes;
-    if (SplitFileAndLine(options.keys, path, lineNumber, bytes)) {
+    if (SplitFileAndLine(options.Keys, path, lineNumber, bytes)) {
         const MenuSource source = ReadMenuSource(std::move(bytes));
         if (!SayRefused(path, source)) {
             return 2;
         }
         bool found = false;
-        for (size_t i = 0; i < source.lines.size() && !found; ++i) {
-            if (PositionInLine(source, i, 0).line != lineNumber) {
+        for (size_t i = 0; i < source.Lines.size() && !found; ++i) {
+            if (PositionInLine(source, i, 0).Line != lineNumber) {
                 continue;
             }
             found = true;
             const Text where = ShownName(path) + ":" + std::to_string(lineNumber) + ": ";
-            if (ClassifyMenuLine(source.lines[i]).kind != MenuLineKind::Item) {
+            if (ClassifyMenuLine(source.Lines[i]).Kind != MenuLineKind::Item) {
                 PrintOut(where + "not an entry: it types nothing\n");
                 return 0;
             }
-            const MenuAction action = DecideMenuAction(source.lines[i], path);
+            const MenuAction action = DecideMenuAction(source.Lines[i], path);
             if (action.Kind != MenuActionKind::Keys) {
                 PrintOut(where + "starts a program: it types nothing\n");
                 return 0;
@@ -254,10 +254,10 @@ int ShowKeys(const Options& options) {
         }
         if (!found) {
             Diagnostic noEntry;
-            noEntry.line = lineNumber;
-            noEntry.column = 1;
-            noEntry.check = Check::NoEntryOnLine;
-            noEntry.message = "no entry on this line";
+            noEntry.Line = lineNumber;
+            noEntry.Column = 1;
+            noEntry.Check = Check::NoEntryOnLine;
+            noEntry.Message = "no entry on this line";
             PrintOut(FormatDiagnostic(ShownName(path), noEntry, false));
             return 2;
         }
@@ -282,38 +282,38 @@ Text EnvironmentValue(const char* name) {
 
 // On Linux the menu files lie in the user's configuration folder, wherever popcheck runs.
 int ExplainLinuxWhich(const Options& options) {
-    Text dir = options.hasDir
-                   ? options.dir
+    Text dir = options.HasDir
+                   ? options.Dir
                    : MenuFolderOf(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
     if (!dir.empty() && dir.back() != '/') {
         dir += '/';
     }
     MenuFileSystem files;
-    files.pathSize = MenuPathSize;
-    files.readFile = ReadMenuFileAsProgram;
+    files.PathSize = MenuPathSize;
+    files.ReadFile = ReadMenuFileAsProgram;
     const MenuChoiceReport report =
-        ExplainLinuxMenuChoice(options.which, options.windowClass, dir, files);
-    PrintOut(report.text);
-    return report.read ? 0 : 2;
+        ExplainLinuxMenuChoice(options.Which, options.WindowClass, dir, files);
+    PrintOut(report.Text);
+    return report.Read ? 0 : 2;
 }
 
 int ExplainWhich(const Options& options, const char* argv0) {
-    if (options.platform == "linux") {
+    if (options.Platform == "linux") {
         return ExplainLinuxWhich(options);
     }
-    if (options.hasClass) {
+    if (options.HasClass) {
         return UsageError("--class is a window's class on Linux: add --platform linux");
     }
-    Text dir = options.hasDir ? options.dir : OwnDirectory(argv0);
+    Text dir = options.HasDir ? options.Dir : OwnDirectory(argv0);
     if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') {
         dir += DirectorySeparator();
     }
     MenuFileSystem files;
-    files.pathSize = MenuPathSize;
-    files.readFile = ReadMenuFileAsProgram;
-    const MenuChoiceReport report = ExplainMenuChoice(options.which, dir, files);
-    PrintOut(report.text);
-    return report.read ? 0 : 2;
+    files.PathSize = MenuPathSize;
+    files.ReadFile = ReadMenuFileAsProgram;
+    const MenuChoiceReport report = ExplainMenuChoice(options.Which, dir, files);
+    PrintOut(report.Text);
+    return report.Read ? 0 : 2;
 }
 
 }  // namespace
@@ -329,24 +329,24 @@ int main(int argc, char** argv) {
         PrintOut(kUsage);
         return 0;
     }
-    switch (options.mode) {
+    switch (options.Mode) {
         case Mode::Check:
-            if (options.files.empty()) {
+            if (options.Files.empty()) {
                 return UsageError("no menu file given");
             }
             return CheckFiles(options);
         case Mode::Tree:
-            if (options.files.empty()) {
+            if (options.Files.empty()) {
                 return UsageError("--tree wants a menu file");
             }
             return ShowTrees(options);
         case Mode::Keys:
-            if (!options.files.empty()) {
+            if (!options.Files.empty()) {
                 return UsageError("--keys takes one script or FILE:LINE");
             }
             return ShowKeys(options);
         case Mode::Which:
-            if (!options.files.empty()) {
+            if (!options.Files.empty()) {
                 return UsageError("--which takes one executable path");
             }
             return ExplainWhich(options, argc > 0 ? argv[0] : nullptr);

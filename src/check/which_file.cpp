@@ -20,17 +20,17 @@ Text SizeInWords(int64_t size) {
 
 // The last line of a report: what the program does with the file it takes.
 void SayWhatIsRead(const Text& path, const MenuFileSystem& files, MenuChoiceReport& report) {
-    const MenuFileRead read = files.readFile(path);
-    report.read = read == MenuFileRead::Read;
+    const MenuFileRead read = files.ReadFile(path);
+    report.Read = read == MenuFileRead::Read;
     switch (read) {
         case MenuFileRead::Read:
-            report.text += "reads " + path + "\n";
+            report.Text += "reads " + path + "\n";
             break;
         case MenuFileRead::CannotOpen:
-            report.text += path + " cannot be opened: the program shows \"File Not Found Error\"\n";
+            report.Text += path + " cannot be opened: the program shows \"File Not Found Error\"\n";
             break;
         case MenuFileRead::TooLarge:
-            report.text += path + " is larger than the " +
+            report.Text += path + " is larger than the " +
                            std::to_string(kMenuFileSizeLimit >> 20) +
                            " MiB the program reads: it shows \"File Not Found Error\"\n";
             break;
@@ -43,17 +43,17 @@ MenuChoiceReport ExplainMenuChoice(const Text& imagePath, const Text& programDir
                                    const MenuFileSystem& files) {
     MenuChoiceReport report;
     const Text appName = AppNameOfImagePath(imagePath);
-    report.text = "application name \"" + appName + "\": the file name \"" +
+    report.Text = "application name \"" + appName + "\": the file name \"" +
                   PathFilePart(imagePath) + "\" up to its first '.', lowercased\n";
     Text path = MenuFilePathOf(programDir, appName);
-    const int64_t size = files.pathSize(path);
-    report.text += path + ": " + SizeInWords(size);
+    const int64_t size = files.PathSize(path);
+    report.Text += path + ": " + SizeInWords(size);
     if (FallsBackToDefaultMenu(size)) {
         path = MenuFilePathOf(programDir, kDefaultAppName);
-        report.text += ", so the default menu file is used\n" + path + ": " +
-                       SizeInWords(files.pathSize(path));
+        report.Text += ", so the default menu file is used\n" + path + ": " +
+                       SizeInWords(files.PathSize(path));
     }
-    report.text += "\n";
+    report.Text += "\n";
     SayWhatIsRead(path, files, report);
     return report;
 }
@@ -62,25 +62,25 @@ MenuChoiceReport ExplainLinuxMenuChoice(const Text& executablePath, const Text& 
                                         const Text& menuFolder, const MenuFileSystem& files) {
     MenuChoiceReport report;
     if (!executablePath.empty()) {
-        report.text += "application name \"" + AppNameOfImagePath(executablePath) +
+        report.Text += "application name \"" + AppNameOfImagePath(executablePath) +
                        "\": the file name \"" + PathFilePart(executablePath) +
                        "\" up to its first '.', lowercased\n";
     }
     if (!windowClass.empty()) {
-        report.text += "window class \"" + windowClass + "\": the name \"" +
+        report.Text += "window class \"" + windowClass + "\": the name \"" +
                        MenuNameOfWindowClass(windowClass) +
                        "\", the class up to its first '.', lowercased\n";
     }
     const std::vector<Text> names = LinuxMenuNames(executablePath, windowClass);
-    const MenuFileChoice choice = ChooseMenuFile(menuFolder, names, files.pathSize);
+    const MenuFileChoice choice = ChooseMenuFile(menuFolder, names, files.PathSize);
     for (const Text& name : names) {
         const Text path = MenuFilePathOf(menuFolder, name);
-        report.text += path + ": " + SizeInWords(files.pathSize(path));
+        report.Text += path + ": " + SizeInWords(files.PathSize(path));
         if (path == choice.Path) {
-            report.text += "\n";
+            report.Text += "\n";
             break;
         }
-        report.text += ", so the next name is tried\n";
+        report.Text += ", so the next name is tried\n";
     }
     SayWhatIsRead(choice.Path, files, report);
     return report;

@@ -11,13 +11,13 @@ enum class MenuFileRead { Read, CannotOpen, TooLarge };
 
 // What the explanation asks of the file system.
 struct MenuFileSystem {
-    std::function<int64_t(const Text& path)> pathSize;       // QueryPathSize's answer
-    std::function<MenuFileRead(const Text& path)> readFile;  // the program's reading of it
+    std::function<int64_t(const Text& path)> PathSize;       // QueryPathSize's answer
+    std::function<MenuFileRead(const Text& path)> ReadFile;  // the program's reading of it
 };
 
 struct MenuChoiceReport {
-    Text text;          // the explanation, one fact a line
-    bool read = false;  // false: the program shows "File Not Found Error"
+    ::Text Text;        // the explanation, one fact a line
+    bool Read = false;  // false: the program shows "File Not Found Error"
 };
 
 // ("C:\Tools\My.Editor.exe", "/opt/qp/", files with only default.pop) ->

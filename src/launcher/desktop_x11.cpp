@@ -9,8 +9,8 @@
 
 #include "actions/send_keys_x11.h"
 #include "launcher/desktop.h"
-#include "menu/file_win32.h"
 #include "menu/linux_menu_names.h"
+#include "menu/menu_file_io.h"
 #include "menu/popup_menu_x11.h"
 #include "system/desktop_paths.h"
 #include "system/front_window_x11.h"

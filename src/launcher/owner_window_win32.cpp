@@ -23,12 +23,12 @@ void NoteWindowEvent(UINT event) {
 }
 
 struct OwnerWindowClassName {
-    char text[32];
+    char Text[32];
 };
 
 OwnerWindowClassName OwnerWindowClass() {
     OwnerWindowClassName name{};
-    std::snprintf(name.text, sizeof name.text, "WindowClass_%d", kWindowNumber);
+    std::snprintf(name.Text, sizeof name.Text, "WindowClass_%d", kWindowNumber);
     return name;
 }
 
@@ -58,7 +58,7 @@ HWND OpenOwnerWindow(const Text& title) {
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = className.text;
+    windowClass.lpszClassName = className.Text;
     RegisterClassA(&windowClass);
 
     const DWORD style = WS_CAPTION;
@@ -66,11 +66,11 @@ HWND OpenOwnerWindow(const Text& title) {
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, style, FALSE, exStyle);
 
-    HWND window = CreateWindowExA(exStyle, className.text, title.c_str(), style, 0, 0,
+    HWND window = CreateWindowExA(exStyle, className.Text, title.c_str(), style, 0, 0,
                                   frame.right - frame.left, frame.bottom - frame.top, nullptr,
                                   nullptr, instance, nullptr);
     if (window == nullptr) {
-        UnregisterClassA(className.text, instance);
+        UnregisterClassA(className.Text, instance);
     }
     return window;
 }
@@ -78,7 +78,7 @@ HWND OpenOwnerWindow(const Text& title) {
 // Events noted for the window die with it.
 void CloseOwnerWindow(HWND window) {
     DestroyWindow(window);
-    UnregisterClassA(OwnerWindowClass().text, GetModuleHandleA(nullptr));
+    UnregisterClassA(OwnerWindowClass().Text, GetModuleHandleA(nullptr));
     PendingWindowEvents.clear();
 }
 

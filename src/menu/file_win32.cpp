@@ -1,9 +1,8 @@
-#include "menu/file_win32.h"
-
 #include <windows.h>
 
 #include <string>
 
+#include "menu/menu_file_io.h"
 #include "text/wide_win32.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "menu/file_win32.h"
+#include "menu/menu_file_io.h"
 
 namespace {
 

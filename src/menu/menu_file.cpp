@@ -26,15 +26,15 @@ MenuLineParts ClassifyMenuLine(const Text& line) {
     MenuLineParts parts;
     const char first = line.empty() ? '\0' : line[0];
     if (line == kSeparatorLine) {
-        parts.kind = MenuLineKind::Separator;
+        parts.Kind = MenuLineKind::Separator;
     } else if (first == '>') {
-        parts.kind = MenuLineKind::SubmenuOpen;
-        parts.text = TextMidToEnd(line, 2);
+        parts.Kind = MenuLineKind::SubmenuOpen;
+        parts.Text = TextMidToEnd(line, 2);
     } else if (first == '<') {
-        parts.kind = MenuLineKind::SubmenuClose;
+        parts.Kind = MenuLineKind::SubmenuClose;
     } else {
-        parts.kind = MenuLineKind::Item;
-        parts.text = TextField(line, 1, "=");
+        parts.Kind = MenuLineKind::Item;
+        parts.Text = TextField(line, 1, "=");
     }
     return parts;
 }
@@ -67,7 +67,7 @@ MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
             begin = 3;
         }
         const size_t markEnd = begin;
-        if (scan.valid) {
+        if (scan.Valid) {
             scan = Utf8ScanJoin(scan, ScanUtf8(line.data() + begin, line.size() - begin));
         }
         if (linesRead != nullptr) {
@@ -86,7 +86,7 @@ MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
         }
         const char* kept = line.data() + begin;
         const size_t size = stop - begin;
-        if (!startsWithMark && !scan.valid) {
+        if (!startsWithMark && !scan.Valid) {
             if (firstConverted == Text::npos) {
                 firstConverted = lines.size();
             }
@@ -104,7 +104,7 @@ MenuEncoding ReadMenuLines(LineReader& reader, MenuLineList& lines,
     } while (!LineReaderAtEnd(reader));
 
     const MenuEncoding encoding = DecideMenuEncoding(startsWithMark, scan);
-    if (encoding == MenuEncoding::Ansi && !scan.valid) {
+    if (encoding == MenuEncoding::Ansi && !scan.Valid) {
         const size_t converted = std::min(firstConverted, lines.size());
         for (size_t k = firstKept; k < converted; ++k) {
             if (HasByteAboveAscii(lines[k])) {

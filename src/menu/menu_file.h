@@ -18,8 +18,8 @@ enum class MenuLineKind { Separator, SubmenuOpen, SubmenuClose, Item };
 extern const char kSeparatorLine[];
 
 struct MenuLineParts {
-    MenuLineKind kind = MenuLineKind::Item;
-    Text text;  // SubmenuOpen: the submenu's title; Item: its label; otherwise empty
+    MenuLineKind Kind = MenuLineKind::Item;
+    ::Text Text;  // SubmenuOpen: the submenu's title; Item: its label; otherwise empty
 };
 
 // "---" -> Separator; ">Title" -> SubmenuOpen "Title"; "<..." -> SubmenuClose;

@@ -8,9 +8,9 @@ namespace {
 // in `overflow`, and each later close line first pays off that count, so the open line and
 // its own close line both do nothing and every level below keeps the nesting the file gives.
 struct SubmenuStack {
-    int parents[kSubmenuStackSize] = {};
-    int depth = 0;
-    int overflow = 0;
+    int Parents[kSubmenuStackSize] = {};
+    int Depth = 0;
+    int Overflow = 0;
 };
 
 }  // namespace
@@ -33,35 +33,35 @@ std::vector<MenuStep> ShapePopupMenu(const MenuLineList& lines, std::vector<int>
         ++position;
         const MenuLineParts parts = ClassifyMenuLine(line);
         MenuStep step;
-        step.menu = currentMenu;
-        step.line = position;
-        switch (parts.kind) {
+        step.Menu = currentMenu;
+        step.Line = position;
+        switch (parts.Kind) {
             case MenuLineKind::Separator:
-                step.kind = MenuStepKind::Separator;
+                step.Kind = MenuStepKind::Separator;
                 steps.push_back(step);
                 break;
             case MenuLineKind::SubmenuOpen:
-                if (stack.depth == kSubmenuStackSize) {
-                    ++stack.overflow;
+                if (stack.Depth == kSubmenuStackSize) {
+                    ++stack.Overflow;
                     break;
                 }
-                step.kind = MenuStepKind::Submenu;
-                step.text = parts.text;
+                step.Kind = MenuStepKind::Submenu;
+                step.Text = parts.Text;
                 steps.push_back(step);
-                stack.parents[stack.depth++] = currentMenu;
+                stack.Parents[stack.Depth++] = currentMenu;
                 currentMenu = menusMade++;
                 break;
             case MenuLineKind::SubmenuClose:
-                if (stack.overflow > 0) {
-                    --stack.overflow;
-                } else if (stack.depth > 0) {
-                    currentMenu = stack.parents[--stack.depth];
+                if (stack.Overflow > 0) {
+                    --stack.Overflow;
+                } else if (stack.Depth > 0) {
+                    currentMenu = stack.Parents[--stack.Depth];
                 }
                 break;
             case MenuLineKind::Item:
-                step.kind = MenuStepKind::Item;
-                step.commandId = position;
-                step.text = parts.text;
+                step.Kind = MenuStepKind::Item;
+                step.CommandId = position;
+                step.Text = parts.Text;
                 steps.push_back(step);
                 break;
         }

@@ -14,15 +14,15 @@ enum class MenuStepKind { Item, Separator, Submenu };
 // One append to a menu. Menus are numbered in the order they are made: 0 is the top-level
 // popup menu, and the k-th Submenu step makes menu k.
 struct MenuStep {
-    MenuStepKind kind = MenuStepKind::Item;
-    int menu = 0;       // the menu that receives the entry
-    int commandId = 0;  // Item: the line's position in the menu lines
-    Text text;          // Item: its label; Submenu: the submenu's title
-    int line = 0;       // the position of the menu line that made the step (an Item's commandId)
+    MenuStepKind Kind = MenuStepKind::Item;
+    int Menu = 0;       // the menu that receives the entry
+    int CommandId = 0;  // Item: the line's position in the menu lines
+    ::Text Text;        // Item: its label; Submenu: the submenu's title
+    int Line = 0;       // the position of the menu line that made the step (an Item's CommandId)
 
     bool operator==(const MenuStep& other) const {
-        return kind == other.kind && menu == other.menu && commandId == other.commandId &&
-               text == other.text && line == other.line;
+        return Kind == other.Kind && Menu == other.Menu && CommandId == other.CommandId &&
+               Text == other.Text && Line == other.Line;
     }
 };
 

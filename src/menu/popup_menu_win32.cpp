@@ -21,8 +21,8 @@ const UINT_PTR kSeparatorId = 0xFFFFFFFF;
 HMENU BuildPopupMenuOfShape(const std::vector<MenuStep>& shape) {
     std::vector<HMENU> menus{CreatePopupMenu()};
     for (const MenuStep& step : shape) {
-        HMENU parent = menus[static_cast<size_t>(step.menu)];
-        switch (step.kind) {
+        HMENU parent = menus[static_cast<size_t>(step.Menu)];
+        switch (step.Kind) {
             case MenuStepKind::Separator:
                 AppendMenuW(parent, MF_SEPARATOR, kSeparatorId, nullptr);
                 break;
@@ -30,14 +30,14 @@ HMENU BuildPopupMenuOfShape(const std::vector<MenuStep>& shape) {
                 HMENU submenu = CreateMenu();
                 if (submenu != nullptr) {
                     AppendMenuW(parent, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu),
-                                Widen(step.text).c_str());
+                                Widen(step.Text).c_str());
                 }
                 menus.push_back(submenu);
                 break;
             }
             case MenuStepKind::Item:
-                AppendMenuW(parent, MF_STRING, static_cast<UINT_PTR>(step.commandId),
-                            Widen(step.text).c_str());
+                AppendMenuW(parent, MF_STRING, static_cast<UINT_PTR>(step.CommandId),
+                            Widen(step.Text).c_str());
                 break;
         }
     }

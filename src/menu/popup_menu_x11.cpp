@@ -36,28 +36,28 @@ void OnMenuDeactivated(GtkMenuShell*, gpointer data) {
 GtkWidget* BuildMenu(const std::vector<MenuStep>& steps, MenuRun& run) {
     std::vector<GtkWidget*> menus{gtk_menu_new()};
     for (const MenuStep& step : steps) {
-        if (step.menu < 0 || static_cast<size_t>(step.menu) >= menus.size()) {
+        if (step.Menu < 0 || static_cast<size_t>(step.Menu) >= menus.size()) {
             continue;
         }
         GtkWidget* item = nullptr;
-        switch (step.kind) {
+        switch (step.Kind) {
             case MenuStepKind::Separator:
                 item = gtk_separator_menu_item_new();
                 break;
             case MenuStepKind::Item:
-                item = gtk_menu_item_new_with_mnemonic(GtkMnemonicOfLabel(step.text).c_str());
-                g_object_set_data(G_OBJECT(item), "quickpick-id", GINT_TO_POINTER(step.commandId));
+                item = gtk_menu_item_new_with_mnemonic(GtkMnemonicOfLabel(step.Text).c_str());
+                g_object_set_data(G_OBJECT(item), "quickpick-id", GINT_TO_POINTER(step.CommandId));
                 g_signal_connect(item, "activate", G_CALLBACK(OnItemActivated), &run);
                 break;
             case MenuStepKind::Submenu: {
-                item = gtk_menu_item_new_with_mnemonic(GtkMnemonicOfLabel(step.text).c_str());
+                item = gtk_menu_item_new_with_mnemonic(GtkMnemonicOfLabel(step.Text).c_str());
                 GtkWidget* submenu = gtk_menu_new();
                 gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), submenu);
                 menus.push_back(submenu);
                 break;
             }
         }
-        gtk_menu_shell_append(GTK_MENU_SHELL(menus[static_cast<size_t>(step.menu)]), item);
+        gtk_menu_shell_append(GTK_MENU_SHELL(menus[static_cast<size_t>(step.Menu)]), item);
     }
     gtk_widget_show_all(menus[0]);
     return menus[0];

@@ -28,7 +28,7 @@ void AppendLowered(const Text& run, Text& lowered) {
 // cannot hold, is copied between them.
 Text TextLower(const Text& text) {
     const Utf8Scan scan = ScanUtf8(text);
-    if (scan.valid && !scan.hasMultiByte) {
+    if (scan.Valid && !scan.HasMultiByte) {
         Text lowered = text;
         for (char& byte : lowered) {
             if (byte >= 'A' && byte <= 'Z') {

@@ -98,10 +98,10 @@ Utf8Scan ScanUtf8(const char* data, size_t size) {
         char32_t codePoint = 0;
         const int length = ValidSequenceLength(data, size, index, codePoint);
         if (length == 0) {
-            scan.valid = false;
+            scan.Valid = false;
             return scan;
         }
-        scan.hasMultiByte = true;
+        scan.HasMultiByte = true;
         index += static_cast<size_t>(length);
     }
     return scan;
@@ -113,8 +113,8 @@ Utf8Scan ScanUtf8(const Text& text) {
 
 Utf8Scan Utf8ScanJoin(Utf8Scan a, Utf8Scan b) {
     Utf8Scan joined;
-    joined.valid = a.valid && b.valid;
-    joined.hasMultiByte = a.hasMultiByte || b.hasMultiByte;
+    joined.Valid = a.Valid && b.Valid;
+    joined.HasMultiByte = a.HasMultiByte || b.HasMultiByte;
     return joined;
 }
 
@@ -122,7 +122,7 @@ MenuEncoding DecideMenuEncoding(bool startsWithMark, Utf8Scan scan) {
     if (startsWithMark) {
         return MenuEncoding::Utf8WithMark;
     }
-    return scan.valid && scan.hasMultiByte ? MenuEncoding::Utf8 : MenuEncoding::Ansi;
+    return scan.Valid && scan.HasMultiByte ? MenuEncoding::Utf8 : MenuEncoding::Ansi;
 }
 
 MenuEncoding DecideMenuEncoding(const char* data, size_t size) {

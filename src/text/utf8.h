@@ -24,8 +24,8 @@ enum class MenuEncoding {
 // (shortest form, no surrogates, nothing above U+10FFFF, nothing cut off) and whether it
 // holds at least one multi-byte sequence. Stretches combine with Utf8ScanJoin.
 struct Utf8Scan {
-    bool valid = true;
-    bool hasMultiByte = false;
+    bool Valid = true;
+    bool HasMultiByte = false;
 };
 
 // "abc" -> {valid, no multi-byte}; "Gr\xC3\xBC\xC3\x9F" -> {valid, multi-byte};

@@ -126,21 +126,21 @@ void CheckLines(const MenuLineList& lines) {
 void CheckLineKinds(const MenuLineList& lines) {
     for (const Text& line : lines) {
         const MenuLineParts parts = ClassifyMenuLine(line);
-        switch (parts.kind) {
+        switch (parts.Kind) {
             case MenuLineKind::Separator:
-                Require(line == "---" && parts.text.empty(), "a separator is exactly ---");
+                Require(line == "---" && parts.Text.empty(), "a separator is exactly ---");
                 break;
             case MenuLineKind::SubmenuOpen:
-                Require(line[0] == '>' && parts.text == line.substr(1),
+                Require(line[0] == '>' && parts.Text == line.substr(1),
                         "a submenu's title is the line after its >");
                 break;
             case MenuLineKind::SubmenuClose:
-                Require(line[0] == '<' && parts.text.empty(), "a close line starts with <");
+                Require(line[0] == '<' && parts.Text.empty(), "a close line starts with <");
                 break;
             case MenuLineKind::Item:
                 Require(line != "---" && line[0] != '>' && line[0] != '<',
                         "an item is no other kind");
-                Require(parts.text == line.substr(0, line.find('=')),
+                Require(parts.Text == line.substr(0, line.find('=')),
                         "an item's label is the line before its first =");
                 break;
         }
@@ -157,41 +157,41 @@ void CheckShape(const MenuLineList& lines) {
     int lastLine = 0;
     size_t items = 0;
     for (const MenuStep& step : steps) {
-        Require(step.menu >= 0 && step.menu < menus, "every step lands in an existing menu");
-        Require(step.line > lastLine && step.line <= static_cast<int>(lines.size()),
+        Require(step.Menu >= 0 && step.Menu < menus, "every step lands in an existing menu");
+        Require(step.Line > lastLine && step.Line <= static_cast<int>(lines.size()),
                 "steps name rising lines");
-        lastLine = step.line;
-        const MenuLineKind kind = ClassifyMenuLine(lines[static_cast<size_t>(step.line) - 1]).kind;
-        const MenuLineKind expected = step.kind == MenuStepKind::Item ? MenuLineKind::Item
-                                      : step.kind == MenuStepKind::Submenu
+        lastLine = step.Line;
+        const MenuLineKind kind = ClassifyMenuLine(lines[static_cast<size_t>(step.Line) - 1]).Kind;
+        const MenuLineKind expected = step.Kind == MenuStepKind::Item ? MenuLineKind::Item
+                                      : step.Kind == MenuStepKind::Submenu
                                           ? MenuLineKind::SubmenuOpen
                                           : MenuLineKind::Separator;
         Require(kind == expected, "a step's line is of the step's kind");
-        Require(step.kind != MenuStepKind::Item || step.line == step.commandId,
+        Require(step.Kind != MenuStepKind::Item || step.Line == step.CommandId,
                 "an item's line is its identifier");
-        Require(step.menu == (step.line == 1 ? 0 : menuAfter[static_cast<size_t>(step.line) - 2]),
+        Require(step.Menu == (step.Line == 1 ? 0 : menuAfter[static_cast<size_t>(step.Line) - 2]),
                 "a step goes into the menu current before its line");
-        Require(step.kind != MenuStepKind::Submenu ||
-                    menuAfter[static_cast<size_t>(step.line) - 1] == menus,
+        Require(step.Kind != MenuStepKind::Submenu ||
+                    menuAfter[static_cast<size_t>(step.Line) - 1] == menus,
                 "the menu a submenu line makes is current after it");
-        if (step.kind == MenuStepKind::Submenu) {
+        if (step.Kind == MenuStepKind::Submenu) {
             ++menus;
-        } else if (step.kind == MenuStepKind::Item) {
-            Require(step.commandId > lastItem && step.commandId <= static_cast<int>(lines.size()),
+        } else if (step.Kind == MenuStepKind::Item) {
+            Require(step.CommandId > lastItem && step.CommandId <= static_cast<int>(lines.size()),
                     "item ids rise and name a line");
-            lastItem = step.commandId;
+            lastItem = step.CommandId;
             ++items;
             const MenuLineParts parts =
-                ClassifyMenuLine(lines[static_cast<size_t>(step.commandId) - 1]);
-            Require(parts.kind == MenuLineKind::Item && parts.text == step.text,
+                ClassifyMenuLine(lines[static_cast<size_t>(step.CommandId) - 1]);
+            Require(parts.Kind == MenuLineKind::Item && parts.Text == step.Text,
                     "an item's id names its own line");
         } else {
-            Require(step.commandId == 0 && step.text.empty(), "a separator carries nothing");
+            Require(step.CommandId == 0 && step.Text.empty(), "a separator carries nothing");
         }
     }
     size_t itemLines = 0;
     for (const Text& line : lines) {
-        itemLines += ClassifyMenuLine(line).kind == MenuLineKind::Item ? 1 : 0;
+        itemLines += ClassifyMenuLine(line).Kind == MenuLineKind::Item ? 1 : 0;
     }
     Require(items == itemLines, "every item line is in the menu once");
 }
@@ -211,16 +211,16 @@ void CheckChecker(const Text& bytes) {
             break;
         }
         CheckOptions options;
-        options.all = all;
+        options.All = all;
         const std::vector<Diagnostic> found = CheckMenuSource(source, options);
         std::vector<int> perCode(CheckTable().size(), 0);
         for (const Diagnostic& diagnostic : found) {
             const Text out = ShownAsUtf8(FormatDiagnostic("m.pop", diagnostic, true));
-            Require(ScanUtf8(out).valid, "popcheck prints valid UTF-8");
+            Require(ScanUtf8(out).Valid, "popcheck prints valid UTF-8");
             printed[all] += out.size();
-            ++perCode[static_cast<size_t>(diagnostic.check)];
-            someHeld = someHeld || diagnostic.check == Check::MoreFindings ||
-                       diagnostic.check == Check::MoreTokenFindings;
+            ++perCode[static_cast<size_t>(diagnostic.Check)];
+            someHeld = someHeld || diagnostic.Check == Check::MoreFindings ||
+                       diagnostic.Check == Check::MoreTokenFindings;
         }
         status[all] = ExitStatusOf(found);
         for (size_t code = 0; code < perCode.size() && !all; ++code) {
@@ -408,7 +408,7 @@ void CheckEncoding(const uint8_t* data, size_t size) {
         again += EncodeUtf8(codePoint);
         index += static_cast<size_t>(taken);
     }
-    if (ScanUtf8(text).valid) {
+    if (ScanUtf8(text).Valid) {
         Require(again == text, "valid UTF-8 decodes and encodes back to itself");
     }
 }

@@ -59,7 +59,7 @@ TEST(BadMenuFiles, RandomFilesGiveAConsistentMenuAndActions) {
             ASSERT_NE(line.front(), ' ');
             ASSERT_NE(line.back(), ' ');
             if (encoding != MenuEncoding::Utf8WithMark) {
-                ASSERT_TRUE(ScanUtf8(line).valid) << k;
+                ASSERT_TRUE(ScanUtf8(line).Valid) << k;
             }
             ASSERT_GE(origins[k].Column, 1);
             if (k > 0) {
@@ -70,15 +70,15 @@ TEST(BadMenuFiles, RandomFilesGiveAConsistentMenuAndActions) {
         // Every step goes to a menu that exists by then, and every item names its own line.
         int menus = 1;
         for (const MenuStep& step : ShapePopupMenu(lines)) {
-            ASSERT_GE(step.menu, 0);
-            ASSERT_LT(step.menu, menus);
-            if (step.kind == MenuStepKind::Submenu) {
+            ASSERT_GE(step.Menu, 0);
+            ASSERT_LT(step.Menu, menus);
+            if (step.Kind == MenuStepKind::Submenu) {
                 ++menus;
-            } else if (step.kind == MenuStepKind::Item) {
-                ASSERT_GE(step.commandId, 1);
-                ASSERT_LE(step.commandId, static_cast<int>(lines.size()));
-                const Text& line = lines[static_cast<size_t>(step.commandId) - 1];
-                ASSERT_EQ(ClassifyMenuLine(line).kind, MenuLineKind::Item);
+            } else if (step.Kind == MenuStepKind::Item) {
+                ASSERT_GE(step.CommandId, 1);
+                ASSERT_LE(step.CommandId, static_cast<int>(lines.size()));
+                const Text& line = lines[static_cast<size_t>(step.CommandId) - 1];
+                ASSERT_EQ(ClassifyMenuLine(line).Kind, MenuLineKind::Item);
             }
         }
 

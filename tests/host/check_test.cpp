@@ -161,10 +161,10 @@ TEST(PositionInLine, CountsEditorLinesAndCharacters) {
     };
     for (const Case& c : cases) {
         const MenuSource source = ReadMenuSource(c.bytes);
-        ASSERT_LT(c.lineIndex, source.lines.size()) << c.label;
+        ASSERT_LT(c.lineIndex, source.Lines.size()) << c.label;
         const EditorPosition position = PositionInLine(source, c.lineIndex, c.byteIndex);
-        EXPECT_EQ(position.line, c.line) << c.label;
-        EXPECT_EQ(position.column, c.column) << c.label;
+        EXPECT_EQ(position.Line, c.line) << c.label;
+        EXPECT_EQ(position.Column, c.column) << c.label;
     }
 }
 
@@ -176,17 +176,17 @@ TEST(AnalyzeMenuStructure, ReadsTheProgramsShapeBack) {
         before.push_back(structure.MenuBefore(i));
     }
     EXPECT_EQ(before, (std::vector<int>{0, 1, 1, 2, 1, 1, 0, 0}));
-    EXPECT_EQ(structure.menuAfter, (std::vector<int>{1, 1, 2, 1, 1, 0, 0, 0}));
-    ASSERT_EQ(structure.menus.size(), 3u);
-    EXPECT_EQ(structure.menus[1].openLine, 0);
-    EXPECT_EQ(structure.menus[1].entries, 3);  // x, B, the separator
-    EXPECT_EQ(structure.menus[2].parent, 1);
-    EXPECT_EQ(structure.menus[2].depth, 2);
-    EXPECT_EQ(structure.menus[2].entries, 0);
+    EXPECT_EQ(structure.MenuAfter, (std::vector<int>{1, 1, 2, 1, 1, 0, 0, 0}));
+    ASSERT_EQ(structure.Menus.size(), 3u);
+    EXPECT_EQ(structure.Menus[1].OpenLine, 0);
+    EXPECT_EQ(structure.Menus[1].Entries, 3);  // x, B, the separator
+    EXPECT_EQ(structure.Menus[2].Parent, 1);
+    EXPECT_EQ(structure.Menus[2].Depth, 2);
+    EXPECT_EQ(structure.Menus[2].Entries, 0);
     // Steps: Submenu A, Item x, Submenu B, Separator, Item y: each names the line it came from.
     std::vector<int> stepLines;
-    for (const MenuStep& step : structure.steps) {
-        stepLines.push_back(step.line);
+    for (const MenuStep& step : structure.Steps) {
+        stepLines.push_back(step.Line);
     }
     EXPECT_EQ(stepLines, (std::vector<int>{1, 2, 3, 5, 8}));
 }
@@ -199,9 +199,9 @@ TEST(AnalyzeMenuStructure, AnOpenLineBeyondTheLimitMakesNoMenu) {
     lines.push_back("x=1");
     const MenuStructure structure = AnalyzeMenuStructure(lines);
     const size_t last = static_cast<size_t>(kSubmenuStackSize);
-    EXPECT_EQ(structure.menus.size(), last + 1);
-    EXPECT_EQ(structure.menuAfter[last], structure.MenuBefore(last));
-    EXPECT_EQ(structure.menuAfter.back(), kSubmenuStackSize);
+    EXPECT_EQ(structure.Menus.size(), last + 1);
+    EXPECT_EQ(structure.MenuAfter[last], structure.MenuBefore(last));
+    EXPECT_EQ(structure.MenuAfter.back(), kSubmenuStackSize);
 }
 
 // The whole report, each fact in its place: which file was looked at, why the program went
@@ -244,11 +244,11 @@ TEST(ExplainMenuChoice, FollowsTheProgramsFallback) {
     };
     for (const Case& c : cases) {
         MenuFileSystem files;
-        files.pathSize = [&c](const Text& path) {
+        files.PathSize = [&c](const Text& path) {
             const auto found = c.sizes.find(path);
             return found == c.sizes.end() ? int64_t{-1} : found->second;
         };
-        files.readFile = [&c](const Text& path) {
+        files.ReadFile = [&c](const Text& path) {
             const auto found = c.sizes.find(path);
             if (found == c.sizes.end() || found->second < 0) {
                 return MenuFileRead::CannotOpen;
@@ -257,8 +257,8 @@ TEST(ExplainMenuChoice, FollowsTheProgramsFallback) {
         };
         const MenuChoiceReport report =
             ExplainMenuChoice("\\device\\harddiskvolume2\\apps\\My.Editor.exe", "d/", files);
-        EXPECT_EQ(report.read, c.read) << c.label;
-        EXPECT_EQ(report.text, name + c.report) << c.label;
+        EXPECT_EQ(report.Read, c.read) << c.label;
+        EXPECT_EQ(report.Text, name + c.report) << c.label;
     }
 }
 
@@ -312,28 +312,28 @@ TEST(BuiltInKeyLayout, AnswersAsWindowsLayoutsDo) {
 
 TEST(Diagnostics, RenderAndExitStatus) {
     Diagnostic warning;
-    warning.line = 3;
-    warning.column = 9;
-    warning.check = Check::UnknownToken;
-    warning.message = "unknown token '{Enter}': it sends nothing";
-    warning.hint = "did you mean '{ENTER}'?";
-    warning.hintLine = 3;
-    warning.hintColumn = 9;
+    warning.Line = 3;
+    warning.Column = 9;
+    warning.Check = Check::UnknownToken;
+    warning.Message = "unknown token '{Enter}': it sends nothing";
+    warning.Hint = "did you mean '{ENTER}'?";
+    warning.HintLine = 3;
+    warning.HintColumn = 9;
     EXPECT_EQ(FormatDiagnostic("m.pop", warning, true),
               "m.pop:3:9: warning: unknown token '{Enter}': it sends nothing [QP201]\n"
               "m.pop:3:9: note: did you mean '{ENTER}'? [QP201]\n");
     EXPECT_EQ(FormatDiagnostic("m.pop", warning, false),
               "m.pop:3:9: warning: unknown token '{Enter}': it sends nothing [QP201]\n");
     Diagnostic whole;
-    whole.check = Check::FileUnreadable;
-    whole.message = "cannot read the file";
+    whole.Check = Check::FileUnreadable;
+    whole.Message = "cannot read the file";
     EXPECT_EQ(FormatDiagnostic("m.pop", whole, true),
               "m.pop: error: cannot read the file [QP001]\n");
 
     Diagnostic note;
-    note.check = Check::UnquotedParameters;
+    note.Check = Check::UnquotedParameters;
     Diagnostic error;
-    error.check = Check::Utf16Mark;
+    error.Check = Check::Utf16Mark;
     struct Case {
         const char* label;
         std::vector<Diagnostic> found;
@@ -355,10 +355,10 @@ TEST(CheckTable, OneRowPerCheckInCodeOrder) {
     const std::vector<CheckRow>& table = CheckTable();
     ASSERT_EQ(table.size(), static_cast<size_t>(Check::LoneAmpersand) + 1);
     for (size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(static_cast<size_t>(table[i].check), i) << table[i].code;
-        EXPECT_EQ(&RowOf(table[i].check), &table[i]) << table[i].code;
+        EXPECT_EQ(static_cast<size_t>(table[i].Check), i) << table[i].Code;
+        EXPECT_EQ(&RowOf(table[i].Check), &table[i]) << table[i].Code;
         if (i > 0) {
-            EXPECT_LT(Text(table[i - 1].code), Text(table[i].code)) << table[i].code;
+            EXPECT_LT(Text(table[i - 1].Code), Text(table[i].Code)) << table[i].Code;
         }
     }
 }
@@ -379,11 +379,11 @@ TEST(CheckTable, DocsHaveOneEntryPerCode) {
         }
     }
     for (const CheckRow& row : CheckTable()) {
-        const Text suffix = row.severity == Severity::Note    ? " (note)"
-                            : row.severity == Severity::Error ? " (error)"
+        const Text suffix = row.Severity == Severity::Note    ? " (note)"
+                            : row.Severity == Severity::Error ? " (error)"
                                                               : "";
-        EXPECT_EQ(headings[row.code], std::vector<Text>{row.title + suffix}) << row.code;
-        headings.erase(row.code);
+        EXPECT_EQ(headings[row.Code], std::vector<Text>{row.Title + suffix}) << row.Code;
+        headings.erase(row.Code);
     }
     EXPECT_TRUE(headings.empty()) << "explained but not a code: " << headings.begin()->first;
 }
@@ -486,7 +486,7 @@ TEST(CheckMenuSource, OutputGrowsWithTheFileNotItsSquare) {
     for (const Case& c : cases) {
         for (const bool all : {false, true}) {
             CheckOptions options;
-            options.all = all;
+            options.All = all;
             size_t printed = 0;
             for (const Diagnostic& d : CheckMenuSource(ReadMenuSource(c.bytes), options)) {
                 printed += FormatDiagnostic("m.pop", d, true).size();
@@ -514,10 +514,10 @@ TEST(CheckMenuSource, RefusesWhatTheProgramRefuses) {
         const bool programReads = ReadMenuLinesWithinLimit(reader, bytes.size(), lines);
 
         const MenuSource source = ReadMenuSource(bytes);
-        EXPECT_EQ(source.read, programReads) << c.label;
-        EXPECT_EQ(source.lines, lines) << c.label;
+        EXPECT_EQ(source.Read, programReads) << c.label;
+        EXPECT_EQ(source.Lines, lines) << c.label;
         const std::vector<Diagnostic> found = CheckMenuSource(source, CheckOptions{});
-        const bool refused = !found.empty() && found[0].check == Check::FileTooLarge;
+        const bool refused = !found.empty() && found[0].Check == Check::FileTooLarge;
         EXPECT_EQ(refused, !programReads) << c.label;
         EXPECT_EQ(ExitStatusOf(found), programReads ? 0 : 2) << c.label;
     }

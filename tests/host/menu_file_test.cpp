@@ -55,8 +55,8 @@ TEST(ClassifyMenuLine, DecidesTheKindInOrderAndExactly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         const MenuLineParts parts = ClassifyMenuLine(c.line);
-        EXPECT_STREQ(KindName(parts.kind), KindName(c.kind));
-        EXPECT_EQ(parts.text, c.text);
+        EXPECT_STREQ(KindName(parts.Kind), KindName(c.kind));
+        EXPECT_EQ(parts.Text, c.text);
     }
 }
 
@@ -109,8 +109,8 @@ TEST(ReadMenuLines, KeepsTrimmedNonEmptyLinesInFileOrder) {
     EXPECT_EQ(lines, (MenuLineList{">Phrases", "Greeting=hello{ENTER}", "---",
                                    "Sign-off=Best regards", "<", "pop-edit"}));
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_STREQ(KindName(ClassifyMenuLine(lines[2]).kind), "Separator");
-    EXPECT_STREQ(KindName(ClassifyMenuLine(lines[4]).kind), "SubmenuClose");
+    EXPECT_STREQ(KindName(ClassifyMenuLine(lines[2]).Kind), "Separator");
+    EXPECT_STREQ(KindName(ClassifyMenuLine(lines[4]).Kind), "SubmenuClose");
 }
 
 TEST(ReadMenuLines, TrimsSpacesOnlyAndDropsWhatIsLeftEmpty) {
@@ -285,7 +285,7 @@ TEST(ReadMenuLines, TellsWhereEveryLineReadLiesAndHowItEnded) {
             ASSERT_GE(origins[k].Line, 1);
             ASSERT_LE(static_cast<size_t>(origins[k].Line), linesRead.size());
             const MenuLineRead& line = linesRead[static_cast<size_t>(origins[k].Line) - 1];
-            if (ScanUtf8(c.bytes).valid) {
+            if (ScanUtf8(c.bytes).Valid) {
                 EXPECT_NE(c.bytes.substr(line.Start, line.Length).find(lines[k]),
                           std::string::npos);
             }

@@ -8,36 +8,36 @@
 // Printed by GoogleTest when a step list differs.
 void PrintTo(const MenuStep& step, std::ostream* out) {
     const char* kinds[] = {"Item", "Separator", "Submenu"};
-    *out << kinds[static_cast<int>(step.kind)] << "(menu " << step.menu << ", id " << step.commandId
-         << ", \"" << step.text << "\", line " << step.line << ")";
+    *out << kinds[static_cast<int>(step.Kind)] << "(menu " << step.Menu << ", id " << step.CommandId
+         << ", \"" << step.Text << "\", line " << step.Line << ")";
 }
 
 namespace {
 
 MenuStep Item(int menu, int commandId, const Text& label) {
     MenuStep step;
-    step.kind = MenuStepKind::Item;
-    step.menu = menu;
-    step.commandId = commandId;
-    step.text = label;
-    step.line = commandId;
+    step.Kind = MenuStepKind::Item;
+    step.Menu = menu;
+    step.CommandId = commandId;
+    step.Text = label;
+    step.Line = commandId;
     return step;
 }
 
 MenuStep Separator(int menu, int line) {
     MenuStep step;
-    step.kind = MenuStepKind::Separator;
-    step.menu = menu;
-    step.line = line;
+    step.Kind = MenuStepKind::Separator;
+    step.Menu = menu;
+    step.Line = line;
     return step;
 }
 
 MenuStep Submenu(int menu, int line, const Text& title) {
     MenuStep step;
-    step.kind = MenuStepKind::Submenu;
-    step.menu = menu;
-    step.line = line;
-    step.text = title;
+    step.Kind = MenuStepKind::Submenu;
+    step.Menu = menu;
+    step.Line = line;
+    step.Text = title;
     return step;
 }
 

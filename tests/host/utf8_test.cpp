@@ -108,7 +108,7 @@ TEST(Utf8Test, EncodesEachSideOfEveryLengthBoundary) {
         char32_t back = 0;
         EXPECT_EQ(DecodeUtf8(c.bytes, 0, back), static_cast<int>(c.bytes.size()));
         EXPECT_EQ(back, c.codePoint);
-        EXPECT_TRUE(ScanUtf8(c.bytes).valid);
+        EXPECT_TRUE(ScanUtf8(c.bytes).Valid);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "menu/file_win32.h"
+#include "menu/menu_file_io.h"
 #include "text/wide_win32.h"
 
 namespace {

@@ -1,5 +1,6 @@
-// Menu files on disk. Paths are UTF-8 and reach the system through the W functions, so a
-// name with any character works.
+// Menu files on disk, defined once per desktop (menu/file_win32.cpp, menu/file_x11.cpp). Paths
+// are UTF-8 (on Windows they reach the system through the W functions), so a name with any
+// character works.
 #pragma once
 
 #include <cstdint>
