@@ -121,13 +121,6 @@ if(NOT Python3_FOUND)
   message(STATUS "No Python 3: the Debian package's tests are left out")
   return()
 endif()
-file(GLOB QP_DEB_TESTS CONFIGURE_DEPENDS ${QP_ROOT}/tests/deb/test_*.py)
-foreach(test_file ${QP_DEB_TESTS})
-  get_filename_component(name ${test_file} NAME_WE)
-  add_test(NAME deb.${name}
-           COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
-           WORKING_DIRECTORY ${QP_ROOT}/tests/deb)
-  set_tests_properties(deb.${name} PROPERTIES
-    LABELS deb TIMEOUT 300
-    ENVIRONMENT "QP_BIN=${CMAKE_BINARY_DIR};QP_PACKAGE=${QP_PACKAGE};QP_VERSION=${PROJECT_VERSION}")
-endforeach()
+qp_python_tests(deb tests/deb LABELS deb TIMEOUT 300
+                ENVIRONMENT QP_BIN=${CMAKE_BINARY_DIR} QP_PACKAGE=${QP_PACKAGE}
+                            QP_VERSION=${PROJECT_VERSION})

@@ -13,44 +13,47 @@
 
 namespace {
 
-// The 32-bit items of a window property of type `type`; empty when it is missing.
-std::vector<unsigned long> PropertyItems(Window window, Atom property, Atom type) {
-    std::vector<unsigned long> items;
-    Atom actualType = None;
-    int format = 0;
+// One property of `window` as the server gives it, `length` 32-bit units at the most: its
+// type (None when it is missing or the window is gone), its format, and its items when the
+// format is 32.
+struct WindowProperty {
+    Atom Type = None;
+    int Format = 0;
+    std::vector<unsigned long> Items;
+};
+
+WindowProperty ReadWindowProperty(Window window, Atom property, long length, Atom type) {
+    WindowProperty result;
     unsigned long count = 0;
     unsigned long left = 0;
     unsigned char* data = nullptr;
     BeginErrorTrap();
-    const int status = XGetWindowProperty(SessionDisplay(), window, property, 0, 4096, False, type,
-                                          &actualType, &format, &count, &left, &data);
+    const int status = XGetWindowProperty(SessionDisplay(), window, property, 0, length, False,
+                                          type, &result.Type, &result.Format, &count, &left, &data);
     EndErrorTrap();
-    if (status == Success && data != nullptr && actualType == type && format == 32) {
+    if (status != Success) {
+        result.Type = None;
+    } else if (data != nullptr && result.Format == 32) {
         const unsigned long* values = reinterpret_cast<const unsigned long*>(data);
-        items.assign(values, values + count);
+        result.Items.assign(values, values + count);
     }
     if (data != nullptr) {
         XFree(data);
     }
-    return items;
+    return result;
+}
+
+// The 32-bit items of a window property of type `type`; empty when it is missing.
+std::vector<unsigned long> PropertyItems(Window window, Atom property, Atom type) {
+    WindowProperty found = ReadWindowProperty(window, property, 4096, type);
+    if (found.Type != type) {
+        return {};
+    }
+    return found.Items;
 }
 
 bool HasWmState(Window window) {
-    const Atom wmState = SessionAtom("WM_STATE");
-    Atom actualType = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long left = 0;
-    unsigned char* data = nullptr;
-    BeginErrorTrap();
-    const int status =
-        XGetWindowProperty(SessionDisplay(), window, wmState, 0, 0, False, AnyPropertyType,
-                           &actualType, &format, &count, &left, &data);
-    EndErrorTrap();
-    if (data != nullptr) {
-        XFree(data);
-    }
-    return status == Success && actualType != None;
+    return ReadWindowProperty(window, SessionAtom("WM_STATE"), 0, AnyPropertyType).Type != None;
 }
 
 // The parent of `window`, 0 at the root or when the window is gone; with `children`, its

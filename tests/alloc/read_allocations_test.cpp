@@ -1,37 +1,17 @@
-// The allocations of reading a menu file, counted: this program replaces the global
-// operator new with one that counts (so it is a test program of its own). Reading allocates
+// The allocations of reading a menu file, counted: this program links the counting operator
+// new (tests/alloc/counting_new.cpp), so it is a test program of its own. Reading allocates
 // the reader's block, one line buffer reused for every line, the UTF-16 buffer of the
 // system's ANSI conversion on Windows, and one string for each kept line that is too long
 // to live inside the string itself; a dropped line costs nothing. The same rows run natively
 // (ANSI through the Windows-1252 table) and under Wine (ANSI through the system).
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "counting_new.h"
 #include "menu/line_reader.h"
 #include "menu/menu_file.h"
-
-namespace {
-size_t allocations = 0;
-}  // namespace
-
-void* operator new(size_t size) {
-    ++allocations;
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) {
-        std::abort();
-    }
-    return block;
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, size_t) noexcept {
-    std::free(block);
-}
 
 namespace {
 
@@ -102,7 +82,7 @@ TEST(ReadAllocations, AtMostOnePerKeptLineAndAFewPerFile) {
         MenuLineList lines;
         lines.reserve(c.kept);  // the list's own growth is not the reading's
 
-        const size_t before = allocations;
+        const size_t before = AllocationsSoFar();
         LineReader reader;
         if (c.sized) {
             reader = LineReaderOverMemory(memory);
@@ -110,7 +90,7 @@ TEST(ReadAllocations, AtMostOnePerKeptLineAndAFewPerFile) {
             LineReaderStart(reader, UnsizedRefill, &unsized);
         }
         ReadMenuLines(reader, lines);
-        const size_t made = allocations - before;
+        const size_t made = AllocationsSoFar() - before;
 
         EXPECT_EQ(lines.size(), c.kept);
         EXPECT_GE(made, c.ownStrings + 1);  // the block, and a string for each long kept line

@@ -13,17 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "../alloc/counting_new.h"
 #include "menu/line_reader.h"
 #include "menu/menu_file.h"
 
 namespace {
-
-size_t allocations = 0;
 
 // A menu file as people write them: CR LF line ends, items of a few dozen bytes, a submenu
 // now and then, indented lines, blank lines.
@@ -53,22 +51,6 @@ std::string MakeMenuFile(int lineCount) {
 }
 
 }  // namespace
-
-// Counted so the benchmark can say how many allocations each way of reading makes.
-void* operator new(size_t size) {
-    ++allocations;
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) {
-        std::abort();
-    }
-    return block;
-}
-void operator delete(void* block) noexcept {
-    std::free(block);
-}
-void operator delete(void* block, size_t) noexcept {
-    std::free(block);
-}
 
 // The two readings callgrind measures; their names are what scripts/line_reader_callgrind.sh
 // collects inside.
@@ -138,14 +120,14 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    size_t before = allocations;
+    size_t before = AllocationsSoFar();
     MenuLineList read;
     BenchReadThroughLineReader(&file, &read);
-    const size_t readerAllocations = allocations - before;
-    before = allocations;
+    const size_t readerAllocations = AllocationsSoFar() - before;
+    before = AllocationsSoFar();
     std::vector<std::string> split;
     BenchSplitWithMemchr(&file, &split);
-    const size_t memchrAllocations = allocations - before;
+    const size_t memchrAllocations = AllocationsSoFar() - before;
 
     const bool same = AsMenuLines(split) == read;
     std::printf("menu file: %zu bytes, %zu lines, %zu kept\n", file.size(), split.size(),

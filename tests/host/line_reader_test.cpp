@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "support/line_facts.h"
+
 namespace {
 
 // Hands out its bytes `chunk` at a time (at most the capacity asked for), as a pipe or a slow
@@ -30,28 +32,6 @@ int ChunkedRefill(void* source, char* block, int capacity) {
     std::memcpy(block, s.data.data() + s.offset, count);
     s.offset += count;
     return static_cast<int>(count);
-}
-
-// The bytes of a literal, zero bytes included.
-template <size_t N>
-std::string Bytes(const char (&literal)[N]) {
-    return std::string(literal, N - 1);
-}
-
-const char* TerminatorName(LineTerminator terminator) {
-    switch (terminator) {
-        case LineTerminator::CrLf:
-            return "crlf";
-        case LineTerminator::Lf:
-            return "lf";
-        case LineTerminator::LoneCr:
-            return "cr";
-        case LineTerminator::Nul:
-            return "nul";
-        case LineTerminator::EndOfData:
-            return "end";
-    }
-    return "?";
 }
 
 // Every line as loading reads them (the first before the first end test), read into one

@@ -7,21 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "support/line_facts.h"
 
-const char* KindName(MenuLineKind kind) {
-    switch (kind) {
-        case MenuLineKind::Separator:
-            return "Separator";
-        case MenuLineKind::SubmenuOpen:
-            return "SubmenuOpen";
-        case MenuLineKind::SubmenuClose:
-            return "SubmenuClose";
-        case MenuLineKind::Item:
-            return "Item";
-    }
-    return "?";
-}
+namespace {
 
 TEST(ClassifyMenuLine, DecidesTheKindInOrderAndExactly) {
     const struct {
@@ -58,12 +46,6 @@ TEST(ClassifyMenuLine, DecidesTheKindInOrderAndExactly) {
         EXPECT_STREQ(KindName(parts.Kind), KindName(c.kind));
         EXPECT_EQ(parts.Text, c.text);
     }
-}
-
-// The bytes of a literal, zero bytes included.
-template <size_t N>
-std::string Bytes(const char (&literal)[N]) {
-    return std::string(literal, N - 1);
 }
 
 MenuLineList Load(const std::string& bytes) {
@@ -227,22 +209,6 @@ TEST(ReadMenuLines, TellsWhereEachKeptLineStands) {
         EXPECT_EQ(Positions(origins), c.positions);
         EXPECT_EQ(origins.size(), lines.size());
     }
-}
-
-const char* TerminatorName(LineTerminator terminator) {
-    switch (terminator) {
-        case LineTerminator::CrLf:
-            return "crlf";
-        case LineTerminator::Lf:
-            return "lf";
-        case LineTerminator::LoneCr:
-            return "cr";
-        case LineTerminator::Nul:
-            return "nul";
-        case LineTerminator::EndOfData:
-            return "end";
-    }
-    return "?";
 }
 
 // Every line the reader split, kept or not, as "start+length end": where its bytes are in

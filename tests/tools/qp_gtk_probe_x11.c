@@ -25,9 +25,9 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "qp_text_file_x11.h"
+
 static const char* g_logPath;
-static char* g_textPath;
-static char* g_textTemporary;
 
 static void AppendJsonString(GString* out, const char* text) {
     g_string_append_c(out, '"');
@@ -183,15 +183,10 @@ static void DescribeWindow(GtkWindow* window, gboolean grabbed) {
     g_string_free(out, TRUE);
 }
 
-static void SaveText(GtkTextBuffer* buffer, gpointer data) {
-    (void)data;
-    GtkTextIter start, end;
-    gtk_text_buffer_get_bounds(buffer, &start, &end);
-    char* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
-    if (g_file_set_contents(g_textTemporary, text, -1, NULL)) {
-        rename(g_textTemporary, g_textPath);
-    }
-    g_free(text);
+// The widget an emission hook is called for: the first of the signal's values; NULL when
+// there is none.
+static GObject* EmittingInstance(guint count, const GValue* values) {
+    return count < 1 ? NULL : g_value_get_object(&values[0]);
 }
 
 // A menu takes keys once its grab holds: it is described then (or, without a grab, after
@@ -224,10 +219,7 @@ static gboolean OnMapped(GSignalInvocationHint* hint, guint count, const GValue*
                          gpointer data) {
     (void)hint;
     (void)data;
-    if (count < 1) {
-        return TRUE;
-    }
-    GObject* instance = g_value_get_object(&values[0]);
+    GObject* instance = EmittingInstance(count, values);
     if (!GTK_IS_WINDOW(instance)) {
         return TRUE;
     }
@@ -243,10 +235,7 @@ static gboolean OnRealized(GSignalInvocationHint* hint, guint count, const GValu
                            gpointer data) {
     (void)hint;
     (void)data;
-    if (count < 1) {
-        return TRUE;
-    }
-    GObject* instance = g_value_get_object(&values[0]);
+    GObject* instance = EmittingInstance(count, values);
     if (GTK_IS_TEXT_VIEW(instance) && !g_object_get_data(instance, "qp-probe")) {
         g_object_set_data(instance, "qp-probe", instance);
         GtkTextBuffer* buffer = gtk_text_view_get_buffer(GTK_TEXT_VIEW(instance));
@@ -263,8 +252,7 @@ G_MODULE_EXPORT void gtk_module_init(gint* argc, gchar*** argv) {
     if (g_logPath == NULL) {
         return;
     }
-    g_textPath = g_strconcat(g_logPath, ".text", NULL);
-    g_textTemporary = g_strconcat(g_logPath, ".text.new", NULL);
+    SetTextFile(g_logPath);
     g_type_class_ref(GTK_TYPE_WIDGET);
     g_signal_add_emission_hook(g_signal_lookup("map-event", GTK_TYPE_WIDGET), 0, OnMapped, NULL,
                                NULL);

@@ -20,9 +20,9 @@
 #include <string.h>
 #include <time.h>
 
+#include "qp_text_file_x11.h"
+
 static FILE* g_events;
-static char* g_textPath;
-static char* g_textTemporary;
 static gint64 g_started;
 
 static void WriteJsonString(const char* text) {
@@ -68,17 +68,6 @@ static gboolean LogFocus(GtkWidget* widget, GdkEventFocus* event, gpointer data)
     return FALSE;
 }
 
-static void SaveText(GtkTextBuffer* buffer, gpointer data) {
-    (void)data;
-    GtkTextIter start, end;
-    gtk_text_buffer_get_bounds(buffer, &start, &end);
-    char* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
-    if (g_file_set_contents(g_textTemporary, text, -1, NULL)) {
-        rename(g_textTemporary, g_textPath);
-    }
-    g_free(text);
-}
-
 int main(int argc, char** argv) {
     g_set_prgname("qp_keylog");
     gtk_init(&argc, &argv);
@@ -92,8 +81,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_started = g_get_monotonic_time();
-    g_textPath = g_strconcat(argv[1], ".text", NULL);
-    g_textTemporary = g_strconcat(argv[1], ".text.new", NULL);
+    SetTextFile(argv[1]);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     char* name = g_path_get_basename(argv[1]);

@@ -25,13 +25,6 @@ if(NOT Python3_FOUND)
   return()
 endif()
 
-file(GLOB QP_X11_SCENARIOS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/x11/test_*.py)
-foreach(scenario ${QP_X11_SCENARIOS})
-  get_filename_component(name ${scenario} NAME_WE)
-  add_test(NAME x11.${name}
-           COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
-           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/x11)
-  set_tests_properties(x11.${name} PROPERTIES
-    LABELS x11 TIMEOUT 300
-    ENVIRONMENT "QP_BIN=${CMAKE_BINARY_DIR};QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/${name}")
-endforeach()
+qp_python_tests(x11 tests/x11 LABELS x11 TIMEOUT 300
+                ENVIRONMENT QP_BIN=${CMAKE_BINARY_DIR}
+                            QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/@NAME@)
