@@ -140,14 +140,10 @@ bool LoadMenuFile(const Text& path, MenuLineList& lines) {
 }
 
 // The menu takes no focus of its own (it is an override-redirect window with a grab), so the
-// window in front mostly stays active; when it did not, it gets the front back here, whatever
-// was chosen.
+// window in front stays the active one while it is up. What gives the front back afterwards is
+// the sequence's: ReturnFrontTo after a dismissal, SendKeysTo before the keys of a pick.
 int PresentMenu(const AppContext& run) {
-    const int chosen = PresentGtkMenu(run.Menu, run.AnchorPoint.X, run.AnchorPoint.Y);
-    if (run.TargetWindow != 0) {
-        GiveFrontBack(static_cast<Window>(run.TargetWindow));
-    }
-    return chosen;
+    return PresentGtkMenu(run.Menu, run.AnchorPoint.X, run.AnchorPoint.Y);
 }
 
 void ReturnFrontTo(WindowHandle target) {
