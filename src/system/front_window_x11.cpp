@@ -157,13 +157,13 @@ uint32_t ProcessOfWindow(Window window) {
     int eventBase = 0;
     int errorBase = 0;
     if (XResQueryExtension(SessionDisplay(), &eventBase, &errorBase)) {
-        XResClientIdSpec spec{};
-        spec.client = window;
-        spec.mask = XRES_CLIENT_ID_PID_MASK;
+        XResClientIdSpec query{};
+        query.client = window;
+        query.mask = XRES_CLIENT_ID_PID_MASK;
         long count = 0;
         XResClientIdValue* values = nullptr;
         BeginErrorTrap();
-        const Status status = XResQueryClientIds(SessionDisplay(), 1, &spec, &count, &values);
+        const Status status = XResQueryClientIds(SessionDisplay(), 1, &query, &count, &values);
         EndErrorTrap();
         pid_t pid = -1;
         if (status == Success) {
