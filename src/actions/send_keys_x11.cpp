@@ -3,9 +3,11 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/extensions/XTest.h>
+#include <poll.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "actions/key_delivery.h"
@@ -117,6 +119,130 @@ class SpareKeyBinder {
     XkbDescPtr original_ = nullptr;
 };
 
+// The pings of one run to the window typed into, and their answers. The ping goes out on the
+// session's connection, behind the key events, so it reaches the application after them; the
+// answer, which the application sends to the root window for whoever selects substructure
+// notification there, is read on a connection of its own, so that GTK's own selection on the
+// root window stays as it is and no event of GTK's is taken from its queue.
+class PingWatch {
+  public:
+    explicit PingWatch(Window target) : target_(target) {
+        if (target_ == 0 || !ReadTakesPings()) {
+            return;
+        }
+        watch_ = XOpenDisplay(DisplayString(SessionDisplay()));
+        if (watch_ == nullptr) {
+            return;
+        }
+        XSelectInput(watch_, DefaultRootWindow(watch_), SubstructureNotifyMask);
+        XSync(watch_, False);  // selected before the first answer can come
+        cookie_ = ServerTime();
+        firstCookie_ = cookie_ + 1;
+    }
+    ~PingWatch() {
+        if (watch_ != nullptr) {
+            XCloseDisplay(watch_);
+        }
+    }
+    PingWatch(const PingWatch&) = delete;
+    PingWatch& operator=(const PingWatch&) = delete;
+
+    bool TakesPings() const { return watch_ != nullptr; }
+
+    // Pings the window behind the events sent so far, without waiting.
+    bool Ping() {
+        last_ = PingFor(target_, SessionAtom("WM_PROTOCOLS"),
+                        static_cast<uint32_t>(SessionAtom("_NET_WM_PING")), ++cookie_);
+        return Send(last_);
+    }
+
+    // Pings the window and waits for the answer as long as answers keep coming: true once it
+    // has come; false when `silenceMs` passed with no answer to any ping of the run (a hung
+    // application, a window gone meanwhile).
+    bool PingAndWait(uint32_t silenceMs) {
+        if (!Ping()) {
+            return false;
+        }
+        uint32_t since = NowMs();
+        for (;;) {
+            while (XPending(watch_) > 0) {
+                XEvent event;
+                XNextEvent(watch_, &event);
+                if (event.type != ClientMessage) {
+                    continue;
+                }
+                switch (ReplyToPing(MessageOf(event.xclient), last_, firstCookie_,
+                                    DefaultRootWindow(watch_))) {
+                    case PingReply::Awaited:
+                        return true;
+                    case PingReply::Earlier:
+                        since = NowMs();
+                        break;
+                    case PingReply::Unrelated:
+                        break;
+                }
+            }
+            const uint32_t waited = NowMs() - since;
+            if (waited >= silenceMs) {
+                return false;
+            }
+            pollfd readable{ConnectionNumber(watch_), POLLIN, 0};
+            poll(&readable, 1, static_cast<int>(silenceMs - waited));
+        }
+    }
+
+  private:
+    bool ReadTakesPings() {
+        Atom* atoms = nullptr;
+        int count = 0;
+        BeginErrorTrap();
+        const Status read = XGetWMProtocols(SessionDisplay(), target_, &atoms, &count);
+        const bool fine = EndErrorTrap() && read != 0;
+        std::vector<uint32_t> protocols;
+        if (fine) {
+            for (int i = 0; i < count; ++i) {
+                protocols.push_back(static_cast<uint32_t>(atoms[i]));
+            }
+        }
+        if (atoms != nullptr) {
+            XFree(atoms);
+        }
+        return ProtocolsTakePings(protocols, static_cast<uint32_t>(SessionAtom("_NET_WM_PING")));
+    }
+
+    static bool Send(const PingMessage& ping) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = static_cast<Window>(ping.Window);
+        event.xclient.message_type = static_cast<Atom>(ping.MessageType);
+        event.xclient.format = ping.Format;
+        for (int i = 0; i < 3; ++i) {
+            event.xclient.data.l[i] = static_cast<long>(ping.Data[i]);
+        }
+        BeginErrorTrap();
+        const Status sent = XSendEvent(SessionDisplay(), static_cast<Window>(ping.Window), False,
+                                       NoEventMask, &event);
+        return EndErrorTrap() && sent != 0;
+    }
+
+    static PingMessage MessageOf(const XClientMessageEvent& message) {
+        PingMessage received;
+        received.Window = message.window;
+        received.MessageType = message.message_type;
+        received.Format = message.format;
+        for (int i = 0; i < 3; ++i) {
+            received.Data[i] = static_cast<uint32_t>(message.data.l[i]);
+        }
+        return received;
+    }
+
+    Window target_ = 0;
+    Display* watch_ = nullptr;
+    uint32_t cookie_ = 0;       // the cookie of the last ping
+    uint32_t firstCookie_ = 0;  // the cookie of the run's first ping
+    PingMessage last_;
+};
+
 bool KeycodeIsDown(const char keys[32], uint8_t code) {
     return (static_cast<unsigned char>(keys[code / 8]) >> (code % 8) & 1) != 0;
 }
@@ -214,7 +340,7 @@ bool ReadX11Keyboard(X11Keyboard& keyboard) {
     return true;
 }
 
-bool TypeX11Script(const Text& script) {
+bool TypeX11Script(Window target, const Text& script) {
     Display* display = SessionDisplay();
     XkbKeymapOfServer server;
     if (server.Keymap == nullptr) {
@@ -263,26 +389,42 @@ bool TypeX11Script(const Text& script) {
 
     PressedKeys pressed;
     SpareKeyBinder binder;
+    const bool borrows = std::any_of(plan.Chunks.begin(), plan.Chunks.end(),
+                                     [](const BindingChunk& c) { return !c.Bindings.empty(); });
+    PingWatch pings(borrows ? target : 0);
+    bool aPingWentUnanswered = false;
     for (const BindingChunk& chunk : plan.Chunks) {
         const bool bound = binder.Bind(chunk.Bindings);
         if (bound) {
             XSync(display, False);
         }
+        const BindingHold hold =
+            HoldOfChunk(!chunk.Bindings.empty(), pings.TakesPings(), aPingWentUnanswered);
         for (size_t i = chunk.FirstEvent; i < chunk.EndEvent; ++i) {
             const KeyEvent& event = events[i];
             const uint8_t code =
                 event.Character != 0 ? (bound ? plan.KeycodeOfEvent[i] : 0) : event.KeyCode;
             pressed.Send(code, event.Direction == KeyDirection::Press);
-        }
-        if (!chunk.Bindings.empty()) {
-            // A borrowed key never stays down past its binding.
-            for (const KeyBinding& binding : chunk.Bindings) {
-                pressed.Send(binding.Keycode, false);
+            // Answers along the way show a slow application still at work on the chunk.
+            if (hold == BindingHold::UntilAnswer &&
+                (i - chunk.FirstEvent + 1) % kEventsPerPing == 0) {
+                pings.Ping();
             }
-            XSync(display, False);
-            SleepMs(kBindingSettleMs);
-            binder.Restore(chunk.Bindings);
         }
+        if (hold == BindingHold::Nothing) {
+            continue;
+        }
+        // A borrowed key never stays down past its binding.
+        for (const KeyBinding& binding : chunk.Bindings) {
+            pressed.Send(binding.Keycode, false);
+        }
+        XSync(display, False);
+        if (hold == BindingHold::UntilAnswer) {
+            aPingWentUnanswered = !pings.PingAndWait(kPingSilenceMs);
+        } else {
+            SleepMs(kBindingSettleMs);
+        }
+        binder.Restore(chunk.Bindings);
     }
     pressed.ReleaseAll();
     XSync(display, False);

@@ -14,14 +14,25 @@
 // and its core mapping for the spare keycodes. False when the keymap cannot be read.
 bool ReadX11Keyboard(X11Keyboard& keyboard);
 
-// How long a borrowed keycode keeps its character after its keys went to the server: the
-// applications fetch a changed keymap only when they read the key.
+// How long a borrowed keycode keeps its character after its keys went to the server, for a
+// window that does not answer pings: the applications fetch a changed keymap only when they
+// read the key.
 const uint32_t kBindingSettleMs = 50;
+
+// A window that takes pings (_NET_WM_PING) gets one behind every kEventsPerPing key events and
+// one at the end of each chunk of borrowed keycodes; the chunk's binding stays until the last
+// one has been answered, for as long as answers keep coming. After kPingSilenceMs without any
+// answer the run goes on as for a window that takes no pings.
+const uint32_t kEventsPerPing = 64;
+const uint32_t kPingSilenceMs = 1000;
 
 // Types `script` into whatever has the keyboard focus, then releases Alt, Ctrl and Shift;
 // first waits (at most a second) until the user has let go of Shift, Ctrl, Alt and Super.
+// `target` is the top-level window typed into (0: none known): when it takes pings, each
+// chunk of borrowed keycodes is kept until it has answered a ping sent behind the chunk's
+// keys, so that it has read them all with the binding in force.
 // With Caps Lock locked (XkbGetState) the script still comes out in its own case and Caps
 // Lock is locked again afterwards.
 // Every key it pressed is up again when it returns and every borrowed keycode has its symbols
 // back, also when a step fails. False when the keymap cannot be read (nothing typed).
-bool TypeX11Script(const Text& script);
+bool TypeX11Script(Window target, const Text& script);

@@ -74,3 +74,46 @@ SpareBindingPlan PlanSpareBindings(const std::vector<uint32_t>& keysymOfEvent,
     }
     return plan;
 }
+
+BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, bool aPingWentUnanswered) {
+    if (!chunkBinds) {
+        return BindingHold::Nothing;
+    }
+    if (windowTakesPings && !aPingWentUnanswered) {
+        return BindingHold::UntilAnswer;
+    }
+    return BindingHold::ForSettleTime;
+}
+
+bool ProtocolsTakePings(const std::vector<uint32_t>& protocols, uint32_t pingAtom) {
+    return pingAtom != 0 &&
+           std::find(protocols.begin(), protocols.end(), pingAtom) != protocols.end();
+}
+
+PingMessage PingFor(uint64_t window, uint64_t wmProtocols, uint32_t pingAtom, uint32_t cookie) {
+    PingMessage ping;
+    ping.Window = window;
+    ping.MessageType = wmProtocols;
+    ping.Format = 32;
+    ping.Data[0] = pingAtom;
+    ping.Data[1] = cookie;
+    ping.Data[2] = static_cast<uint32_t>(window);
+    return ping;
+}
+
+PingReply ReplyToPing(const PingMessage& received, const PingMessage& sent, uint32_t firstCookie,
+                      uint64_t root) {
+    const bool fromTheWindow = received.Window == root &&
+                               received.MessageType == sent.MessageType && received.Format == 32 &&
+                               received.Data[0] == sent.Data[0] && received.Data[2] == sent.Data[2];
+    if (!fromTheWindow) {
+        return PingReply::Unrelated;
+    }
+    const uint32_t cookie = received.Data[1];
+    if (cookie == sent.Data[1]) {
+        return PingReply::Awaited;
+    }
+    // Counted back from the last cookie, so that a wrap in between changes nothing.
+    const uint32_t back = sent.Data[1] - cookie;
+    return back <= sent.Data[1] - firstCookie ? PingReply::Earlier : PingReply::Unrelated;
+}

@@ -54,3 +54,55 @@ struct SpareBindingPlan {
 //   chunk events [0, 6) binds {8:X, 10:Y}; chunk [6, 8) binds {8:Z}; keycodes {0,8,8,0,10,10,8,8}
 SpareBindingPlan PlanSpareBindings(const std::vector<uint32_t>& keysymOfEvent,
                                    const std::vector<uint8_t>& spareKeycodes);
+
+// --- how long a binding stays -------------------------------------------------------------------
+//
+// Applications read a changed keymap only when they translate their next key, from whatever
+// the server holds at that moment; an application still behind would translate a chunk's keys
+// with a later chunk's binding. So a chunk's binding stays until the application has read every
+// key of the chunk. One that takes _NET_WM_PING says so: it answers a ping sent after the keys
+// only once it has handled every event before it, keys included, in order. Others get a fixed
+// settle time after the server has delivered the keys.
+
+enum class BindingHold {
+    Nothing,       // the chunk borrowed no keycode: nothing to put back
+    UntilAnswer,   // ping the window and wait (bounded) for its answer
+    ForSettleTime  // wait the settle time
+};
+
+// {chunk binds, window takes pings, a ping of this run already went unanswered} -> the hold:
+// no bindings -> Nothing; pings taken and none unanswered yet -> UntilAnswer (an application
+// that did not answer once is not waited for again, so a hung one costs one wait, not one a
+// chunk); otherwise ForSettleTime.
+BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, bool aPingWentUnanswered);
+
+// Whether a window's WM_PROTOCOLS (atoms) name the ping protocol `pingAtom`.
+// ({WM_DELETE_WINDOW, WM_TAKE_FOCUS, _NET_WM_PING}, _NET_WM_PING) -> true; ({}, ...) -> false
+bool ProtocolsTakePings(const std::vector<uint32_t>& protocols, uint32_t pingAtom);
+
+// A WM_PROTOCOLS client message as far as a ping and its answer go: the window it is
+// addressed to, its type and format, and its first three data words, 32 bits each as they go
+// over the wire (Xlib hands them out sign-extended into a long).
+struct PingMessage {
+    uint64_t Window = 0;
+    uint64_t MessageType = 0;  // WM_PROTOCOLS
+    int Format = 32;
+    uint32_t Data[3] = {0, 0, 0};  // _NET_WM_PING, the cookie (a timestamp), the client window
+};
+
+// The ping for `window`: addressed to it, WM_PROTOCOLS, {_NET_WM_PING, cookie, window}.
+PingMessage PingFor(uint64_t window, uint64_t wmProtocols, uint32_t pingAtom, uint32_t cookie);
+
+// What `received` says about the pings of one run to `sent.Window`, whose cookies count up from
+// `firstCookie` to the cookie of `sent`, the last one (through 0xFFFFFFFF to 0 when the
+// timestamp wraps): `Awaited` when it is `sent` sent back to the
+// root window `root` (format 32, the same three data words); `Earlier` when it is the answer
+// to an earlier ping of the run (the application is working through its events, only slowly);
+// `Unrelated` for anything else (a ping of the window manager's with its own timestamp, one about
+// another window, a message still addressed to the window).
+// sent {w, P, 32, {ping, 7, w}}, first 5: {root, P, 32, {ping, 7, w}} -> Awaited;
+// {root, P, 32, {ping, 6, w}} -> Earlier; {root, P, 32, {ping, 8, w}} -> Unrelated;
+// {w, P, 32, {ping, 7, w}} -> Unrelated
+enum class PingReply { Unrelated, Earlier, Awaited };
+PingReply ReplyToPing(const PingMessage& received, const PingMessage& sent, uint32_t firstCookie,
+                      uint64_t root);

@@ -156,7 +156,7 @@ bool SendKeysTo(WindowHandle target, const Text& script) {
         return false;
     }
     SleepMs(kPauseBeforeKeysMs);
-    return TypeX11Script(script);
+    return TypeX11Script(static_cast<Window>(target), script);
 }
 
 // The launch text is the program and its parameters joined again, as the menu line held them.

@@ -130,3 +130,99 @@ TEST(PlanSpareBindings, EveryBorrowedEventFindsItsKeysymInItsChunk) {
 }
 
 }  // namespace
+
+TEST(HoldOfChunk, WaitsForTheAnswerOnlyWhereOneCanCome) {
+    const struct {
+        const char* label;
+        bool binds, takesPings, unanswered;
+        BindingHold expected;
+    } rows[] = {
+        {"nothing borrowed, nothing to hold", false, true, false, BindingHold::Nothing},
+        {"nothing borrowed, no pings", false, false, false, BindingHold::Nothing},
+        {"a window that answers pings", true, true, false, BindingHold::UntilAnswer},
+        {"a window without pings", true, false, false, BindingHold::ForSettleTime},
+        {"after an unanswered ping", true, true, true, BindingHold::ForSettleTime},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(HoldOfChunk(row.binds, row.takesPings, row.unanswered), row.expected)
+            << row.label;
+    }
+}
+
+TEST(ProtocolsTakePings, FindsThePingAmongTheProtocols) {
+    const uint32_t kDelete = 301, kFocus = 302, kPing = 303;
+    const struct {
+        const char* label;
+        std::vector<uint32_t> protocols;
+        uint32_t ping;
+        bool expected;
+    } rows[] = {
+        {"a GTK window", {kDelete, kFocus, kPing}, kPing, true},
+        {"xterm: no ping", {kDelete}, kPing, false},
+        {"no protocols", {}, kPing, false},
+        {"the ping atom unknown", {0, kDelete}, 0, false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ProtocolsTakePings(row.protocols, row.ping), row.expected) << row.label;
+    }
+}
+
+TEST(ReplyToPing, IsTheSamePingSentBackToTheRoot) {
+    const uint64_t kRoot = 0x100, kWindow = 0x1600007, kProtocols = 40, kPing = 41;
+    const PingMessage sent = PingFor(kWindow, kProtocols, kPing, 7000);
+    EXPECT_EQ(sent.Window, kWindow);
+    EXPECT_EQ(sent.MessageType, kProtocols);
+    EXPECT_EQ(sent.Data[0], kPing);
+    EXPECT_EQ(sent.Data[1], 7000u);
+    EXPECT_EQ(sent.Data[2], kWindow);
+    const auto changed = [&](auto change) {
+        PingMessage message = sent;
+        message.Window = kRoot;
+        change(message);
+        return message;
+    };
+    const struct {
+        const char* label;
+        PingMessage received;
+        PingReply expected;
+    } rows[] = {
+        {"the answer", changed([](PingMessage&) {}), PingReply::Awaited},
+        {"the answer to the run's first ping", changed([](PingMessage& m) { m.Data[1] = 6990; }),
+         PingReply::Earlier},
+        {"the answer to the ping before", changed([](PingMessage& m) { m.Data[1] = 6999; }),
+         PingReply::Earlier},
+        {"a cookie from before the run", changed([](PingMessage& m) { m.Data[1] = 6989; }),
+         PingReply::Unrelated},
+        {"a cookie after the last ping (the window manager's)",
+         changed([](PingMessage& m) { m.Data[1] = 7001; }), PingReply::Unrelated},
+        {"still addressed to the window", sent, PingReply::Unrelated},
+        {"about another window", changed([](PingMessage& m) { m.Data[2] = 0x1800003; }),
+         PingReply::Unrelated},
+        {"another protocol", changed([](PingMessage& m) { m.Data[0] = 42; }), PingReply::Unrelated},
+        {"another message type", changed([](PingMessage& m) { m.MessageType = 43; }),
+         PingReply::Unrelated},
+        {"format 8", changed([](PingMessage& m) { m.Format = 8; }), PingReply::Unrelated},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(ReplyToPing(row.received, sent, 6990, kRoot), row.expected) << row.label;
+    }
+    // The cookies of a run that began just before the server's clock wrapped.
+    const PingMessage wrapped = PingFor(kWindow, kProtocols, kPing, 3);
+    const struct {
+        const char* label;
+        uint32_t cookie;
+        PingReply expected;
+    } wraps[] = {
+        {"the last ping, after the wrap", 3, PingReply::Awaited},
+        {"before the wrap", 0xFFFFFFF0u, PingReply::Earlier},
+        {"at 0", 0, PingReply::Earlier},
+        {"before the run", 0xFFFFFFEFu, PingReply::Unrelated},
+        {"after the last", 4, PingReply::Unrelated},
+    };
+    for (const auto& row : wraps) {
+        PingMessage received = wrapped;
+        received.Window = kRoot;
+        received.Data[1] = row.cookie;
+        EXPECT_EQ(ReplyToPing(received, wrapped, 0xFFFFFFF0u, kRoot), row.expected) << row.label;
+    }
+}

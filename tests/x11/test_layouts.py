@@ -1,8 +1,11 @@
 """Characters and layouts: AltGr characters on a German layout, characters the keymap has no
 key for typed into xterm, mousepad and the key log window, and a long mixed script; every
 test also checks (in tearDown) that the keymap is what it was before."""
+import os
+import signal
+
 from mixed_text import mixed_text
-from x11e2e import Scenario, read_events, wait_text
+from x11e2e import WAIT_SECONDS, Scenario, read_events, wait_text, wait_until
 
 LONG = mixed_text()
 OUTSIDE = "Жé😀 Grüße — 5 €"
@@ -38,13 +41,34 @@ class Outside(Scenario):
                 self.session.end_processes(self.started)
 
     def test_a_long_script_with_a_fifth_outside_the_keymap_arrives_exactly(self):
-        cases = [("xterm", self.xterm)]
+        cases = [
+            ("xterm", self.xterm),
+            ("key log", lambda: self.keylog()[:2]),
+            ("mousepad", self.mousepad),
+        ]
         for name, start in cases:
             with self.subTest(name):
                 window, read = start()
                 self.assertEqual(self.pick("l", window), 0)
                 self.assertEqual(wait_text(read, LONG), LONG)
                 self.session.end_processes(self.started)
+
+
+    def test_a_hung_application_does_not_hold_up_the_run(self):
+        # The key log window stops reading its events: its answers to the pings never come.
+        window, read, _ = self.keylog()
+        keylog = self.session.processes[-1]
+        self.session.wait_active(window)
+        process, probe_log = self.start_quickpick()
+        self.wait_menu(probe_log)
+        os.kill(keylog.pid, signal.SIGSTOP)
+        try:
+            self.session.keys("l")
+            self.assertEqual(self.wait_exit(process), 0)
+        finally:
+            os.kill(keylog.pid, signal.SIGCONT)
+        # Awake again, it gets every key (whatever the keymap then makes of them).
+        wait_until(lambda: len(read()) >= len(LONG) * 4 // 5, WAIT_SECONDS, what="the keys read")
 
 
 class German(Scenario):

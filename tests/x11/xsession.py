@@ -271,6 +271,9 @@ class XSession:
     def start_mousepad(self, probe_log):
         """mousepad with an empty document in its own D-Bus session, its text views reported
         to probe_log + ".text"; returns its window once it is in front."""
+        # A mousepad ended by a signal leaves its autosaved documents behind, and the next one
+        # would first ask whether to restore them.
+        shutil.rmtree(os.path.join(self.data, "Mousepad"), ignore_errors=True)
         self.start(["dbus-run-session", "--", "mousepad", "--disable-server"],
                    env=self.probe_env(probe_log))
         window = self.wait_window(cls="^Mousepad$")
