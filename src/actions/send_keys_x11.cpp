@@ -392,14 +392,14 @@ bool TypeX11Script(Window target, const Text& script) {
     const bool borrows = std::any_of(plan.Chunks.begin(), plan.Chunks.end(),
                                      [](const BindingChunk& c) { return !c.Bindings.empty(); });
     PingWatch pings(borrows ? target : 0);
-    bool aPingWentUnanswered = false;
+    int unansweredInARow = 0;
     for (const BindingChunk& chunk : plan.Chunks) {
         const bool bound = binder.Bind(chunk.Bindings);
         if (bound) {
             XSync(display, False);
         }
         const BindingHold hold =
-            HoldOfChunk(!chunk.Bindings.empty(), pings.TakesPings(), aPingWentUnanswered);
+            HoldOfChunk(!chunk.Bindings.empty(), pings.TakesPings(), unansweredInARow);
         for (size_t i = chunk.FirstEvent; i < chunk.EndEvent; ++i) {
             const KeyEvent& event = events[i];
             const uint8_t code =
@@ -420,7 +420,7 @@ bool TypeX11Script(Window target, const Text& script) {
         }
         XSync(display, False);
         if (hold == BindingHold::UntilAnswer) {
-            aPingWentUnanswered = !pings.PingAndWait(kPingSilenceMs);
+            unansweredInARow = pings.PingAndWait(kPingSilenceMs) ? 0 : unansweredInARow + 1;
         } else {
             SleepMs(kBindingSettleMs);
         }

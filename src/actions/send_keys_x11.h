@@ -22,7 +22,8 @@ const uint32_t kBindingSettleMs = 50;
 // A window that takes pings (_NET_WM_PING) gets one behind every kEventsPerPing key events and
 // one at the end of each chunk of borrowed keycodes; the chunk's binding stays until the last
 // one has been answered, for as long as answers keep coming. After kPingSilenceMs without any
-// answer the run goes on as for a window that takes no pings.
+// answer the chunk's keycodes are put back all the same; after two such chunks in a row the
+// rest of the run goes on as for a window that takes no pings (HoldOfChunk).
 const uint32_t kEventsPerPing = 64;
 const uint32_t kPingSilenceMs = 1000;
 

@@ -75,11 +75,11 @@ SpareBindingPlan PlanSpareBindings(const std::vector<uint32_t>& keysymOfEvent,
     return plan;
 }
 
-BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, bool aPingWentUnanswered) {
+BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, int unansweredInARow) {
     if (!chunkBinds) {
         return BindingHold::Nothing;
     }
-    if (windowTakesPings && !aPingWentUnanswered) {
+    if (windowTakesPings && unansweredInARow < kUnansweredPingsOfAHungWindow) {
         return BindingHold::UntilAnswer;
     }
     return BindingHold::ForSettleTime;

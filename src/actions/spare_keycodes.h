@@ -70,11 +70,16 @@ enum class BindingHold {
     ForSettleTime  // wait the settle time
 };
 
-// {chunk binds, window takes pings, a ping of this run already went unanswered} -> the hold:
-// no bindings -> Nothing; pings taken and none unanswered yet -> UntilAnswer (an application
-// that did not answer once is not waited for again, so a hung one costs one wait, not one a
-// chunk); otherwise ForSettleTime.
-BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, bool aPingWentUnanswered);
+// A window whose pings went unanswered this many times in a row, each time for the whole wait,
+// is taken for hung and not waited for again in the run.
+const int kUnansweredPingsOfAHungWindow = 2;
+
+// {chunk binds, window takes pings, pings unanswered in a row} -> the hold: no bindings ->
+// Nothing; pings taken and fewer than kUnansweredPingsOfAHungWindow unanswered in a row ->
+// UntilAnswer (a window that stalled once, past the wait, is waited for again at its next
+// chunk, and a late answer shows it at work); otherwise ForSettleTime, so a hung application
+// costs two waits in a run, not one a chunk.
+BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, int unansweredInARow);
 
 // Whether a window's WM_PROTOCOLS (atoms) name the ping protocol `pingAtom`.
 // ({WM_DELETE_WINDOW, WM_TAKE_FOCUS, _NET_WM_PING}, _NET_WM_PING) -> true; ({}, ...) -> false

@@ -134,14 +134,17 @@ TEST(PlanSpareBindings, EveryBorrowedEventFindsItsKeysymInItsChunk) {
 TEST(HoldOfChunk, WaitsForTheAnswerOnlyWhereOneCanCome) {
     const struct {
         const char* label;
-        bool binds, takesPings, unanswered;
+        bool binds, takesPings;
+        int unanswered;
         BindingHold expected;
     } rows[] = {
-        {"nothing borrowed, nothing to hold", false, true, false, BindingHold::Nothing},
-        {"nothing borrowed, no pings", false, false, false, BindingHold::Nothing},
-        {"a window that answers pings", true, true, false, BindingHold::UntilAnswer},
-        {"a window without pings", true, false, false, BindingHold::ForSettleTime},
-        {"after an unanswered ping", true, true, true, BindingHold::ForSettleTime},
+        {"nothing borrowed, nothing to hold", false, true, 0, BindingHold::Nothing},
+        {"nothing borrowed, no pings", false, false, 0, BindingHold::Nothing},
+        {"a window that answers pings", true, true, 0, BindingHold::UntilAnswer},
+        {"a window without pings", true, false, 0, BindingHold::ForSettleTime},
+        {"after one unanswered ping: waited for again", true, true, 1, BindingHold::UntilAnswer},
+        {"after two in a row: hung", true, true, 2, BindingHold::ForSettleTime},
+        {"after more", true, true, 5, BindingHold::ForSettleTime},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(HoldOfChunk(row.binds, row.takesPings, row.unanswered), row.expected)

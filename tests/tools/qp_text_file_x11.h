@@ -21,7 +21,10 @@ static inline void SaveText(GtkTextBuffer* buffer, gpointer data) {
     GtkTextIter start, end;
     gtk_text_buffer_get_bounds(buffer, &start, &end);
     char* text = gtk_text_buffer_get_text(buffer, &start, &end, TRUE);
-    if (g_file_set_contents(g_textTemporary, text, -1, NULL)) {
+    // Written aside without syncing to disk (g_file_set_contents syncs a file that exists):
+    // a sync after every key makes the window fall behind its keys on a busy disk.
+    if (g_file_set_contents_full(g_textTemporary, text, -1, G_FILE_SET_CONTENTS_NONE, 0666,
+                                 NULL)) {
         rename(g_textTemporary, g_textPath);
     }
     g_free(text);
