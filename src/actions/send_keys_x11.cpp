@@ -76,47 +76,72 @@ class SpareKeyBinder {
     SpareKeyBinder(const SpareKeyBinder&) = delete;
     SpareKeyBinder& operator=(const SpareKeyBinder&) = delete;
 
+    // Binds `bindings` in one change of the keymap, which also takes the symbols off the
+    // keycodes of the previous binding that `bindings` leaves out.
     bool Bind(const std::vector<KeyBinding>& bindings) {
         if (working_ == nullptr || original_ == nullptr || bindings.empty()) {
             return false;
         }
+        std::vector<KeyBinding> changed = bound_;
+        for (const KeyBinding& old : bound_) {
+            XkbChangeTypesOfKey(working_, old.Keycode, 0, XkbGroup1Mask, nullptr, nullptr);
+        }
+        bound_.clear();
         for (const KeyBinding& binding : bindings) {
             int oneLevel[XkbNumKbdGroups] = {XkbOneLevelIndex};
             if (XkbChangeTypesOfKey(working_, binding.Keycode, 1, XkbGroup1Mask, oneLevel,
                                     nullptr) != Success) {
-                return false;
+                return Send(working_, changed);
             }
             KeySym* syms = XkbResizeKeySyms(working_, binding.Keycode, 1);
             if (syms == nullptr) {
-                return false;
+                return Send(working_, changed);
             }
             syms[0] = binding.Keysym;
+            bound_.push_back(binding);
+            changed.push_back(binding);
+            used_.push_back(binding);
         }
-        return Send(working_, bindings);
+        return Send(working_, changed);
     }
 
-    void Restore(const std::vector<KeyBinding>& bindings) {
-        if (working_ == nullptr || original_ == nullptr || bindings.empty()) {
+    // Puts back every keycode the run has bound, as the server had it at the start.
+    void Restore() {
+        if (used_.empty()) {
             return;
         }
-        Send(original_, bindings);
-        for (const KeyBinding& binding : bindings) {
+        Send(original_, used_);
+        for (const KeyBinding& binding : used_) {
             XkbChangeTypesOfKey(working_, binding.Keycode, 0, XkbGroup1Mask, nullptr, nullptr);
         }
+        bound_.clear();
+        used_.clear();
     }
 
   private:
+    // Sends `map` for the span of keycodes from the lowest to the highest of `bindings`.
     static bool Send(XkbDescPtr map, const std::vector<KeyBinding>& bindings) {
+        if (bindings.empty()) {
+            return false;
+        }
+        const auto byKeycode = [](const KeyBinding& a, const KeyBinding& b) {
+            return a.Keycode < b.Keycode;
+        };
+        const uint8_t lowest =
+            std::min_element(bindings.begin(), bindings.end(), byKeycode)->Keycode;
+        const uint8_t highest =
+            std::max_element(bindings.begin(), bindings.end(), byKeycode)->Keycode;
         XkbMapChangesRec changes{};
         changes.changed = XkbKeySymsMask;
-        changes.first_key_sym = bindings.front().Keycode;
-        changes.num_key_syms =
-            static_cast<unsigned char>(bindings.back().Keycode - bindings.front().Keycode + 1);
+        changes.first_key_sym = lowest;
+        changes.num_key_syms = static_cast<unsigned char>(highest - lowest + 1);
         return XkbChangeMap(SessionDisplay(), map, &changes) == True;
     }
 
     XkbDescPtr working_ = nullptr;
     XkbDescPtr original_ = nullptr;
+    std::vector<KeyBinding> bound_;  // bound now
+    std::vector<KeyBinding> used_;   // bound at some time in the run
 };
 
 // The pings of one run to the window typed into, and their answers. The ping goes out on the
@@ -424,8 +449,9 @@ bool TypeX11Script(Window target, const Text& script) {
         } else {
             SleepMs(kBindingSettleMs);
         }
-        binder.Restore(chunk.Bindings);
+        // The next chunk's binding replaces this one in the same change of the keymap.
     }
+    binder.Restore();
     pressed.ReleaseAll();
     XSync(display, False);
     return true;
