@@ -38,6 +38,8 @@ need "pkg-config --exists xres" libxres-dev
 need "command -v openbox" openbox
 need "command -v xterm" xterm
 need "command -v mousepad" mousepad
+# The stacks of a program that an X11 test saw hang, for the test's artifacts.
+need "command -v gdb" gdb
 need "command -v xprop" x11-utils
 need "command -v dbus-run-session" dbus
 # The Debian package: CPack finds the programs with file and their dependencies with

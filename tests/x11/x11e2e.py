@@ -93,9 +93,30 @@ class Scenario(unittest.TestCase):
                           menu["window"], timeout, what="the submenu")
 
     def wait_exit(self, process, timeout=WAIT_SECONDS):
-        code = process.wait(timeout=timeout)
+        try:
+            code = process.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            self.save_hang_report(process)
+            raise
         self.stderr = process.stderr.read().decode(errors="replace")
         return code
+
+    def save_hang_report(self, process):
+        """Leaves in $QP_ARTIFACTS what a run that did not end was doing: the popup windows
+        on the screen, the keys down, the active window and, where gdb can attach, the stacks
+        of the program's threads. A hang seen once on a loaded machine is then read, not
+        guessed."""
+        parts = [f"popups: {self.session.popups()}",
+                 f"keys down: {self.session.keys_down()}",
+                 f"active window: {self.session.xtool('active').strip()}"]
+        if shutil.which("gdb"):
+            stacks = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex",
+                                     "thread apply all bt"], stdin=subprocess.DEVNULL,
+                                    capture_output=True, text=True, timeout=WAIT_SECONDS)
+            parts.append(stacks.stdout + stacks.stderr)
+        os.makedirs(ARTIFACTS, exist_ok=True)
+        with open(os.path.join(ARTIFACTS, self.name + ".hang.txt"), "w") as f:
+            f.write("\n".join(parts) + "\n")
 
     def pick(self, key, front):
         """Starts quickpick over the window `front`, waits for its menu and presses `key`;
