@@ -3,7 +3,8 @@
 # top-level CMakeLists.txt, after the platform-free library quickpick_core is defined.
 #
 # Sources: every platform-free file, the _portable stand-ins (Windows-1252 lowering and ANSI
-# conversion, the C-library console of popcheck) and every _x11 file. The unit tests of the
+# conversion, the C-library console of popcheck) and every file of the Linux desktops, picked by
+# suffix: _posix, _gio, _gtk, _xkb and _x11. The unit tests of the
 # platform-free parts run in the host preset, under the sanitizers; this build's tests are
 # those of the X keymap lookup (tests/linux/) and those that drive the real program on an X
 # server (tests/x11/).
@@ -18,8 +19,7 @@ find_package(Python3 COMPONENTS Interpreter)
 target_sources(quickpick_core PRIVATE ${QP_PORTABLE_SOURCES})
 
 set(QP_X11_SOURCES ${QP_ALL_SOURCES})
-list(FILTER QP_X11_SOURCES INCLUDE REGEX "_x11\\.cpp$")
-list(FILTER QP_X11_SOURCES EXCLUDE REGEX "/main_x11\\.cpp$")
+list(FILTER QP_X11_SOURCES INCLUDE REGEX "_(posix|gio|gtk|xkb|x11)\\.cpp$")
 
 set(QP_GENERATED ${CMAKE_BINARY_DIR}/generated)
 set(QP_DESCRIPTION "Quickpick - a menu at the pointer")
@@ -35,7 +35,7 @@ qp_warnings(quickpick_x11)
 # Platform-free code calls functions whose Linux form is an _x11 file (the launch sequence
 # calls the desktop's functions): the program names the pair twice. popcheck needs none of
 # them, so it links neither GTK nor X.
-add_executable(quickpick ${CMAKE_SOURCE_DIR}/src/launcher/main_x11.cpp)
+add_executable(quickpick ${CMAKE_SOURCE_DIR}/src/launcher/main_linux.cpp)
 target_link_libraries(quickpick PRIVATE quickpick_x11 quickpick_core quickpick_x11)
 qp_warnings(quickpick)
 
@@ -46,7 +46,7 @@ qp_warnings(popcheck)
 enable_testing()
 # The X keymap lookup over keymaps compiled from layout names: no X server needed.
 if(QP_TESTS)
-  add_executable(quickpick_xkb_tests ${CMAKE_SOURCE_DIR}/tests/linux/xkb_layout_test.cpp)
+  add_executable(quickpick_xkb_tests ${CMAKE_SOURCE_DIR}/tests/linux/keymap_layout_test.cpp)
   target_link_libraries(quickpick_xkb_tests PRIVATE quickpick_x11 quickpick_core GTest::gtest_main)
   qp_warnings(quickpick_xkb_tests)
   gtest_discover_tests(quickpick_xkb_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS linux)

@@ -1,8 +1,8 @@
 #include "actions/send_key_script_win32.h"
 
-#include "actions/key_delivery.h"
-#include "actions/key_script.h"
-#include "actions/virtual_keys.h"
+#include "keys/key_delivery.h"
+#include "keys/key_script.h"
+#include "keys/virtual_keys.h"
 #include "system/foreground_handover_win32.h"
 #include "system/integrity_win32.h"
 

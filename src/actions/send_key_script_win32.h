@@ -7,8 +7,8 @@
 #include <functional>
 #include <vector>
 
-#include "actions/key_delivery.h"
-#include "actions/key_script.h"
+#include "keys/key_delivery.h"
+#include "keys/key_script.h"
 #include "text/text.h"
 
 // The key that types `ch` on `layout`, in VkKeyScanExW's format; -1 when the layout has none,

@@ -10,7 +10,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "actions/key_delivery.h"
+#include "keys/key_delivery.h"
+#include "system/clock_posix.h"
 #include "system/x11_session_x11.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "actions/xkb_layout_x11.h"
+#include "keys/keymap_layout_xkb.h"
 #include "text/text.h"
 
 // Reads the core keyboard's keymap in its current group (layout) as ReadKeysOfKeymap does,

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "actions/virtual_keys.h"
+#include "keys/virtual_keys.h"
 
 namespace {
 

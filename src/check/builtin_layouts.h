@@ -4,7 +4,7 @@
 // key here.
 #pragma once
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 #include "text/text.h"
 
 // "us", "de", "fr", "ru" -> true and the layout; anything else -> false.

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 #include "check/menu_tree.h"
 #include "check/which_file.h"
 #include "text/text.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 #include "text/text.h"
 
 // The key's name as a keyboard shows it. 0x10 -> "Shift"; 0x41 -> "A"; 0x70 -> "F1";

@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 #include "actions/menu_action.h"
-#include "actions/virtual_keys.h"
+#include "keys/virtual_keys.h"
 #include "check/key_names.h"
 #include "check/menu_structure.h"
 #include "menu/menu_file.h"

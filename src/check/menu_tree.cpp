@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 #include "actions/menu_action.h"
 #include "check/key_names.h"
 #include "check/menu_check.h"

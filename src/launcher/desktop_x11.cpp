@@ -11,11 +11,12 @@
 #include "launcher/desktop.h"
 #include "menu/linux_menu_names.h"
 #include "menu/menu_file_io.h"
-#include "menu/popup_menu_x11.h"
+#include "menu/popup_menu_gtk.h"
 #include "system/desktop_paths.h"
 #include "system/front_window_x11.h"
-#include "system/launch_program_x11.h"
-#include "system/message_box_x11.h"
+#include "system/launch_program_gio.h"
+#include "system/message_box_gtk.h"
+#include "system/clock_posix.h"
 #include "system/x11_session_x11.h"
 
 namespace {
@@ -169,5 +170,5 @@ bool OpenMenuFileForEditing(const MenuAction& edit) {
 }
 
 void TellUser(const Text& caption, const Text& text) {
-    ShowGtkMessage(caption, text);
+    ShowGtkMessage(caption, text, ServerTime());
 }

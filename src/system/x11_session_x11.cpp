@@ -4,9 +4,6 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 Display* TheDisplay = nullptr;
@@ -72,14 +69,4 @@ uint32_t ServerTime() {
     XEvent event;
     XIfEvent(TheDisplay, &event, IsPropertyNotifyOf, reinterpret_cast<XPointer>(&TimeWindow));
     return static_cast<uint32_t>(event.xproperty.time);
-}
-
-uint32_t NowMs() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-void SleepMs(uint32_t ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }

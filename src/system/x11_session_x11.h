@@ -28,7 +28,3 @@ bool EndErrorTrap();
 // A real timestamp of the server: the time of a property change on a window of our own,
 // which is what window managers compare against their focus-stealing rules.
 uint32_t ServerTime();
-
-// The milliseconds of a steady clock; and a sleep of `ms` milliseconds.
-uint32_t NowMs();
-void SleepMs(uint32_t ms);

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "actions/key_script.h"
-#include "actions/virtual_keys.h"
+#include "keys/key_script.h"
+#include "keys/virtual_keys.h"
 
 namespace {
 

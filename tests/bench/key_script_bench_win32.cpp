@@ -18,7 +18,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 #include "actions/send_key_script_win32.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <cstring>
 #include <vector>
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 #include "actions/menu_action.h"
-#include "actions/virtual_keys.h"
+#include "keys/virtual_keys.h"
 #include "check/diagnostics.h"
 #include "check/menu_check.h"
 #include "check/menu_source.h"

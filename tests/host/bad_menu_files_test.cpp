@@ -7,9 +7,9 @@
 #include <random>
 #include <vector>
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 #include "actions/menu_action.h"
-#include "actions/virtual_keys.h"
+#include "keys/virtual_keys.h"
 #include "menu/line_reader.h"
 #include "menu/menu_file.h"
 #include "menu/menu_shape.h"

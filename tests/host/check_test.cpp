@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "actions/key_script.h"
-#include "actions/virtual_keys.h"
+#include "keys/key_script.h"
+#include "keys/virtual_keys.h"
 #include "check/builtin_layouts.h"
 #include "check/console.h"
 #include "check/diagnostics.h"

@@ -1,4 +1,4 @@
-#include "actions/key_delivery.h"
+#include "keys/key_delivery.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <set>
 #include <utility>
 
-#include "actions/virtual_keys.h"
+#include "keys/virtual_keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "actions/named_keysyms.h"
+#include "keys/named_keysyms.h"
 
 #include <X11/keysym.h>
 #include <gtest/gtest.h>

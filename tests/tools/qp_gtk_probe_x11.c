@@ -25,7 +25,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "qp_text_file_x11.h"
+#include "qp_text_file_gtk.h"
 
 static const char* g_logPath;
 

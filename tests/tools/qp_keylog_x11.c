@@ -20,7 +20,7 @@
 #include <string.h>
 #include <time.h>
 
-#include "qp_text_file_x11.h"
+#include "qp_text_file_gtk.h"
 
 static FILE* g_events;
 static gint64 g_started;

@@ -29,7 +29,7 @@
 #include <cstring>
 #include <string>
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 #include "actions/send_key_script_win32.h"
 #include "text/wide_win32.h"
 

@@ -3,7 +3,7 @@
 // TargetRefusesOurKeys.
 #include <gtest/gtest.h>
 
-#include "actions/key_delivery.h"
+#include "keys/key_delivery.h"
 #include "support/win32_test_support.h"
 #include "system/integrity_win32.h"
 

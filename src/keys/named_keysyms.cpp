@@ -1,4 +1,4 @@
-#include "actions/named_keysyms.h"
+#include "keys/named_keysyms.h"
 
 uint32_t KeysymOfNamedKey(NamedKey key) {
     if (key >= NamedKey::A && key <= NamedKey::Z) {

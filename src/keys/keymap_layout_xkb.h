@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "actions/key_script.h"
-#include "actions/spare_keycodes.h"
+#include "keys/key_script.h"
+#include "keys/spare_keycodes.h"
 
 // The keyboard as the server has it at the moment of typing.
 struct X11Keyboard {

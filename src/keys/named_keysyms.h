@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 
 // The keysym a named key stands for: the tokens' keys by their X names (Enter -> Return
 // 0xFF0D, PageUp -> Prior 0xFF55, PrintScreen -> Print 0xFF61), the letter keys by their

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 
 // The virtual key of a named key: Enter -> 0x0D (VK_RETURN); Ctrl -> 0x11 (VK_CONTROL, sent as
 // the left Ctrl); AltGr -> 0xA5 (VK_RMENU); A -> 0x41; Digit0 -> 0x30; CapsLock -> 0x14.

@@ -1,9 +1,9 @@
-#include "menu/popup_menu_x11.h"
+#include "menu/popup_menu_gtk.h"
 
 #include <gtk/gtk.h>
 
 #include "menu/menu_label.h"
-#include "system/x11_session_x11.h"
+#include "system/clock_posix.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/xkb_layout_x11.h"
+#include "keys/keymap_layout_xkb.h"
 
 namespace {
 

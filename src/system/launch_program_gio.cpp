@@ -1,4 +1,4 @@
-#include "system/launch_program_x11.h"
+#include "system/launch_program_gio.h"
 
 #include <fcntl.h>
 #include <gio/gio.h>

@@ -1,4 +1,4 @@
-#include "actions/key_delivery.h"
+#include "keys/key_delivery.h"
 
 const uint8_t kHeldModifierKeys[5] = {
     0x10,  // Shift

@@ -1,10 +1,8 @@
-#include "system/message_box_x11.h"
+#include "system/message_box_gtk.h"
 
 #include <gtk/gtk.h>
 
-#include "system/x11_session_x11.h"
-
-void ShowGtkMessage(const Text& caption, const Text& text, const Text& details) {
+void ShowGtkMessage(const Text& caption, const Text& text, uint32_t userTime, const Text& details) {
     const GtkMessageType type = caption == "Error" ? GTK_MESSAGE_ERROR : GTK_MESSAGE_INFO;
     GtkWidget* dialog =
         gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", text.c_str());
@@ -17,7 +15,7 @@ void ShowGtkMessage(const Text& caption, const Text& text, const Text& details) 
     gtk_widget_show_all(dialog);
     // A real timestamp: window managers that prevent focus stealing give focus to a window
     // whose user time is recent, and the user can answer with Enter at once.
-    gtk_window_present_with_time(GTK_WINDOW(dialog), ServerTime());
+    gtk_window_present_with_time(GTK_WINDOW(dialog), userTime);
     gtk_dialog_run(GTK_DIALOG(dialog));
     gtk_widget_destroy(dialog);
     while (g_main_context_pending(nullptr)) {

@@ -1,4 +1,4 @@
-#include "actions/virtual_keys.h"
+#include "keys/virtual_keys.h"
 
 #include <array>
 #include <memory>

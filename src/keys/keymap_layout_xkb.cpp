@@ -1,8 +1,8 @@
-#include "actions/xkb_layout_x11.h"
+#include "keys/keymap_layout_xkb.h"
 
 #include <vector>
 
-#include "actions/named_keysyms.h"
+#include "keys/named_keysyms.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "actions/key_script.h"
+#include "keys/key_script.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "actions/spare_keycodes.h"
+#include "keys/spare_keycodes.h"
 
 #include <algorithm>
 
