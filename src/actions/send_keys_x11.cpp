@@ -16,13 +16,13 @@
 
 namespace {
 
-void ReadCoreMap(CoreKeyMap& map) {
+void ReadCoreMap(Display* display, CoreKeyMap& map) {
     int lowest = 0;
     int highest = 0;
-    XDisplayKeycodes(SessionDisplay(), &lowest, &highest);
+    XDisplayKeycodes(display, &lowest, &highest);
     int per = 0;
-    KeySym* keysyms = XGetKeyboardMapping(SessionDisplay(), static_cast<KeyCode>(lowest),
-                                          highest - lowest + 1, &per);
+    KeySym* keysyms =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(lowest), highest - lowest + 1, &per);
     map.MinKeycode = lowest;
     map.KeysymsPerKeycode = per;
     map.Keysyms.clear();
@@ -39,13 +39,14 @@ void ReadCoreMap(CoreKeyMap& map) {
 
 // Every key this run holds down, so that all of it comes up again on every way out.
 struct PressedKeys {
+    Display* Connection = nullptr;
     std::array<bool, 256> Down{};
 
     void Send(uint8_t code, bool press) {
         if (code == 0 || Down[code] == press) {
             return;  // never a release of a key this run did not press
         }
-        XTestFakeKeyEvent(SessionDisplay(), code, press ? True : False, CurrentTime);
+        XTestFakeKeyEvent(Connection, code, press ? True : False, CurrentTime);
         Down[code] = press;
     }
     void ReleaseAll() {
@@ -61,10 +62,10 @@ struct PressedKeys {
 // copy of the keymap for the same span.
 class SpareKeyBinder {
   public:
-    SpareKeyBinder() {
+    explicit SpareKeyBinder(Display* display) : display_(display) {
         const unsigned int parts = XkbKeyTypesMask | XkbKeySymsMask;
-        working_ = XkbGetMap(SessionDisplay(), parts, XkbUseCoreKbd);
-        original_ = XkbGetMap(SessionDisplay(), parts, XkbUseCoreKbd);
+        working_ = XkbGetMap(display_, parts, XkbUseCoreKbd);
+        original_ = XkbGetMap(display_, parts, XkbUseCoreKbd);
     }
     ~SpareKeyBinder() {
         if (working_ != nullptr) {
@@ -121,7 +122,7 @@ class SpareKeyBinder {
 
   private:
     // Sends `map` for the span of keycodes from the lowest to the highest of `bindings`.
-    static bool Send(XkbDescPtr map, const std::vector<KeyBinding>& bindings) {
+    bool Send(XkbDescPtr map, const std::vector<KeyBinding>& bindings) {
         if (bindings.empty()) {
             return false;
         }
@@ -136,9 +137,10 @@ class SpareKeyBinder {
         changes.changed = XkbKeySymsMask;
         changes.first_key_sym = lowest;
         changes.num_key_syms = static_cast<unsigned char>(highest - lowest + 1);
-        return XkbChangeMap(SessionDisplay(), map, &changes) == True;
+        return XkbChangeMap(display_, map, &changes) == True;
     }
 
+    Display* display_ = nullptr;
     XkbDescPtr working_ = nullptr;
     XkbDescPtr original_ = nullptr;
     std::vector<KeyBinding> bound_;  // bound now
@@ -152,17 +154,17 @@ class SpareKeyBinder {
 // root window stays as it is and no event of GTK's is taken from its queue.
 class PingWatch {
   public:
-    explicit PingWatch(Window target) : target_(target) {
+    PingWatch(X11Session& session, Window target) : session_(session), target_(target) {
         if (target_ == 0 || !ReadTakesPings()) {
             return;
         }
-        watch_ = XOpenDisplay(DisplayString(SessionDisplay()));
+        watch_ = XOpenDisplay(DisplayString(session_.Connection()));
         if (watch_ == nullptr) {
             return;
         }
         XSelectInput(watch_, DefaultRootWindow(watch_), SubstructureNotifyMask);
         XSync(watch_, False);  // selected before the first answer can come
-        cookie_ = ServerTime();
+        cookie_ = session_.ServerTime();
         firstCookie_ = cookie_ + 1;
     }
     ~PingWatch() {
@@ -177,8 +179,8 @@ class PingWatch {
 
     // Pings the window behind the events sent so far, without waiting.
     bool Ping() {
-        last_ = PingFor(target_, SessionAtom("WM_PROTOCOLS"),
-                        static_cast<uint32_t>(SessionAtom("_NET_WM_PING")), ++cookie_);
+        last_ = PingFor(target_, session_.AtomOf("WM_PROTOCOLS"),
+                        static_cast<uint32_t>(session_.AtomOf("_NET_WM_PING")), ++cookie_);
         return Send(last_);
     }
 
@@ -221,9 +223,9 @@ class PingWatch {
     bool ReadTakesPings() {
         Atom* atoms = nullptr;
         int count = 0;
-        BeginErrorTrap();
-        const Status read = XGetWMProtocols(SessionDisplay(), target_, &atoms, &count);
-        const bool fine = EndErrorTrap() && read != 0;
+        session_.BeginErrorTrap();
+        const Status read = XGetWMProtocols(session_.Connection(), target_, &atoms, &count);
+        const bool fine = session_.EndErrorTrap() && read != 0;
         std::vector<uint32_t> protocols;
         if (fine) {
             for (int i = 0; i < count; ++i) {
@@ -233,10 +235,11 @@ class PingWatch {
         if (atoms != nullptr) {
             XFree(atoms);
         }
-        return ProtocolsTakePings(protocols, static_cast<uint32_t>(SessionAtom("_NET_WM_PING")));
+        return ProtocolsTakePings(protocols,
+                                  static_cast<uint32_t>(session_.AtomOf("_NET_WM_PING")));
     }
 
-    static bool Send(const PingMessage& ping) {
+    bool Send(const PingMessage& ping) {
         XEvent event{};
         event.xclient.type = ClientMessage;
         event.xclient.window = static_cast<Window>(ping.Window);
@@ -245,10 +248,10 @@ class PingWatch {
         for (int i = 0; i < 3; ++i) {
             event.xclient.data.l[i] = static_cast<long>(ping.Data[i]);
         }
-        BeginErrorTrap();
-        const Status sent = XSendEvent(SessionDisplay(), static_cast<Window>(ping.Window), False,
-                                       NoEventMask, &event);
-        return EndErrorTrap() && sent != 0;
+        session_.BeginErrorTrap();
+        const Status sent = XSendEvent(session_.Connection(), static_cast<Window>(ping.Window),
+                                       False, NoEventMask, &event);
+        return session_.EndErrorTrap() && sent != 0;
     }
 
     static PingMessage MessageOf(const XClientMessageEvent& message) {
@@ -262,6 +265,7 @@ class PingWatch {
         return received;
     }
 
+    X11Session& session_;
     Window target_ = 0;
     Display* watch_ = nullptr;
     uint32_t cookie_ = 0;       // the cookie of the last ping
@@ -312,8 +316,8 @@ struct XkbKeymapOfServer {
     xkb_keymap* Keymap = nullptr;
     xkb_layout_index_t Group = 0;
 
-    XkbKeymapOfServer() {
-        xcb_connection_t* connection = XGetXCBConnection(SessionDisplay());
+    explicit XkbKeymapOfServer(Display* display) {
+        xcb_connection_t* connection = XGetXCBConnection(display);
         if (!xkb_x11_setup_xkb_extension(
                 connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                 XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
@@ -345,10 +349,10 @@ struct XkbKeymapOfServer {
 };
 
 // Caps Lock as the user left it: the Lock modifier among the locked ones.
-KeyboardState ReadKeyboardState() {
+KeyboardState ReadKeyboardState(Display* display) {
     KeyboardState state;
     XkbStateRec xkbState{};
-    if (XkbGetState(SessionDisplay(), XkbUseCoreKbd, &xkbState) == Success) {
+    if (XkbGetState(display, XkbUseCoreKbd, &xkbState) == Success) {
         state.CapsLockOn = (xkbState.locked_mods & LockMask) != 0;
     }
     return state;
@@ -356,19 +360,19 @@ KeyboardState ReadKeyboardState() {
 
 }  // namespace
 
-bool ReadX11Keyboard(X11Keyboard& keyboard) {
-    XkbKeymapOfServer server;
+bool ReadX11Keyboard(Display* display, X11Keyboard& keyboard) {
+    XkbKeymapOfServer server(display);
     if (server.Keymap == nullptr) {
         return false;
     }
     ReadKeysOfKeymap(server.Keymap, server.Group, keyboard);
-    ReadCoreMap(keyboard.CoreMap);
+    ReadCoreMap(display, keyboard.CoreMap);
     return true;
 }
 
-bool TypeX11Script(Window target, const Text& script) {
-    Display* display = SessionDisplay();
-    XkbKeymapOfServer server;
+bool TypeX11Script(X11Session& session, Window target, const Text& script) {
+    Display* display = session.Connection();
+    XkbKeymapOfServer server(display);
     if (server.Keymap == nullptr) {
         return false;
     }
@@ -396,11 +400,11 @@ bool TypeX11Script(Window target, const Text& script) {
     WaitForReleasedModifiers(wait);
 
     X11Keyboard keyboard;
-    if (!ReadX11Keyboard(keyboard)) {
+    if (!ReadX11Keyboard(display, keyboard)) {
         return false;
     }
     const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
-    std::vector<KeyEvent> events = TranslateKeyScript(script, layout, ReadKeyboardState());
+    std::vector<KeyEvent> events = TranslateKeyScript(script, layout, ReadKeyboardState(display));
     for (const KeyEvent& release : FinalReleases(layout)) {
         events.push_back(release);
     }
@@ -414,10 +418,11 @@ bool TypeX11Script(Window target, const Text& script) {
     const SpareBindingPlan plan = PlanSpareBindings(keysymOfEvent, SpareKeycodes(keyboard.CoreMap));
 
     PressedKeys pressed;
-    SpareKeyBinder binder;
+    pressed.Connection = display;
+    SpareKeyBinder binder(display);
     const bool borrows = std::any_of(plan.Chunks.begin(), plan.Chunks.end(),
                                      [](const BindingChunk& c) { return !c.Bindings.empty(); });
-    PingWatch pings(borrows ? target : 0);
+    PingWatch pings(session, borrows ? target : 0);
     int unansweredInARow = 0;
     for (const BindingChunk& chunk : plan.Chunks) {
         const bool bound = binder.Bind(chunk.Bindings);

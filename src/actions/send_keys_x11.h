@@ -8,11 +8,12 @@
 #include <cstdint>
 
 #include "keys/keymap_layout_xkb.h"
+#include "system/x11_session_x11.h"
 #include "text/text.h"
 
 // Reads the core keyboard's keymap in its current group (layout) as ReadKeysOfKeymap does,
 // and its core mapping for the spare keycodes. False when the keymap cannot be read.
-bool ReadX11Keyboard(X11Keyboard& keyboard);
+bool ReadX11Keyboard(Display* display, X11Keyboard& keyboard);
 
 // How long a borrowed keycode keeps its character after its keys went to the server, for a
 // window that does not answer pings: the applications fetch a changed keymap only when they
@@ -36,4 +37,4 @@ const uint32_t kPingSilenceMs = 1000;
 // Lock is locked again afterwards.
 // Every key it pressed is up again when it returns and every borrowed keycode has its symbols
 // back, also when a step fails. False when the keymap cannot be read (nothing typed).
-bool TypeX11Script(Window target, const Text& script);
+bool TypeX11Script(X11Session& session, Window target, const Text& script);

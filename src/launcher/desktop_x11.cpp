@@ -1,28 +1,27 @@
 // The desktop functions of the launch sequence on an X desktop (launcher/desktop.h): each hands
-// the request to the X11 shell that does it.
+// the request to the shell that does it. The X connection and the single-instance lock belong
+// to the desktop object, which ends both when it is closed.
+#include "launcher/desktop_x11.h"
+
 #include <X11/Xlib.h>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "actions/send_keys_x11.h"
-#include "launcher/desktop.h"
 #include "menu/linux_menu_names.h"
 #include "menu/menu_file_io.h"
 #include "menu/popup_menu_gtk.h"
+#include "system/clock_posix.h"
 #include "system/desktop_paths.h"
 #include "system/front_window_x11.h"
+#include "system/instance_lock_posix.h"
 #include "system/launch_program_gio.h"
 #include "system/message_box_gtk.h"
-#include "system/clock_posix.h"
+#include "system/process_posix.h"
 #include "system/x11_session_x11.h"
 
 namespace {
-
-// The descriptor of the locked file; -1 while no lock is held.
-int InstanceLock = -1;
 
 // How long the hand-back waits for the window manager to show the target as active, and the
 // pause after it before the first key, which gives the application time to take the focus.
@@ -35,140 +34,135 @@ Text EnvironmentValue(const char* name) {
     return value == nullptr ? Text() : Text(value);
 }
 
-bool ManagerKeepsActiveWindow() {
-    return ActiveWindowProperty() != 0;
-}
-
 // Asks the window manager to make `target` the active window, as a tool acting for the user
 // (source indication 2) at a real server time, and waits until it is; true once it is active
 // (at once when it is so already, or when no window manager keeps an active window: the
 // focus then stays where it was). False when the window has gone.
-bool GiveFrontBack(Window target) {
-    if (!WindowExists(target)) {
+bool GiveFrontBack(X11Session& session, Window target) {
+    if (!WindowExists(session, target)) {
         return false;
     }
-    if (!ManagerKeepsActiveWindow() || ActiveWindowProperty() == target) {
+    const Window active = ActiveWindowProperty(session);
+    if (active == 0 || active == target) {
         return true;
     }
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = target;
-    message.xclient.message_type = SessionAtom("_NET_ACTIVE_WINDOW");
+    message.xclient.message_type = session.AtomOf("_NET_ACTIVE_WINDOW");
     message.xclient.format = 32;
     message.xclient.data.l[0] = 2;
-    message.xclient.data.l[1] = static_cast<long>(ServerTime());
+    message.xclient.data.l[1] = static_cast<long>(session.ServerTime());
     message.xclient.data.l[2] = 0;
-    XSendEvent(SessionDisplay(), SessionRoot(), False,
+    XSendEvent(session.Connection(), session.Root(), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &message);
-    XFlush(SessionDisplay());
+    XFlush(session.Connection());
     const uint32_t start = NowMs();
-    while (ActiveWindowProperty() != target && NowMs() - start < kActivationWaitMs) {
+    while (ActiveWindowProperty(session) != target && NowMs() - start < kActivationWaitMs) {
         SleepMs(kActivationPollMs);
     }
-    return WindowExists(target);
+    return WindowExists(session, target);
 }
+
+class X11Desktop final : public Desktop {
+  public:
+    explicit X11Desktop(std::unique_ptr<X11Session> session) : session_(std::move(session)) {}
+
+    bool ClaimSingleInstance(const Text&) override {
+        return lock_.Claim(LockFilePathOf(EnvironmentValue("XDG_RUNTIME_DIR"),
+                                          EnvironmentValue("TMPDIR"),
+                                          static_cast<uint32_t>(getuid())));
+    }
+
+    void ReleaseSingleInstance() override { lock_.Release(); }
+
+    bool ReadPointerPosition(ScreenPoint& where) override {
+        Window root = 0;
+        Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        int windowX = 0;
+        int windowY = 0;
+        unsigned int mask = 0;
+        if (!XQueryPointer(session_->Connection(), session_->Root(), &root, &child, &rootX, &rootY,
+                           &windowX, &windowY, &mask)) {
+            return false;
+        }
+        where.X = rootX;
+        where.Y = rootY;
+        return true;
+    }
+
+    WindowHandle WindowInFront() override { return FrontWindow(*session_); }
+
+    // GTK's menu needs no window of ours: it is a popup of its own on the root window. The
+    // owner is the root window, so that the sequence has a handle to pass on.
+    WindowHandle OpenMenuOwner(const Text&) override { return session_->Root(); }
+
+    void CloseMenuOwner(WindowHandle) override {}
+
+    Text MenuFolder(WindowHandle) override {
+        return MenuFolderOf(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
+    }
+
+    std::vector<Text> MenuNameCandidates(WindowHandle target) override {
+        const Window window = static_cast<Window>(target);
+        return LinuxMenuNames(ExecutableOfProcess(ProcessOfWindow(*session_, window)),
+                              ClassOfWindow(*session_, window));
+    }
+
+    int64_t QueryMenuPathSize(const Text& path) override { return QueryPathSize(path); }
+
+    bool LoadMenuFile(const Text& path, MenuLineList& lines) override {
+        return LoadMenuLines(path, lines);
+    }
+
+    // The menu takes no focus of its own (it is an override-redirect window with a grab), so
+    // the window in front stays the active one while it is up. What gives the front back
+    // afterwards is the sequence's: ReturnFrontTo after a dismissal, SendKeysTo before the
+    // keys of a pick.
+    int PresentMenu(const AppContext& run) override {
+        return PresentGtkMenu(run.Menu, run.AnchorPoint.X, run.AnchorPoint.Y);
+    }
+
+    void ReturnFrontTo(WindowHandle target) override {
+        GiveFrontBack(*session_, static_cast<Window>(target));
+    }
+
+    // No window in front: the keys go to the focus, whatever holds it.
+    bool SendKeysTo(WindowHandle target, const Text& script) override {
+        if (target != 0 && !GiveFrontBack(*session_, static_cast<Window>(target))) {
+            return false;
+        }
+        SleepMs(kPauseBeforeKeysMs);
+        return TypeX11Script(*session_, static_cast<Window>(target), script);
+    }
+
+    // The launch text is the program and its parameters joined again, as the menu line held
+    // them.
+    bool StartProgram(const Text& file, const Text& parameters) override {
+        return LaunchText(file + parameters);
+    }
+
+    bool OpenMenuFileForEditing(const MenuAction& edit) override {
+        return OpenTextFileForEditing(edit.Parameters);
+    }
+
+    void TellUser(const Text& caption, const Text& text) override {
+        ShowGtkMessage(caption, text, session_->ServerTime());
+    }
+
+  private:
+    std::unique_ptr<X11Session> session_;
+    InstanceLock lock_;
+};
 
 }  // namespace
 
-// A lock that cannot be made at all (no folder to put it in) stops no run. The descriptor is
-// closed on exec, so nothing this run starts inherits the lock.
-bool ClaimSingleInstance(const Text&) {
-    const Text path = LockFilePathOf(EnvironmentValue("XDG_RUNTIME_DIR"),
-                                     EnvironmentValue("TMPDIR"), static_cast<uint32_t>(getuid()));
-    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (descriptor < 0) {
-        return true;
+std::unique_ptr<Desktop> OpenX11Desktop(int& argc, char**& argv) {
+    std::unique_ptr<X11Session> session = X11Session::Open(argc, argv);
+    if (session == nullptr) {
+        return nullptr;
     }
-    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        close(descriptor);
-        return false;
-    }
-    InstanceLock = descriptor;
-    return true;
-}
-
-void ReleaseSingleInstance() {
-    if (InstanceLock >= 0) {
-        close(InstanceLock);
-        InstanceLock = -1;
-    }
-}
-
-bool ReadPointerPosition(ScreenPoint& where) {
-    Window root = 0;
-    Window child = 0;
-    int rootX = 0;
-    int rootY = 0;
-    int windowX = 0;
-    int windowY = 0;
-    unsigned int mask = 0;
-    if (!XQueryPointer(SessionDisplay(), SessionRoot(), &root, &child, &rootX, &rootY, &windowX,
-                       &windowY, &mask)) {
-        return false;
-    }
-    where.X = rootX;
-    where.Y = rootY;
-    return true;
-}
-
-WindowHandle WindowInFront() {
-    return FrontWindow();
-}
-
-// GTK's menu needs no window of ours: it is a popup of its own on the root window. The owner
-// is the root window, so that the sequence has a handle to pass on.
-WindowHandle OpenMenuOwner(const Text&) {
-    return SessionRoot();
-}
-
-void CloseMenuOwner(WindowHandle) {}
-
-Text MenuFolder(WindowHandle) {
-    return MenuFolderOf(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
-}
-
-std::vector<Text> MenuNameCandidates(WindowHandle target) {
-    const Window window = static_cast<Window>(target);
-    return LinuxMenuNames(ExecutableOfProcess(ProcessOfWindow(window)), ClassOfWindow(window));
-}
-
-int64_t QueryMenuPathSize(const Text& path) {
-    return QueryPathSize(path);
-}
-
-bool LoadMenuFile(const Text& path, MenuLineList& lines) {
-    return LoadMenuLines(path, lines);
-}
-
-// The menu takes no focus of its own (it is an override-redirect window with a grab), so the
-// window in front stays the active one while it is up. What gives the front back afterwards is
-// the sequence's: ReturnFrontTo after a dismissal, SendKeysTo before the keys of a pick.
-int PresentMenu(const AppContext& run) {
-    return PresentGtkMenu(run.Menu, run.AnchorPoint.X, run.AnchorPoint.Y);
-}
-
-void ReturnFrontTo(WindowHandle target) {
-    GiveFrontBack(static_cast<Window>(target));
-}
-
-// No window in front: the keys go to the focus, whatever holds it.
-bool SendKeysTo(WindowHandle target, const Text& script) {
-    if (target != 0 && !GiveFrontBack(static_cast<Window>(target))) {
-        return false;
-    }
-    SleepMs(kPauseBeforeKeysMs);
-    return TypeX11Script(static_cast<Window>(target), script);
-}
-
-// The launch text is the program and its parameters joined again, as the menu line held them.
-bool StartProgram(const Text& file, const Text& parameters) {
-    return LaunchText(file + parameters);
-}
-
-bool OpenMenuFileForEditing(const MenuAction& edit) {
-    return OpenTextFileForEditing(edit.Parameters);
-}
-
-void TellUser(const Text& caption, const Text& text) {
-    ShowGtkMessage(caption, text, ServerTime());
+    return std::make_unique<X11Desktop>(std::move(session));
 }

@@ -3,7 +3,8 @@
 #include <new>
 #include <stdexcept>
 
-bool RunUnlessAllocationFails(void (*run)(), void (*afterFailure)()) {
+bool RunUnlessAllocationFails(const std::function<void()>& run,
+                              const std::function<void()>& afterFailure) {
     bool failed = false;
     try {
         run();
@@ -12,7 +13,7 @@ bool RunUnlessAllocationFails(void (*run)(), void (*afterFailure)()) {
     } catch (const std::length_error&) {
         failed = true;
     }
-    if (failed && afterFailure != nullptr) {
+    if (failed && afterFailure) {
         afterFailure();
     }
     return !failed;

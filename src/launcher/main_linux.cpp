@@ -1,13 +1,16 @@
-// The X11 entry point: what the X desktop needs before the launch sequence (launcher/run.cpp)
-// and after it. The program takes no arguments and always ends with exit code 0; --version and
-// --help print a line or two and end.
+// The Linux entry point: picks the desktop this session offers among those the program
+// carries, runs the launch sequence (launcher/run.cpp) once on it and closes it again. The
+// program takes no arguments and always ends with exit code 0; --version and --help print a
+// line or two and end.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "launcher/desktop_choice.h"
+#include "launcher/desktop_x11.h"
 #include "launcher/last_resort.h"
 #include "launcher/run.h"
 #include "quickpick_version.h"
-#include "system/x11_session_x11.h"
 
 namespace {
 
@@ -21,6 +24,17 @@ const char kUsage[] =
 const char kNoDisplay[] =
     "quickpick: no X display to open (DISPLAY is unset or refused): Quickpick needs an X11 "
     "session; under Wayland it would see only XWayland windows\n";
+
+// The desktops this program carries.
+const std::vector<DesktopEntry>& CarriedDesktops() {
+    static const std::vector<DesktopEntry> carried{{DesktopKind::X11, OpenX11Desktop}};
+    return carried;
+}
+
+Text EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? Text() : Text(value);
+}
 
 // True when the command line asks for the version or the help text, which is then printed.
 // Every other argument is ignored: the program takes none.
@@ -44,13 +58,18 @@ int main(int argc, char** argv) {
     if (AnswerInformationRequest(argc, argv)) {
         return 0;
     }
-    if (!OpenX11Session(argc, argv)) {
+    SessionFacts facts;
+    facts.WaylandDisplay = EnvironmentValue("WAYLAND_DISPLAY");
+    facts.X11Display = EnvironmentValue("DISPLAY");
+    std::unique_ptr<Desktop> desktop = OpenChosenDesktop(facts, CarriedDesktops(), argc, argv);
+    if (desktop == nullptr) {
         std::fputs(kNoDisplay, stderr);
         return 0;
     }
     // Memory that cannot be had ends the run where it is, quietly, as every run ends. No key
     // can be down then: typing allocates everything before its first key event, and Xlib's
     // requests report a failure instead of throwing.
-    RunUnlessAllocationFails(RunQuickpick, nullptr);
+    AppContext run;
+    RunUnlessAllocationFails([&] { RunQuickpick(*desktop, run); }, nullptr);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <objbase.h>
 
 #include "actions/send_key_script_win32.h"
+#include "launcher/desktop_win32.h"
 #include "launcher/last_resort.h"
 #include "launcher/run.h"
 #include "system/process_info_win32.h"
@@ -21,9 +22,12 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
 
     // Memory that cannot be had ends the run where it is, quietly and with no modifier left down,
     // as every run ends.
-    RunUnlessAllocationFails(RunQuickpick, ReleaseModifierKeys);
+    {
+        std::unique_ptr<Desktop> desktop = OpenWin32Desktop();
+        AppContext run;
+        RunUnlessAllocationFails([&] { RunQuickpick(*desktop, run); }, ReleaseModifierKeys);
+    }
 
-    // The single-instance mutex ends with the process.
     ReleaseProcessApi();
     ExitProcess(0);
 }

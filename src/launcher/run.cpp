@@ -4,59 +4,59 @@
 // the chosen entry.
 #include "launcher/run.h"
 
-#include "launcher/desktop.h"
 #include "launcher/run_menu_action.h"
 #include "menu/menu_choice.h"
 #include "menu/menu_shape.h"
-
-AppContext App;
 
 const char kProgramName[] = "Quickpick";
 
 namespace {
 
-// The run from the single-instance claim to the chosen action; returning ends the run.
-void RunSteps() {
-    if (!ClaimSingleInstance(kProgramName)) {
-        return;
-    }
-
+// The run from the pointer to the chosen action, inside the single-instance claim; returning
+// ends the run.
+void RunSteps(Desktop& desktop, AppContext& run) {
     // Both read before the program has a window of its own. A pointer that cannot be read
     // leaves the anchor at (0, 0).
-    ReadPointerPosition(App.AnchorPoint);
-    App.TargetWindow = WindowInFront();
+    desktop.ReadPointerPosition(run.AnchorPoint);
+    run.TargetWindow = desktop.WindowInFront();
 
-    App.OwnerWindow = OpenMenuOwner(kProgramName);
-    if (App.OwnerWindow == 0) {
+    run.OwnerWindow = desktop.OpenMenuOwner(kProgramName);
+    if (run.OwnerWindow == 0) {
         return;
     }
 
-    const std::vector<Text> names = MenuNameCandidates(App.TargetWindow);
-    App.ProgramDir = MenuFolder(App.OwnerWindow);
-    const MenuFileChoice choice = ChooseMenuFile(App.ProgramDir, names, QueryMenuPathSize);
-    App.AppName = choice.AppName;
-    App.MenuFilePath = choice.Path;
+    const std::vector<Text> names = desktop.MenuNameCandidates(run.TargetWindow);
+    run.ProgramDir = desktop.MenuFolder(run.OwnerWindow);
+    const MenuFileChoice choice =
+        ChooseMenuFile(run.ProgramDir, names,
+                       [&desktop](const Text& path) { return desktop.QueryMenuPathSize(path); });
+    run.AppName = choice.AppName;
+    run.MenuFilePath = choice.Path;
 
-    if (!LoadMenuFile(App.MenuFilePath, App.MenuLines)) {
-        TellUser("Information", "File Not Found Error");
+    if (!desktop.LoadMenuFile(run.MenuFilePath, run.MenuLines)) {
+        desktop.TellUser("Information", "File Not Found Error");
         return;
     }
 
-    App.Menu = ShapePopupMenu(App.MenuLines);
-    App.CommandId = PresentMenu(App);
-    if (App.CommandId != 0) {
-        RunMenuAction(App, App.CommandId);
-    } else if (App.TargetWindow != 0) {
+    run.Menu = ShapePopupMenu(run.MenuLines);
+    run.CommandId = desktop.PresentMenu(run);
+    if (run.CommandId != 0) {
+        RunMenuAction(desktop, run, run.CommandId);
+    } else if (run.TargetWindow != 0) {
         // Dismissed (Escape, a click elsewhere): the user goes on where they were.
-        ReturnFrontTo(App.TargetWindow);
+        desktop.ReturnFrontTo(run.TargetWindow);
     }
 }
 
 }  // namespace
 
-void RunQuickpick() {
-    RunSteps();
-    if (App.OwnerWindow != 0) {
-        CloseMenuOwner(App.OwnerWindow);
+void RunQuickpick(Desktop& desktop, AppContext& run) {
+    if (!desktop.ClaimSingleInstance(kProgramName)) {
+        return;
     }
+    RunSteps(desktop, run);
+    if (run.OwnerWindow != 0) {
+        desktop.CloseMenuOwner(run.OwnerWindow);
+    }
+    desktop.ReleaseSingleInstance();
 }

@@ -1,7 +1,6 @@
 #include "launcher/run_menu_action.h"
 
 #include "actions/menu_action.h"
-#include "launcher/desktop.h"
 
 // An identifier that names no line does nothing; keys that cannot be sent (the target window
 // has vanished, or runs elevated above this program) are the one failure the user is told
@@ -9,7 +8,7 @@
 // keys are sent, and before anything is started: a start may take long (the shell's DDE
 // conversation, an offline network path), and a later start of the program must not end at
 // once meanwhile. The keys stay inside the claim, so that two runs never type at once.
-void RunMenuAction(const AppContext& context, int commandId) {
+void RunMenuAction(Desktop& desktop, const AppContext& context, int commandId) {
     if (commandId < 1 || static_cast<size_t>(commandId) > context.MenuLines.size()) {
         return;
     }
@@ -17,18 +16,18 @@ void RunMenuAction(const AppContext& context, int commandId) {
     const MenuAction action = DecideMenuAction(line, context.MenuFilePath);
     switch (action.Kind) {
         case MenuActionKind::Edit:
-            ReleaseSingleInstance();
-            OpenMenuFileForEditing(action);
+            desktop.ReleaseSingleInstance();
+            desktop.OpenMenuFileForEditing(action);
             break;
         case MenuActionKind::Launch:
-            ReleaseSingleInstance();
-            StartProgram(action.File, action.Parameters);
+            desktop.ReleaseSingleInstance();
+            desktop.StartProgram(action.File, action.Parameters);
             break;
         case MenuActionKind::Keys: {
-            const bool sent = SendKeysTo(context.TargetWindow, action.Script);
-            ReleaseSingleInstance();
+            const bool sent = desktop.SendKeysTo(context.TargetWindow, action.Script);
+            desktop.ReleaseSingleInstance();
             if (!sent) {
-                TellUser("Error", "No Keystroke Sent!!!");
+                desktop.TellUser("Error", "No Keystroke Sent!!!");
             }
             break;
         }

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "launcher/app_context.h"
+#include "launcher/desktop.h"
 
 // Carries out the action of the line at position `commandId` (from 1) of the menu lines, over
-// the desktop's functions (launcher/desktop.h).
-void RunMenuAction(const AppContext& context, int commandId);
+// `desktop` (launcher/desktop.h).
+void RunMenuAction(Desktop& desktop, const AppContext& context, int commandId);

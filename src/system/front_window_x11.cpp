@@ -3,12 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
 
-#include "system/desktop_paths.h"
 #include "system/x11_session_x11.h"
 
 namespace {
@@ -22,15 +20,16 @@ struct WindowProperty {
     std::vector<unsigned long> Items;
 };
 
-WindowProperty ReadWindowProperty(Window window, Atom property, long length, Atom type) {
+WindowProperty ReadWindowProperty(X11Session& session, Window window, Atom property, long length,
+                                  Atom type) {
     WindowProperty result;
     unsigned long count = 0;
     unsigned long left = 0;
     unsigned char* data = nullptr;
-    BeginErrorTrap();
-    const int status = XGetWindowProperty(SessionDisplay(), window, property, 0, length, False,
+    session.BeginErrorTrap();
+    const int status = XGetWindowProperty(session.Connection(), window, property, 0, length, False,
                                           type, &result.Type, &result.Format, &count, &left, &data);
-    EndErrorTrap();
+    session.EndErrorTrap();
     if (status != Success) {
         result.Type = None;
     } else if (data != nullptr && result.Format == 32) {
@@ -44,28 +43,30 @@ WindowProperty ReadWindowProperty(Window window, Atom property, long length, Ato
 }
 
 // The 32-bit items of a window property of type `type`; empty when it is missing.
-std::vector<unsigned long> PropertyItems(Window window, Atom property, Atom type) {
-    WindowProperty found = ReadWindowProperty(window, property, 4096, type);
+std::vector<unsigned long> PropertyItems(X11Session& session, Window window, Atom property,
+                                         Atom type) {
+    WindowProperty found = ReadWindowProperty(session, window, property, 4096, type);
     if (found.Type != type) {
         return {};
     }
     return found.Items;
 }
 
-bool HasWmState(Window window) {
-    return ReadWindowProperty(window, SessionAtom("WM_STATE"), 0, AnyPropertyType).Type != None;
+bool HasWmState(X11Session& session, Window window) {
+    return ReadWindowProperty(session, window, session.AtomOf("WM_STATE"), 0, AnyPropertyType)
+               .Type != None;
 }
 
 // The parent of `window`, 0 at the root or when the window is gone; with `children`, its
 // children too, bottom first.
-Window ParentOf(Window window, std::vector<Window>* children = nullptr) {
+Window ParentOf(X11Session& session, Window window, std::vector<Window>* children = nullptr) {
     Window root = 0;
     Window parent = 0;
     Window* list = nullptr;
     unsigned int count = 0;
-    BeginErrorTrap();
-    const Status status = XQueryTree(SessionDisplay(), window, &root, &parent, &list, &count);
-    EndErrorTrap();
+    session.BeginErrorTrap();
+    const Status status = XQueryTree(session.Connection(), window, &root, &parent, &list, &count);
+    session.EndErrorTrap();
     if (status == 0) {
         return 0;
     }
@@ -80,17 +81,17 @@ Window ParentOf(Window window, std::vector<Window>* children = nullptr) {
 
 // The first window with WM_STATE below `window`, breadth first, at most a few levels deep
 // (a frame of the window manager holds its client one or two levels down).
-Window ClientBelow(Window window, int depth) {
+Window ClientBelow(X11Session& session, Window window, int depth) {
     std::vector<Window> children;
-    ParentOf(window, &children);
+    ParentOf(session, window, &children);
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (HasWmState(*it)) {
+        if (HasWmState(session, *it)) {
             return *it;
         }
     }
     if (depth > 0) {
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            const Window found = ClientBelow(*it, depth - 1);
+            const Window found = ClientBelow(session, *it, depth - 1);
             if (found != 0) {
                 return found;
             }
@@ -99,10 +100,10 @@ Window ClientBelow(Window window, int depth) {
     return 0;
 }
 
-bool ManagerSupportsActiveWindow() {
-    const Atom active = SessionAtom("_NET_ACTIVE_WINDOW");
+bool ManagerSupportsActiveWindow(X11Session& session) {
+    const Atom active = session.AtomOf("_NET_ACTIVE_WINDOW");
     for (const unsigned long atom :
-         PropertyItems(SessionRoot(), SessionAtom("_NET_SUPPORTED"), XA_ATOM)) {
+         PropertyItems(session, session.Root(), session.AtomOf("_NET_SUPPORTED"), XA_ATOM)) {
         if (atom == active) {
             return true;
         }
@@ -110,26 +111,26 @@ bool ManagerSupportsActiveWindow() {
     return false;
 }
 
-Window FocusedClient() {
+Window FocusedClient(X11Session& session) {
     Window focus = 0;
     int revert = 0;
-    XGetInputFocus(SessionDisplay(), &focus, &revert);
-    if (focus == None || focus == PointerRoot || focus == SessionRoot()) {
+    XGetInputFocus(session.Connection(), &focus, &revert);
+    if (focus == None || focus == PointerRoot || focus == session.Root()) {
         return 0;
     }
-    for (Window window = focus; window != 0; window = ParentOf(window)) {
-        if (HasWmState(window)) {
+    for (Window window = focus; window != 0; window = ParentOf(session, window)) {
+        if (HasWmState(session, window)) {
             return window;
         }
     }
     // Without a window manager the focus may be a top-level window with no WM_STATE at all;
     // with one, it may be the frame around the client.
-    const Window below = ClientBelow(focus, 2);
+    const Window below = ClientBelow(session, focus, 2);
     if (below != 0) {
         return below;
     }
     Window top = focus;
-    for (Window parent = ParentOf(top); parent != 0; parent = ParentOf(top)) {
+    for (Window parent = ParentOf(session, top); parent != 0; parent = ParentOf(session, top)) {
         top = parent;
     }
     return top;
@@ -137,34 +138,34 @@ Window FocusedClient() {
 
 }  // namespace
 
-Window ActiveWindowProperty() {
+Window ActiveWindowProperty(X11Session& session) {
     const std::vector<unsigned long> items =
-        PropertyItems(SessionRoot(), SessionAtom("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+        PropertyItems(session, session.Root(), session.AtomOf("_NET_ACTIVE_WINDOW"), XA_WINDOW);
     return items.empty() ? 0 : static_cast<Window>(items[0]);
 }
 
-Window FrontWindow() {
-    if (ManagerSupportsActiveWindow()) {
-        return ActiveWindowProperty();
+Window FrontWindow(X11Session& session) {
+    if (ManagerSupportsActiveWindow(session)) {
+        return ActiveWindowProperty(session);
     }
-    return FocusedClient();
+    return FocusedClient(session);
 }
 
-uint32_t ProcessOfWindow(Window window) {
+uint32_t ProcessOfWindow(X11Session& session, Window window) {
     if (window == 0) {
         return 0;
     }
     int eventBase = 0;
     int errorBase = 0;
-    if (XResQueryExtension(SessionDisplay(), &eventBase, &errorBase)) {
+    if (XResQueryExtension(session.Connection(), &eventBase, &errorBase)) {
         XResClientIdSpec query{};
         query.client = window;
         query.mask = XRES_CLIENT_ID_PID_MASK;
         long count = 0;
         XResClientIdValue* values = nullptr;
-        BeginErrorTrap();
-        const Status status = XResQueryClientIds(SessionDisplay(), 1, &query, &count, &values);
-        EndErrorTrap();
+        session.BeginErrorTrap();
+        const Status status = XResQueryClientIds(session.Connection(), 1, &query, &count, &values);
+        session.EndErrorTrap();
         pid_t pid = -1;
         if (status == Success) {
             for (long i = 0; i < count && pid <= 0; ++i) {
@@ -177,31 +178,18 @@ uint32_t ProcessOfWindow(Window window) {
         }
     }
     const std::vector<unsigned long> items =
-        PropertyItems(window, SessionAtom("_NET_WM_PID"), XA_CARDINAL);
+        PropertyItems(session, window, session.AtomOf("_NET_WM_PID"), XA_CARDINAL);
     return items.empty() ? 0 : static_cast<uint32_t>(items[0]);
 }
 
-Text ExecutableOfProcess(uint32_t pid) {
-    if (pid == 0) {
-        return Text();
-    }
-    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
-    std::vector<char> target(4096);
-    const ssize_t length = readlink(link.c_str(), target.data(), target.size());
-    if (length <= 0 || static_cast<size_t>(length) >= target.size()) {
-        return Text();
-    }
-    return ExecutablePathOfProcLink(Text(target.data(), static_cast<size_t>(length)));
-}
-
-Text ClassOfWindow(Window window) {
+Text ClassOfWindow(X11Session& session, Window window) {
     if (window == 0) {
         return Text();
     }
     XClassHint hint{};
-    BeginErrorTrap();
-    const Status status = XGetClassHint(SessionDisplay(), window, &hint);
-    EndErrorTrap();
+    session.BeginErrorTrap();
+    const Status status = XGetClassHint(session.Connection(), window, &hint);
+    session.EndErrorTrap();
     Text windowClass;
     if (status != 0) {
         if (hint.res_class != nullptr) {
@@ -213,10 +201,10 @@ Text ClassOfWindow(Window window) {
     return windowClass;
 }
 
-bool WindowExists(Window window) {
+bool WindowExists(X11Session& session, Window window) {
     XWindowAttributes attributes;
-    BeginErrorTrap();
-    const Status status = XGetWindowAttributes(SessionDisplay(), window, &attributes);
-    const bool noError = EndErrorTrap();
+    session.BeginErrorTrap();
+    const Status status = XGetWindowAttributes(session.Connection(), window, &attributes);
+    const bool noError = session.EndErrorTrap();
     return status != 0 && noError;
 }

@@ -5,25 +5,23 @@
 
 #include <cstdint>
 
+#include "system/x11_session_x11.h"
 #include "text/text.h"
 
 // The window the user works in: the root window's _NET_ACTIVE_WINDOW when the window manager
 // lists that property in _NET_SUPPORTED, else the input focus walked up (or down, from a
 // frame) to the top-level client, the window with WM_STATE; 0 when there is none.
-Window FrontWindow();
+Window FrontWindow(X11Session& session);
 
 // The window manager's active window, 0 when it names none or keeps no such property.
-Window ActiveWindowProperty();
+Window ActiveWindowProperty(X11Session& session);
 
 // The process behind `window`: the X server's own answer (XRes, the client's socket peer)
 // first, the window's _NET_WM_PID second; 0 when neither is known.
-uint32_t ProcessOfWindow(Window window);
-
-// The executable of process `pid` (/proc/PID/exe), "" when it cannot be read.
-Text ExecutableOfProcess(uint32_t pid);
+uint32_t ProcessOfWindow(X11Session& session, Window window);
 
 // The class part of the window's WM_CLASS ("Gnome-terminal"), "" when it has none.
-Text ClassOfWindow(Window window);
+Text ClassOfWindow(X11Session& session, Window window);
 
 // True while `window` exists.
-bool WindowExists(Window window);
+bool WindowExists(X11Session& session, Window window);

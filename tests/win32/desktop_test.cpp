@@ -1,12 +1,11 @@
 // The Windows desktop functions of the launch sequence (launcher/desktop.h) that do more than
 // hand a call on: the single-instance mutex, the menu folder and the front given back.
-#include "launcher/desktop.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
+#include "launcher/desktop_win32.h"
 #include "launcher/owner_window_win32.h"
 #include "launcher/window_handle_win32.h"
 #include "support/win32_test_support.h"
@@ -26,28 +25,40 @@ bool MutexExists(const char* name) {
 }
 
 TEST(SingleInstance, TheClaimHoldsTheNameUntilItIsReleased) {
+    const std::unique_ptr<Desktop> desktop = OpenWin32Desktop();
     const char kName[] = "QpDesktopTestInstance";
     ASSERT_FALSE(MutexExists(kName));
-    EXPECT_TRUE(ClaimSingleInstance(kName));
+    EXPECT_TRUE(desktop->ClaimSingleInstance(kName));
     EXPECT_TRUE(MutexExists(kName)) << "held while the run goes on";
-    ReleaseSingleInstance();
+    desktop->ReleaseSingleInstance();
     EXPECT_FALSE(MutexExists(kName)) << "released: a new start may run";
-    ReleaseSingleInstance();  // nothing left to release
-    EXPECT_TRUE(ClaimSingleInstance(kName)) << "claimed again";
-    ReleaseSingleInstance();
+    desktop->ReleaseSingleInstance();  // nothing left to release
+    EXPECT_TRUE(desktop->ClaimSingleInstance(kName)) << "claimed again";
+    desktop->ReleaseSingleInstance();
     EXPECT_FALSE(MutexExists(kName));
 }
 
 TEST(SingleInstance, ANameHeldElsewhereIsNotClaimedAndStaysWithItsHolder) {
+    const std::unique_ptr<Desktop> desktop = OpenWin32Desktop();
     const char kName[] = "QpDesktopTestHeld";
     HANDLE holder = CreateMutexA(nullptr, TRUE, kName);
     ASSERT_NE(holder, nullptr);
-    EXPECT_FALSE(ClaimSingleInstance(kName));
-    ReleaseSingleInstance();  // holds nothing, so it gives up nothing
+    EXPECT_FALSE(desktop->ClaimSingleInstance(kName));
+    desktop->ReleaseSingleInstance();  // holds nothing, so it gives up nothing
     EXPECT_TRUE(MutexExists(kName));
     ReleaseMutex(holder);
     CloseHandle(holder);
     EXPECT_FALSE(MutexExists(kName)) << "the refused claim kept no handle of its own";
+}
+
+TEST(SingleInstance, ClosingTheDesktopGivesTheClaimUp) {
+    const char kName[] = "QpDesktopTestClosed";
+    {
+        const std::unique_ptr<Desktop> desktop = OpenWin32Desktop();
+        ASSERT_TRUE(desktop->ClaimSingleInstance(kName));
+        ASSERT_TRUE(MutexExists(kName));
+    }
+    EXPECT_FALSE(MutexExists(kName)) << "the closed desktop kept the claim";
 }
 
 // The folder of the test program, lowercased with its trailing backslash, as the menu folder
@@ -84,7 +95,7 @@ TEST(MenuFolder, IsTheProgramsOwnFolderEvenWhenTheOwnerWindowCannotBeAsked) {
         if (row.psapiBound) {
             BindProcessApi();
         }
-        EXPECT_EQ(MenuFolder(HandleOfWindow(row.owner)), OwnFolder());
+        EXPECT_EQ(OpenWin32Desktop()->MenuFolder(HandleOfWindow(row.owner)), OwnFolder());
         ReleaseProcessApi();
     }
     SetCurrentDirectoryA(before);
@@ -93,6 +104,7 @@ TEST(MenuFolder, IsTheProgramsOwnFolderEvenWhenTheOwnerWindowCannotBeAsked) {
 
 // Our own window holds the foreground, as the menu's owner does while the menu is up.
 TEST(ReturnFrontTo, GivesTheFrontBackToTheWindowThatHadItAndLeavesItWhenThatWindowIsGone) {
+    const std::unique_ptr<Desktop> desktop = OpenWin32Desktop();
     HWND owner = OpenOwnerWindow("Quickpick");
     ASSERT_NE(owner, nullptr);
     const struct {
@@ -112,7 +124,7 @@ TEST(ReturnFrontTo, GivesTheFrontBackToTheWindowThatHadItAndLeavesItWhenThatWind
             SetForegroundWindow(owner);
             ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == owner; }));
             if (!row.windowGone) {
-                ReturnFrontTo(HandleOfWindow(target));
+                desktop->ReturnFrontTo(HandleOfWindow(target));
                 EXPECT_TRUE(PumpUntil([&] { return GetForegroundWindow() == target; }));
                 continue;
             }
@@ -120,7 +132,7 @@ TEST(ReturnFrontTo, GivesTheFrontBackToTheWindowThatHadItAndLeavesItWhenThatWind
         // The front window's object has destroyed it.
         SetForegroundWindow(owner);
         ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == owner; }));
-        ReturnFrontTo(HandleOfWindow(target));
+        desktop->ReturnFrontTo(HandleOfWindow(target));
         PumpMessages();
         EXPECT_EQ(GetForegroundWindow(), owner);
     }

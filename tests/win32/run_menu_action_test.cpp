@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "launcher/desktop_win32.h"
 #include "launcher/window_handle_win32.h"
 #include "support/win32_test_support.h"
 
@@ -52,7 +53,7 @@ class BoxWatcher {
 
 std::vector<std::string> BoxesShownBy(const AppContext& context, int commandId) {
     BoxWatcher watcher;
-    RunMenuAction(context, commandId);
+    RunMenuAction(*OpenWin32Desktop(), context, commandId);
     return watcher.Stop();
 }
 

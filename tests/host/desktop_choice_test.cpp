@@ -1,0 +1,115 @@
+#include "launcher/desktop_choice.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(DesktopsToTry, TakesWaylandBeforeTheXDisplayOfTheSameSession) {
+    const struct {
+        SessionFacts facts;
+        std::vector<DesktopKind> kinds;
+    } rows[] = {
+        {{"wayland-0", ":0"}, {DesktopKind::Wayland, DesktopKind::X11}},
+        {{"wayland-1", ""}, {DesktopKind::Wayland}},
+        {{"", ":1"}, {DesktopKind::X11}},
+        {{"", ""}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("WAYLAND_DISPLAY=" + row.facts.WaylandDisplay +
+                     " DISPLAY=" + row.facts.X11Display);
+        EXPECT_EQ(DesktopsToTry(row.facts), row.kinds);
+    }
+}
+
+// The opened desktops are told apart by the folder they answer.
+class NamedDesktop final : public Desktop {
+  public:
+    explicit NamedDesktop(Text name) : name_(std::move(name)) {}
+    bool ClaimSingleInstance(const Text&) override { return true; }
+    void ReleaseSingleInstance() override {}
+    bool ReadPointerPosition(ScreenPoint&) override { return false; }
+    WindowHandle WindowInFront() override { return 0; }
+    WindowHandle OpenMenuOwner(const Text&) override { return 0; }
+    void CloseMenuOwner(WindowHandle) override {}
+    Text MenuFolder(WindowHandle) override { return name_; }
+    std::vector<Text> MenuNameCandidates(WindowHandle) override { return {}; }
+    int64_t QueryMenuPathSize(const Text&) override { return -1; }
+    bool LoadMenuFile(const Text&, MenuLineList&) override { return false; }
+    int PresentMenu(const AppContext&) override { return 0; }
+    void ReturnFrontTo(WindowHandle) override {}
+    bool SendKeysTo(WindowHandle, const Text&) override { return false; }
+    bool StartProgram(const Text&, const Text&) override { return false; }
+    bool OpenMenuFileForEditing(const MenuAction&) override { return false; }
+    void TellUser(const Text&, const Text&) override {}
+
+  private:
+    Text name_;
+};
+
+std::vector<std::string> Tried;
+
+std::unique_ptr<Desktop> RefusingWayland(int&, char**&) {
+    Tried.push_back("wayland");
+    return nullptr;
+}
+std::unique_ptr<Desktop> OpeningWayland(int&, char**&) {
+    Tried.push_back("wayland");
+    return std::make_unique<NamedDesktop>("wayland");
+}
+std::unique_ptr<Desktop> OpeningX11(int&, char**&) {
+    Tried.push_back("x11");
+    return std::make_unique<NamedDesktop>("x11");
+}
+
+TEST(OpenChosenDesktop, OpensTheFirstCarriedDesktopThatTheSessionOffersAndThatOpens) {
+    const std::vector<DesktopEntry> x11Only{{DesktopKind::X11, OpeningX11}};
+    const std::vector<DesktopEntry> both{{DesktopKind::X11, OpeningX11},
+                                         {DesktopKind::Wayland, OpeningWayland}};
+    const std::vector<DesktopEntry> waylandRefuses{{DesktopKind::X11, OpeningX11},
+                                                   {DesktopKind::Wayland, RefusingWayland}};
+    const struct {
+        const char* what;
+        SessionFacts facts;
+        const std::vector<DesktopEntry>* carried;
+        const char* opened;  // "" for none
+        std::vector<std::string> tried;
+    } rows[] = {
+        {"X11 alone", {"", ":0"}, &x11Only, "x11", {"x11"}},
+        {"a Wayland session, Wayland not carried: its X display",
+         {"wayland-0", ":0"},
+         &x11Only,
+         "x11",
+         {"x11"}},
+        {"a Wayland session, Wayland carried: Wayland, by the session's order",
+         {"wayland-0", ":0"},
+         &both,
+         "wayland",
+         {"wayland"}},
+        {"Wayland refuses (it offers too little): X11 next",
+         {"wayland-0", ":0"},
+         &waylandRefuses,
+         "x11",
+         {"wayland", "x11"}},
+        {"Wayland refuses and there is no X display",
+         {"wayland-0", ""},
+         &waylandRefuses,
+         "",
+         {"wayland"}},
+        {"no display at all", {"", ""}, &both, "", {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Tried.clear();
+        int argc = 0;
+        char** argv = nullptr;
+        const std::unique_ptr<Desktop> desktop =
+            OpenChosenDesktop(row.facts, *row.carried, argc, argv);
+        EXPECT_EQ(desktop == nullptr ? Text() : desktop->MenuFolder(0), Text(row.opened));
+        EXPECT_EQ(Tried, row.tried);
+    }
+}
+
+}  // namespace
