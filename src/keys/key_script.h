@@ -5,7 +5,7 @@
 // code of a key where the platform has them. The events that come back name the platform's
 // own key codes, so the desktop only delivers them:
 //   - Windows: key codes are virtual keys, scan codes come from MapVirtualKeyEx and the
-//     extended flag from the key (see actions/virtual_keys.h, which builds such a layout from
+//     extended flag from the key (see keys/virtual_keys.h, which builds such a layout from
 //     VkKeyScanExW's answers); a character event goes out as its UTF-16 units.
 //   - X11: key codes are X keycodes (8..255), there are no scan codes; a character event is
 //     typed on a spare keycode bound to the character's keysym for the time of the event.

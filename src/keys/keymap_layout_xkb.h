@@ -1,4 +1,4 @@
-// The keys of an X keymap as the keystroke translation asks for them (actions/key_script.h):
+// The keys of an X keymap as the keystroke translation asks for them (keys/key_script.h):
 // which key and level type a character, which keycode each named key is. Reads a libxkbcommon
 // keymap only, so it works the same over the server's keymap and over one compiled from
 // layout names.

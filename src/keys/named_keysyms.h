@@ -1,4 +1,4 @@
-// The X keysyms of the named keys (actions/key_script.h), as numbers: this file is plain C++
+// The X keysyms of the named keys (keys/key_script.h), as numbers: this file is plain C++
 // and needs no X header. The X11 edition finds the keycode of each in the current keymap.
 #pragma once
 

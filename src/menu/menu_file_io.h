@@ -1,4 +1,4 @@
-// Menu files on disk, defined once per desktop (menu/file_win32.cpp, menu/file_x11.cpp). Paths
+// Menu files on disk, defined once per system (menu/file_win32.cpp, menu/file_posix.cpp). Paths
 // are UTF-8 (on Windows they reach the system through the W functions), so a name with any
 // character works.
 #pragma once

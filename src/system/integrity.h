@@ -1,6 +1,6 @@
 // Mandatory integrity levels, the last sub-authority of a token's integrity SID: what a process
 // runs at (system/integrity_win32.h reads them) and what the keystroke delivery compares
-// (actions/key_delivery.h).
+// (keys/key_delivery.h).
 #pragma once
 
 #include <cstdint>
