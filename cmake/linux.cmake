@@ -44,12 +44,14 @@ target_link_libraries(popcheck PRIVATE quickpick_core)
 qp_warnings(popcheck)
 
 enable_testing()
-# The X keymap lookup over keymaps compiled from layout names: no X server needed.
+# The Linux shells that need no display: the X keymap lookup over keymaps compiled from layout
+# names, and the single-instance lock on the file system.
 if(QP_TESTS)
-  add_executable(quickpick_xkb_tests ${CMAKE_SOURCE_DIR}/tests/linux/keymap_layout_test.cpp)
-  target_link_libraries(quickpick_xkb_tests PRIVATE quickpick_x11 quickpick_core GTest::gtest_main)
-  qp_warnings(quickpick_xkb_tests)
-  gtest_discover_tests(quickpick_xkb_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS linux)
+  add_executable(quickpick_linux_tests ${CMAKE_SOURCE_DIR}/tests/linux/keymap_layout_test.cpp
+                                    ${CMAKE_SOURCE_DIR}/tests/linux/instance_lock_test.cpp)
+  target_link_libraries(quickpick_linux_tests PRIVATE quickpick_x11 quickpick_core GTest::gtest_main)
+  qp_warnings(quickpick_linux_tests)
+  gtest_discover_tests(quickpick_linux_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS linux)
 endif()
 # The Debian package of both programs, and its tests: --target package.
 include(${CMAKE_SOURCE_DIR}/cmake/debian_package.cmake)

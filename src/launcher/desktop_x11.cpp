@@ -69,9 +69,11 @@ class X11Desktop final : public Desktop {
     explicit X11Desktop(std::unique_ptr<X11Session> session) : session_(std::move(session)) {}
 
     bool ClaimSingleInstance(const Text&) override {
-        return lock_.Claim(LockFilePathOf(EnvironmentValue("XDG_RUNTIME_DIR"),
-                                          EnvironmentValue("TMPDIR"),
-                                          static_cast<uint32_t>(getuid())));
+        const uint32_t user = static_cast<uint32_t>(getuid());
+        return lock_.Claim(
+            LockPlaceOf(EnvironmentValue("XDG_RUNTIME_DIR"), EnvironmentValue("TMPDIR"), user,
+                        DisplayString(session_->Connection())),
+            user);
     }
 
     void ReleaseSingleInstance() override { lock_.Release(); }

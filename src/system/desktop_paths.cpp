@@ -30,12 +30,52 @@ Text MenuFolderOf(const Text& xdgConfigHome, const Text& home) {
     return Text();
 }
 
-Text LockFilePathOf(const Text& xdgRuntimeDir, const Text& tmpDir, uint32_t userId) {
-    if (IsAbsolute(xdgRuntimeDir)) {
-        return WithoutTrailingSlashes(xdgRuntimeDir) + "/quickpick.lock";
+Text LockNameOfDisplay(const Text& display) {
+    Text name = display;
+    // host:D.S -> host:D, where D and S are numbers: every screen of a server shares its lock.
+    const size_t colon = name.rfind(':');
+    if (colon != Text::npos) {
+        const size_t dot = name.find('.', colon);
+        const auto digits = [&name](size_t from, size_t to) {
+            if (from >= to) {
+                return false;
+            }
+            for (size_t i = from; i < to; ++i) {
+                if (name[i] < '0' || name[i] > '9') {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (dot != Text::npos && digits(colon + 1, dot) && digits(dot + 1, name.size())) {
+            name.erase(dot);
+        }
+        if (colon == 0) {
+            name.erase(0, 1);
+        }
     }
-    const Text folder = IsAbsolute(tmpDir) ? WithoutTrailingSlashes(tmpDir) : Text("/tmp");
-    return folder + "/quickpick-" + std::to_string(userId) + ".lock";
+    for (char& c : name) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (!kept) {
+            c = '_';
+        }
+    }
+    return name.empty() ? Text("default") : name;
+}
+
+LockPlace LockPlaceOf(const Text& xdgRuntimeDir, const Text& tmpDir, uint32_t userId,
+                      const Text& display) {
+    LockPlace place;
+    place.FileName = "quickpick-" + LockNameOfDisplay(display) + ".lock";
+    if (IsAbsolute(xdgRuntimeDir)) {
+        place.Folder = WithoutTrailingSlashes(xdgRuntimeDir) + "/";
+        return place;
+    }
+    const Text temporary = IsAbsolute(tmpDir) ? WithoutTrailingSlashes(tmpDir) : Text("/tmp");
+    place.Folder = temporary + "/quickpick-" + std::to_string(userId) + "/";
+    place.PrivateFolder = true;
+    return place;
 }
 
 Text ExecutablePathOfProcLink(const Text& linkTarget) {

@@ -22,23 +22,57 @@ TEST(MenuFolderOf, TakesAnAbsoluteConfigHomeElseHomeDotConfig) {
     }
 }
 
-TEST(LockFilePathOf, UsesTheRuntimeFolderElseAPerUserNameInTheTemporaryFolder) {
+TEST(LockPlaceOf, UsesTheRuntimeFolderElseAPrivateFolderOfTheUserInTheTemporaryFolder) {
     const struct {
         const char* label;
         Text runtimeDir, tmpDir;
         uint32_t userId;
-        Text expected;
+        Text display;
+        Text folder;
+        bool privateFolder;
+        Text fileName;
     } rows[] = {
-        {"runtime folder", "/run/user/1000", "/var/tmp", 1000, "/run/user/1000/quickpick.lock"},
-        {"runtime folder, trailing slash", "/run/user/7/", "", 7, "/run/user/7/quickpick.lock"},
-        {"no runtime folder", "", "", 1000, "/tmp/quickpick-1000.lock"},
-        {"relative runtime folder", "run", "", 0, "/tmp/quickpick-0.lock"},
-        {"TMPDIR taken", "", "/var/tmp/", 7, "/var/tmp/quickpick-7.lock"},
-        {"relative TMPDIR ignored", "", "tmp", 7, "/tmp/quickpick-7.lock"},
+        {"runtime folder", "/run/user/1000", "/var/tmp", 1000, ":0", "/run/user/1000/", false,
+         "quickpick-0.lock"},
+        {"runtime folder, trailing slash", "/run/user/7/", "", 7, ":1", "/run/user/7/", false,
+         "quickpick-1.lock"},
+        {"no runtime folder", "", "", 1000, ":0", "/tmp/quickpick-1000/", true, "quickpick-0.lock"},
+        {"relative runtime folder", "run", "", 0, ":0", "/tmp/quickpick-0/", true,
+         "quickpick-0.lock"},
+        {"TMPDIR taken", "", "/var/tmp/", 7, ":2", "/var/tmp/quickpick-7/", true,
+         "quickpick-2.lock"},
+        {"relative TMPDIR ignored", "", "tmp", 7, ":0", "/tmp/quickpick-7/", true,
+         "quickpick-0.lock"},
     };
     for (const auto& row : rows) {
-        EXPECT_EQ(LockFilePathOf(row.runtimeDir, row.tmpDir, row.userId), row.expected)
-            << row.label;
+        SCOPED_TRACE(row.label);
+        const LockPlace place = LockPlaceOf(row.runtimeDir, row.tmpDir, row.userId, row.display);
+        EXPECT_EQ(place.Folder, row.folder);
+        EXPECT_EQ(place.PrivateFolder, row.privateFolder);
+        EXPECT_EQ(place.FileName, row.fileName);
+    }
+}
+
+// Two displays never share a lock, and no display name reaches outside the lock's folder.
+TEST(LockNameOfDisplay, NamesTheServerWithoutItsScreenAndWithoutSeparators) {
+    const struct {
+        Text display, expected;
+    } rows[] = {
+        {":0", "0"},
+        {":0.0", "0"},
+        {":1.1", "1"},
+        {":10", "10"},
+        {"localhost:10.0", "localhost_10"},
+        {"host.example:3", "host.example_3"},
+        {"unix:/tmp/.X11-unix/X0", "unix__tmp_.X11-unix_X0"},
+        {":1.x", "1.x"},
+        {"wayland-1", "wayland-1"},
+        {"../../etc/x", ".._.._etc_x"},
+        {"", "default"},
+        {":", "default"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(LockNameOfDisplay(row.display), row.expected) << "display " << row.display;
     }
 }
 

@@ -1,5 +1,7 @@
 """The menu at the pointer, with xterm in front: where it opens, what it shows, how it is
 driven and how it ends; a second start while it is open; a keyboard grab held at the start."""
+import fcntl
+import os
 import subprocess
 
 from x11e2e import Scenario, wait_text, wait_until, xsession
@@ -128,6 +130,32 @@ class Popup(Scenario):
         self.assertEqual(self.wait_exit(second), 0)
         self.assertEqual(xsession.read_events(second_probe), [], "the second showed nothing")
         self.assertEqual(len(self.session.popup_menus()), 1)
+        self.session.keys("g")
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(wait_text(read, "hello"), "hello")
+
+    def test_a_lock_folder_that_another_user_made_does_not_silence_it(self):
+        # Without XDG_RUNTIME_DIR the lock goes in a folder of the user's own in TMPDIR; one
+        # made there by another user, with a lock held in it, must not stop the menu.
+        tmp = os.path.join(self.folder, "tmp")
+        planted = os.path.join(tmp, f"quickpick-{os.getuid()}")
+        os.makedirs(planted, mode=0o700)
+        held = open(os.path.join(planted, f"quickpick-{self.session.display}.lock"), "w")
+        self.addCleanup(held.close)
+        fcntl.flock(held, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        other = 65534 if os.getuid() != 65534 else 65533
+        try:
+            os.chown(held.name, other, other)
+            os.chown(planted, other, other)
+        except PermissionError:
+            self.skipTest("making a folder of another user needs root")
+        env = dict(self.session.env)
+        del env["XDG_RUNTIME_DIR"]
+        env["TMPDIR"] = tmp
+        _, read = self.xterm()
+        self.session.move_pointer(300, 200)
+        process, probe_log = self.start_quickpick(env=env)
+        self.wait_menu(probe_log)
         self.session.keys("g")
         self.assertEqual(self.wait_exit(process), 0)
         self.assertEqual(wait_text(read, "hello"), "hello")
