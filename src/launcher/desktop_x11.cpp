@@ -34,16 +34,23 @@ Text EnvironmentValue(const char* name) {
     return value == nullptr ? Text() : Text(value);
 }
 
+// True once `target` is the window manager's active window and the input focus is in it (or
+// in another window of its application, such as its own dialog).
+bool HoldsTheFront(X11Session& session, Window target) {
+    return ActiveWindowProperty(session) == target && FocusIsWithClientOf(session, target);
+}
+
 // Asks the window manager to make `target` the active window, as a tool acting for the user
-// (source indication 2) at a real server time, and waits until it is; true once it is active
-// (at once when it is so already, or when no window manager keeps an active window: the
-// focus then stays where it was). False when the window has gone.
+// (source indication 2) at a real server time, and waits, at most kActivationWaitMs, until it
+// holds the front. True then, and at once when it holds it already or when no window manager
+// keeps an active window (the focus then stays where it was). False when the window has gone,
+// or when the front did not come to it in time: a window manager that refused the activation,
+// or another program's window that took the focus meanwhile, would get the keys.
 bool GiveFrontBack(X11Session& session, Window target) {
     if (!WindowExists(session, target)) {
         return false;
     }
-    const Window active = ActiveWindowProperty(session);
-    if (active == 0 || active == target) {
+    if (ActiveWindowProperty(session) == 0 || HoldsTheFront(session, target)) {
         return true;
     }
     XEvent message{};
@@ -57,11 +64,18 @@ bool GiveFrontBack(X11Session& session, Window target) {
     XSendEvent(session.Connection(), session.Root(), False,
                SubstructureRedirectMask | SubstructureNotifyMask, &message);
     XFlush(session.Connection());
+    // Seen twice in a row, one poll apart: a program that snatches the focus straight back
+    // leaves the target holding it for a moment only.
     const uint32_t start = NowMs();
-    while (ActiveWindowProperty(session) != target && NowMs() - start < kActivationWaitMs) {
+    int seen = 0;
+    while (seen < 2) {
+        if (NowMs() - start >= kActivationWaitMs || !WindowExists(session, target)) {
+            return false;
+        }
         SleepMs(kActivationPollMs);
+        seen = HoldsTheFront(session, target) ? seen + 1 : 0;
     }
-    return WindowExists(session, target);
+    return true;
 }
 
 class X11Desktop final : public Desktop {

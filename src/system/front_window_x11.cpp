@@ -111,6 +111,14 @@ bool ManagerSupportsActiveWindow(X11Session& session) {
     return false;
 }
 
+}  // namespace
+
+Window ActiveWindowProperty(X11Session& session) {
+    const std::vector<unsigned long> items =
+        PropertyItems(session, session.Root(), session.AtomOf("_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    return items.empty() ? 0 : static_cast<Window>(items[0]);
+}
+
 Window FocusedClient(X11Session& session) {
     Window focus = 0;
     int revert = 0;
@@ -136,12 +144,16 @@ Window FocusedClient(X11Session& session) {
     return top;
 }
 
-}  // namespace
-
-Window ActiveWindowProperty(X11Session& session) {
-    const std::vector<unsigned long> items =
-        PropertyItems(session, session.Root(), session.AtomOf("_NET_ACTIVE_WINDOW"), XA_WINDOW);
-    return items.empty() ? 0 : static_cast<Window>(items[0]);
+bool FocusIsWithClientOf(X11Session& session, Window target) {
+    const Window focused = FocusedClient(session);
+    if (focused == 0 || target == 0) {
+        return false;
+    }
+    if (focused == target) {
+        return true;
+    }
+    const uint32_t process = ProcessOfWindow(session, target);
+    return process != 0 && ProcessOfWindow(session, focused) == process;
 }
 
 Window FrontWindow(X11Session& session) {

@@ -13,6 +13,14 @@
 // frame) to the top-level client, the window with WM_STATE; 0 when there is none.
 Window FrontWindow(X11Session& session);
 
+// The top-level client window that holds the input focus (the focus walked up, or down from a
+// frame, to the window with WM_STATE); 0 when the focus is on no window or on the root.
+Window FocusedClient(X11Session& session);
+
+// True when the input focus is in `target` or in another top-level window of the same
+// process (a dialog of the application); false when it is elsewhere or on no window.
+bool FocusIsWithClientOf(X11Session& session, Window target);
+
 // The window manager's active window, 0 when it names none or keeps no such property.
 Window ActiveWindowProperty(X11Session& session);
 

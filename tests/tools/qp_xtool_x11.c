@@ -15,6 +15,10 @@
 //   qp_xtool active             the window in _NET_ACTIVE_WINDOW (0x0 when none)
 //   qp_xtool grab MS            takes the keyboard grab on the root window, prints "grabbed"
 //                               once it holds it, keeps it MS milliseconds, then lets it go
+//   qp_xtool keep-focus MS      maps a window titled "qp focus keeper" that takes the input
+//                               focus and the front back whenever it loses them, as a program
+//                               that steals the focus would; prints "focused" once it first
+//                               holds the focus, keeps at it MS milliseconds, then ends
 //   qp_xtool bind KEYCODE KEYSYM
 //                               binds KEYSYM (a name, as XStringToKeysym takes it) to KEYCODE
 //                               at every level of the core mapping, or with "NoSymbol" unbinds
@@ -228,6 +232,53 @@ static int HoldGrab(Display* display, int ms) {
     return 0;
 }
 
+static void AskToBeActive(Display* display, Window window) {
+    XEvent message;
+    memset(&message, 0, sizeof message);
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = 2;
+    message.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &message);
+}
+
+static int KeepFocus(Display* display, int ms) {
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 400, 200,
+                                              100, 0, 0, 0xffffff);
+    XStoreName(display, window, "qp focus keeper");
+    XSelectInput(display, window, FocusChangeMask | StructureNotifyMask);
+    XMapWindow(display, window);
+    int announced = 0;
+    const double end = NowMs() + ms;
+    while (NowMs() < end) {
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify ||
+                (event.type == FocusOut && event.xfocus.mode == NotifyNormal)) {
+                XSetInputFocus(display, window, RevertToParent, CurrentTime);
+                AskToBeActive(display, window);
+                XFlush(display);
+            } else if (event.type == FocusIn && !announced) {
+                printf("focused\n");
+                fflush(stdout);
+                announced = 1;
+            }
+        }
+        struct timeval wait = {0, 2000};
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(ConnectionNumber(display), &readable);
+        select(ConnectionNumber(display) + 1, &readable, NULL, NULL, &wait);
+    }
+    XDestroyWindow(display, window);
+    XSync(display, False);
+    return announced ? 0 : 1;
+}
+
 static int Bind(Display* display, int code, const char* name) {
     const KeySym sym = strcmp(name, "NoSymbol") == 0 ? NoSymbol : XStringToKeysym(name);
     if (sym == NoSymbol && strcmp(name, "NoSymbol") != 0) {
@@ -294,7 +345,7 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr,
                 "usage: qp_xtool keymap|keys-down|popups|wait-popup MS|active|grab MS|"
-                "bind KEYCODE KEYSYM|time-menu MS PROGRAM [ARG...]\n");
+                "keep-focus MS|bind KEYCODE KEYSYM|time-menu MS PROGRAM [ARG...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -319,6 +370,8 @@ int main(int argc, char** argv) {
         code = PrintActive(display);
     } else if (strcmp(command, "grab") == 0 && argc == 3) {
         code = HoldGrab(display, atoi(argv[2]));
+    } else if (strcmp(command, "keep-focus") == 0 && argc == 3) {
+        code = KeepFocus(display, atoi(argv[2]));
     } else if (strcmp(command, "bind") == 0 && argc == 4) {
         code = Bind(display, atoi(argv[2]), argv[3]);
     } else if (strcmp(command, "time-menu") == 0 && argc >= 4) {

@@ -1,10 +1,11 @@
 """Launch entries, pop-edit and the keystroke entry whose window has gone: a program with
 parameters (by path and by name on PATH), a document through the desktop's default
 application, the menu file through the default application for plain text, and the "No
-Keystroke Sent!!!" message."""
+Keystroke Sent!!!" message for a window that has gone or cannot get the focus back."""
 import os
+import subprocess
 
-from x11e2e import Scenario, read_text, wait_text, wait_until
+from x11e2e import Scenario, read_text, wait_text, wait_until, xsession
 
 WRITER = '#!/bin/sh\nout="$1"\nshift\nprintf "%s\\n" "$@" > "$out.new" && mv "$out.new" "$out"\n'
 
@@ -74,6 +75,25 @@ class Launching(Scenario):
         self.session.end_processes([p for p in self.started if p is not process])
         wait_until(lambda: window not in self.session.find_windows(), 30,
                    what="xterm's window gone")
+        self.session.keys("g")
+        box = self.wait_message(probe_log)
+        self.assertEqual((box["title"], box["text"]), ("Error", "No Keystroke Sent!!!"))
+        self.press_ok(box)
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(read(), "")
+
+    def test_a_window_that_cannot_get_the_focus_back_gets_no_keys_and_a_message(self):
+        # Another program takes the focus while the menu is open and takes it back whenever it
+        # loses it, as if the window manager refused to activate the target: the keys would go
+        # to that program, so none are sent.
+        self.write_menus({"default.pop": "&Greeting=never typed\n"})
+        _, read = self.xterm()
+        process, probe_log = self.start_quickpick()
+        self.wait_menu(probe_log)
+        keeper = self.session.start([xsession.XTOOL, "keep-focus", "60000"],
+                                    stdout=subprocess.PIPE)
+        self.started.append(keeper)
+        self.assertEqual(keeper.stdout.readline(), b"focused\n")
         self.session.keys("g")
         box = self.wait_message(probe_log)
         self.assertEqual((box["title"], box["text"]), ("Error", "No Keystroke Sent!!!"))
