@@ -246,7 +246,8 @@ TEST_F(LaunchProgramTest, UnderWow64AProgramOfTheSystemFolderIsStartedThroughSys
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(NativeProgramPath(row.file, Wow64View{windowsDir, row.underWow64}), row.expected);
+        EXPECT_EQ(PlanLaunch(row.file, "", Wow64View{windowsDir, row.underWow64}).CommandLine,
+                  "\"" + row.expected + "\"");
     }
 
     // The System32 path names no file at all: only the native copy can write the file. Should
