@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "system/launch_rules.h"
 #include "text/wide_win32.h"
 
 namespace {
@@ -16,12 +15,16 @@ const wchar_t* OrNull(const std::wstring& text) {
     return text.empty() ? nullptr : text.c_str();
 }
 
-// The system finds the program named by the first, quoted token of the command line by its
-// own search for executables, and starts it in our current directory. Both handles are
-// closed at once: nothing waits for the program.
-bool LaunchByProcess(const Text& file, const Text& parameters) {
+// A file, not a folder, is at `path`.
+bool IsFileAt(const Text& path) {
+    const DWORD attributes = GetFileAttributesW(Widen(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Both handles are closed at once: nothing waits for the program.
+bool LaunchByProcess(const WindowsLaunch& launch) {
     // CreateProcessW may write into its command line, so it gets a copy of its own.
-    std::wstring commandLine = Widen(LaunchCommandLine(file, parameters));
+    std::wstring commandLine = Widen(launch.CommandLine);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
@@ -36,19 +39,18 @@ bool LaunchByProcess(const Text& file, const Text& parameters) {
     return true;
 }
 
-// The default verb of the file's type, started in the file's own folder. SEE_MASK_NOASYNC:
-// the program ends right after the launch, and an open that the shell finishes on another
-// thread (DDE) would be cut off with it.
-bool LaunchByShell(const Text& file, const Text& parameters) {
-    const std::wstring wideFile = Widen(file);
-    const std::wstring wideParameters = Widen(parameters);
-    const std::wstring directory = Widen(ShellWorkingDir(file));
+// SEE_MASK_NOASYNC: the program ends right after the launch, and an open that the shell
+// finishes on another thread (DDE) would be cut off with it.
+bool LaunchByShell(const WindowsLaunch& launch) {
+    const std::wstring file = Widen(launch.ShellFile);
+    const std::wstring parameters = Widen(launch.ShellParameters);
+    const std::wstring directory = Widen(launch.ShellDirectory);
     SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_NOASYNC;
     info.lpVerb = L"";
-    info.lpFile = wideFile.c_str();
-    info.lpParameters = wideParameters.c_str();
+    info.lpFile = file.c_str();
+    info.lpParameters = parameters.c_str();
     info.lpDirectory = OrNull(directory);
     info.nShow = SW_SHOWNORMAL;
     if (!ShellExecuteExW(&info)) {
@@ -76,20 +78,11 @@ Wow64View CurrentWow64View() {
     return view;
 }
 
-Text NativeProgramPath(const Text& file, const Wow64View& view) {
-    const Text native = SysnativePathOf(view.WindowsDir, view.UnderWow64, file);
-    if (native.empty()) {
-        return file;
-    }
-    const DWORD attributes = GetFileAttributesW(Widen(native).c_str());
-    const bool isFile =
-        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-    return isFile ? native : file;
+WindowsLaunch PlanLaunch(const Text& file, const Text& parameters, const Wow64View& view) {
+    return DecideWindowsLaunch(file, parameters, view, IsFileAt);
 }
 
-// A document of the system folder goes to the shell as written: the application that opens it
-// may be a 64-bit one, which knows no Sysnative.
 bool LaunchProgram(const Text& file, const Text& parameters, const Wow64View& view) {
-    return LaunchByProcess(NativeProgramPath(file, view), parameters) ||
-           LaunchByShell(file, parameters);
+    const WindowsLaunch launch = PlanLaunch(file, parameters, view);
+    return LaunchByProcess(launch) || LaunchByShell(launch);
 }

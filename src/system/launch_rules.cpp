@@ -32,3 +32,15 @@ Text SysnativePathOf(const Text& windowsDir, bool underWow64, const Text& file) 
     }
     return dir + "Sysnative\\" + TextMidToEnd(file, length + 1);
 }
+
+WindowsLaunch DecideWindowsLaunch(const Text& file, const Text& parameters, const Wow64View& view,
+                                  const std::function<bool(const Text& path)>& isFile) {
+    const Text native = SysnativePathOf(view.WindowsDir, view.UnderWow64, file);
+    const Text program = !native.empty() && isFile(native) ? native : file;
+    WindowsLaunch launch;
+    launch.CommandLine = LaunchCommandLine(program, parameters);
+    launch.ShellFile = file;
+    launch.ShellParameters = parameters;
+    launch.ShellDirectory = ShellWorkingDir(file);
+    return launch;
+}

@@ -1,5 +1,7 @@
-// The text rules of starting a program.
+// The text rules of starting a program, and the whole Windows launch decided from them.
 #pragma once
+
+#include <functional>
 
 #include "text/text.h"
 
@@ -22,3 +24,34 @@ Text ShellWorkingDir(const Text& file);
 //   ("C:\Windows", false, "c:\windows\system32\wsl.exe") -> ""
 //   ("C:\Windows", true, "c:\windows\syswow64\a.exe") -> ""
 Text SysnativePathOf(const Text& windowsDir, bool underWow64, const Text& file);
+
+// What a 32-bit program sees of the native system: the Windows folder and whether it runs
+// under WOW64 (on 64-bit Windows).
+struct Wow64View {
+    Text WindowsDir;          // "C:\Windows" (GetSystemWindowsDirectoryW); "" when unknown
+    bool UnderWow64 = false;  // IsWow64Process of this process
+};
+
+// What a launch hands to the system, in order: CreateProcessW first, and ShellExecuteExW only
+// when that fails. CreateProcessW gets no program name of its own, so the system finds the
+// program by the first, quoted token of the command line with its own search, and starts it in
+// our current directory; the shell opens its file with the default verb.
+struct WindowsLaunch {
+    Text CommandLine;      // CreateProcessW's command line
+    Text ShellFile;        // ShellExecuteExW's file
+    Text ShellParameters;  // its parameters, "" when there are none
+    Text ShellDirectory;   // its working folder, "" for none (then our current one)
+};
+
+// The launch of `file` with `parameters`. A program of the system folder is started as the
+// native one under WOW64: the command line names its Sysnative path (SysnativePathOf over
+// `view`) when `isFile` says a file, not a folder, is there; `isFile` is asked of that path
+// alone and only then, so a launch outside the system folder waits on no drive. The shell always
+// gets `file` as written, in its own folder (ShellWorkingDir): the application that opens a
+// document may be a 64-bit one, which knows no Sysnative.
+//   ("c:\windows\system32\wsl.exe", "-l"), under WOW64, the Sysnative file there ->
+//     {"\"C:\Windows\Sysnative\wsl.exe\" -l", "c:\windows\system32\wsl.exe", "-l",
+//      "c:\windows\system32\"}
+//   ("D:\docs\list.txt", "") -> {"\"D:\docs\list.txt\"", "D:\docs\list.txt", "", "D:\docs\"}
+WindowsLaunch DecideWindowsLaunch(const Text& file, const Text& parameters, const Wow64View& view,
+                                  const std::function<bool(const Text& path)>& isFile);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace {
 
 TEST(LaunchCommandLine, QuotesTheFileAndAppendsParametersVerbatim) {
@@ -87,6 +91,80 @@ TEST(SysnativePathOf, ReachesTheNativeSystemFolderOnlyFromUnderWow64) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         EXPECT_EQ(SysnativePathOf(row.windowsDir, row.underWow64, row.file), row.expected);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The files of a made-up 64-bit Windows, as the 32-bit program sees them through Sysnative.
+const Text kNativeFiles[] = {
+    "C:\\Windows\\Sysnative\\wsl.exe",
+    "C:\\Windows\\Sysnative\\cmd.exe",
+    "C:\\Windows\\Sysnative\\drivers\\etc\\hosts",
+};
+
+TEST(DecideWindowsLaunch, StartsTheProgramAndHandsTheShellTheFileAsWritten) {
+    const struct {
+        const char* what;
+        Text file, parameters;
+        bool underWow64;
+        Text commandLine, shellFile, shellDirectory;
+        Text asked;  // the one path whose existence is asked, "" when none is
+    } rows[] = {
+        {"a plain program", "notepad.exe", "", false, "\"notepad.exe\"", "notepad.exe", "", ""},
+        {"a program with parameters", "notepad.exe", "c:\\tools\\default.pop", false,
+         "\"notepad.exe\" c:\\tools\\default.pop", "notepad.exe", "", ""},
+        {"parameters with their blanks", "D:\\Tools\\app.exe", " -x  ", false,
+         "\"D:\\Tools\\app.exe\"  -x  ", "D:\\Tools\\app.exe", "D:\\Tools\\", ""},
+        {"a path with spaces", "C:\\Program Files\\Tool\\tool.exe", "", false,
+         "\"C:\\Program Files\\Tool\\tool.exe\"", "C:\\Program Files\\Tool\\tool.exe",
+         "C:\\Program Files\\Tool\\", ""},
+        {"a quoted path", "\"c:\\my dir\\a.exe\"", "-x", false, "\"c:\\my dir\\a.exe\" -x",
+         "\"c:\\my dir\\a.exe\"", "\"c:\\my dir\\", ""},
+        {"a document", "D:\\docs\\list.txt", "", false, "\"D:\\docs\\list.txt\"",
+         "D:\\docs\\list.txt", "D:\\docs\\", ""},
+        {"a folder", "D:\\docs", "", false, "\"D:\\docs\"", "D:\\docs", "D:\\", ""},
+        {"nothing", "", "", true, "\"\"", "", "", ""},
+        {"a program of the system folder under WOW64", "c:\\windows\\system32\\wsl.exe", "-l", true,
+         "\"C:\\Windows\\Sysnative\\wsl.exe\" -l", "c:\\windows\\system32\\wsl.exe",
+         "c:\\windows\\system32\\", "C:\\Windows\\Sysnative\\wsl.exe"},
+        {"no native file of that name", "c:\\windows\\system32\\missing.exe", "", true,
+         "\"c:\\windows\\system32\\missing.exe\"", "c:\\windows\\system32\\missing.exe",
+         "c:\\windows\\system32\\", "C:\\Windows\\Sysnative\\missing.exe"},
+        {"a folder of the system folder under WOW64", "c:\\windows\\system32\\drivers", "", true,
+         "\"c:\\windows\\system32\\drivers\"", "c:\\windows\\system32\\drivers",
+         "c:\\windows\\system32\\", "C:\\Windows\\Sysnative\\drivers"},
+        {"not under WOW64", "c:\\windows\\system32\\wsl.exe", "-l", false,
+         "\"c:\\windows\\system32\\wsl.exe\" -l", "c:\\windows\\system32\\wsl.exe",
+         "c:\\windows\\system32\\", ""},
+        {"a bare name under WOW64", "cmd.exe", "", true, "\"cmd.exe\"", "cmd.exe", "", ""},
+        {"another folder under WOW64", "C:\\Windows\\notepad.exe", "", true,
+         "\"C:\\Windows\\notepad.exe\"", "C:\\Windows\\notepad.exe", "C:\\Windows\\", ""},
+        // The process stage fails on a document; the shell gets the System32 path, which the
+        // 64-bit application that opens it can read.
+        {"a document of the system folder under WOW64",
+         "C:\\Windows\\System32\\drivers\\etc\\hosts", "", true,
+         "\"C:\\Windows\\Sysnative\\drivers\\etc\\hosts\"",
+         "C:\\Windows\\System32\\drivers\\etc\\hosts", "C:\\Windows\\System32\\drivers\\etc\\",
+         "C:\\Windows\\Sysnative\\drivers\\etc\\hosts"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::vector<Text> asked;
+        const auto isFile = [&asked](const Text& path) {
+            asked.push_back(path);
+            return std::find(std::begin(kNativeFiles), std::end(kNativeFiles), path) !=
+                   std::end(kNativeFiles);
+        };
+        const WindowsLaunch launch = DecideWindowsLaunch(
+            row.file, row.parameters, Wow64View{"C:\\Windows", row.underWow64}, isFile);
+        EXPECT_EQ(launch.CommandLine, row.commandLine);
+        EXPECT_EQ(launch.ShellFile, row.shellFile);
+        EXPECT_EQ(launch.ShellParameters, row.parameters);
+        EXPECT_EQ(launch.ShellDirectory, row.shellDirectory);
+        EXPECT_EQ(asked, row.asked.empty() ? std::vector<Text>() : std::vector<Text>{row.asked});
     }
 }
 

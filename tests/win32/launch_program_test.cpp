@@ -212,9 +212,6 @@ TEST_F(LaunchProgramTest, PathsWithCyrillicLettersWork) {
     }
 }
 
-// Both handles of a started process are closed at once, whichever stage started it: no handle
-// of this process names another process or a thread of one once LaunchProgram has returned.
-// (Wine reports no handle count, so the handle table is probed value by value.)
 // On 64-bit Windows a 32-bit program that starts a program of the system folder gets the
 // 32-bit copy, or nothing; through Sysnative it gets the native one. Wine's prefix here is a
 // 32-bit Windows, so the test makes a Windows folder of its own, whose Sysnative holds what
@@ -246,7 +243,8 @@ TEST_F(LaunchProgramTest, UnderWow64AProgramOfTheSystemFolderIsStartedThroughSys
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_EQ(NativeProgramPath(row.file, Wow64View{windowsDir, row.underWow64}), row.expected);
+        EXPECT_EQ(PlanLaunch(row.file, "", Wow64View{windowsDir, row.underWow64}).CommandLine,
+                  "\"" + row.expected + "\"");
     }
 
     // The System32 path names no file at all: only the native copy can write the file. Should
@@ -277,6 +275,33 @@ TEST_F(LaunchProgramTest, UnderWow64AProgramOfTheSystemFolderIsStartedThroughSys
     RemoveFolder(windowsDir);
 }
 
+// Under WOW64 a document of the system folder reaches the shell by its System32 path: the
+// application that opens it may be a 64-bit one, which knows no Sysnative. The test's own
+// Windows folder holds the document in System32 and in Sysnative, so the process stage is
+// handed the Sysnative path (and fails on a document); the handler writes its current
+// directory beside the file the shell was given.
+TEST_F(LaunchProgramTest, UnderWow64ADocumentOfTheSystemFolderGoesToTheShellAsWritten) {
+    const std::string windowsDir = dir_ + "\\Windows";
+    const std::string system32 = windowsDir + "\\System32";
+    const std::string sysnative = windowsDir + "\\Sysnative";
+    for (const std::string& folder : {windowsDir, system32, sysnative}) {
+        ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder;
+    }
+    const std::string document = MakeDocument("system", system32);
+    const std::string twin = MakeDocument("system", sysnative);
+    const Wow64View view{windowsDir, true};
+    ASSERT_EQ(PlanLaunch(document, "", view).CommandLine, "\"" + twin + "\"");
+
+    ASSERT_TRUE(LaunchProgram(document, "", view));
+    const std::string written = WithoutLineEnd(WaitForFile(document + ".cwd"));
+    EXPECT_EQ(lstrcmpiA(written.c_str(), system32.c_str()), 0) << written;
+    EXPECT_EQ(GetFileAttributesA((twin + ".cwd").c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the shell was handed the Sysnative path";
+    RemoveFolder(system32);
+    RemoveFolder(sysnative);
+    RemoveFolder(windowsDir);
+}
+
 // The view asked of the system: the Windows folder holds the system folder (on 32-bit Windows
 // it is the system folder; under WOW64 the 64-bit one), and WOW64 is reported exactly when the
 // system has a folder for 32-bit programs beside it.
@@ -293,6 +318,9 @@ TEST(Wow64View, IsTheSystemsOwnAnswer) {
     EXPECT_EQ(lstrcmpiA(own.c_str(), expected.c_str()), 0) << own << " vs " << expected;
 }
 
+// Both handles of a started process are closed at once, whichever stage started it: no handle
+// of this process names another process or a thread of one once LaunchProgram has returned.
+// (Wine reports no handle count, so the handle table is probed value by value.)
 TEST_F(LaunchProgramTest, KeepsNoHandleOfTheStartedProgram) {
     const std::string document = MakeDocument("handles");
     const std::string out = dir_ + "\\handles.txt";
