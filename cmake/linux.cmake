@@ -45,10 +45,11 @@ qp_warnings(popcheck)
 
 enable_testing()
 # The Linux shells that need no display: the X keymap lookup over keymaps compiled from layout
-# names, and the single-instance lock on the file system.
+# names, the single-instance lock and the menu files on the file system.
 if(QP_TESTS)
   add_executable(quickpick_linux_tests ${CMAKE_SOURCE_DIR}/tests/linux/keymap_layout_test.cpp
-                                    ${CMAKE_SOURCE_DIR}/tests/linux/instance_lock_test.cpp)
+                                    ${CMAKE_SOURCE_DIR}/tests/linux/instance_lock_test.cpp
+                                    ${CMAKE_SOURCE_DIR}/tests/linux/menu_file_posix_test.cpp)
   target_link_libraries(quickpick_linux_tests PRIVATE quickpick_x11 quickpick_core GTest::gtest_main)
   qp_warnings(quickpick_linux_tests)
   gtest_discover_tests(quickpick_linux_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS linux)

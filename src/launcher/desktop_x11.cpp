@@ -122,9 +122,13 @@ class X11Desktop final : public Desktop {
     }
 
     std::vector<Text> MenuNameCandidates(WindowHandle target) override {
+        // The process of a window of another machine (ssh -X) is not this system's to look
+        // up: its class alone names it.
         const Window window = static_cast<Window>(target);
-        return LinuxMenuNames(ExecutableOfProcess(ProcessOfWindow(*session_, window)),
-                              ClassOfWindow(*session_, window));
+        const bool local = IsThisMachine(ClientMachineOfWindow(*session_, window), ThisHostName());
+        const Text executable =
+            local ? ExecutableOfProcess(ProcessOfWindow(*session_, window)) : Text();
+        return LinuxMenuNames(executable, ClassOfWindow(*session_, window));
     }
 
     int64_t QueryMenuPathSize(const Text& path) override { return QueryPathSize(path); }

@@ -35,15 +35,20 @@ int FileRefill(void* source, char* block, int capacity) {
 
 }  // namespace
 
-// "/home/a/.config/quickpick/a.pop" -> its size; a folder -> -2; nothing there (or a path
-// through a file, "a.pop/x") -> -1; "" -> -1. A link counts as what it points to.
+// "/home/a/.config/quickpick/a.pop" -> its size; a folder -> -2; "" -> -1. A link counts as
+// what it points to. A name that names no file is -1, so the next candidate is asked: nothing
+// there, a path through a file ("a.pop/x"), a name too long for the file system, a loop of
+// links, a folder on the way that may not be searched. Any other failure leaves a file that
+// exists but cannot be read (0), which ends the search in "File Not Found Error".
 int64_t QueryPathSize(const Text& path) {
     if (path.empty()) {
         return -1;
     }
     struct stat facts {};
     if (stat(path.c_str(), &facts) != 0) {
-        return errno == ENOENT || errno == ENOTDIR ? -1 : 0;
+        const bool namesNoFile = errno == ENOENT || errno == ENOTDIR || errno == ENAMETOOLONG ||
+                                 errno == ELOOP || errno == EACCES;
+        return namesNoFile ? -1 : 0;
     }
     if (S_ISDIR(facts.st_mode)) {
         return -2;

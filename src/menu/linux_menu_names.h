@@ -12,9 +12,18 @@ Text MenuNameOfWindowClass(const Text& windowClass);
 
 // The candidate names for the window of executable `executablePath` with WM_CLASS class
 // `windowClass`: the application's name (the executable's, as on Windows), then the class's,
-// then "default"; a name that is empty or already listed is left out, so the list ends in
-// "default" and holds it once. Interpreted programs and terminals that share an executable get
+// then "default"; a name that is empty, already listed or holds a '/' (it would name a file
+// outside the menu folder, or none) is left out, so the list ends in "default" and holds it
+// once. Interpreted programs and terminals that share an executable get
 // menus of their own through their class.
 // ("/usr/bin/python3.11", "Meld") -> {"python3", "meld", "default"};
 // ("/usr/bin/mousepad", "Mousepad") -> {"mousepad", "default"}; ("", "") -> {"default"}
 std::vector<Text> LinuxMenuNames(const Text& executablePath, const Text& windowClass);
+
+// True when a window's WM_CLIENT_MACHINE `clientMachine` names this machine, whose host name
+// is `hostName`: the same name, or one is the other's first label (a short name against a
+// full one), ignoring case; an empty machine (the window does not say) and "localhost" are
+// this machine too. A window of another machine (ssh -X) belongs to a process the local
+// system does not know: the X server reports the local ssh as its client.
+// ("pc", "pc") -> true; ("pc.example.org", "pc") -> true; ("server", "pc") -> false
+bool IsThisMachine(const Text& clientMachine, const Text& hostName);

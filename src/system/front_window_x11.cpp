@@ -194,6 +194,24 @@ uint32_t ProcessOfWindow(X11Session& session, Window window) {
     return items.empty() ? 0 : static_cast<uint32_t>(items[0]);
 }
 
+Text ClientMachineOfWindow(X11Session& session, Window window) {
+    if (window == 0) {
+        return Text();
+    }
+    XTextProperty property{};
+    session.BeginErrorTrap();
+    const Status status = XGetWMClientMachine(session.Connection(), window, &property);
+    session.EndErrorTrap();
+    Text machine;
+    if (status != 0 && property.value != nullptr) {
+        if (property.format == 8) {
+            machine.assign(reinterpret_cast<const char*>(property.value), property.nitems);
+        }
+        XFree(property.value);
+    }
+    return machine;
+}
+
 Text ClassOfWindow(X11Session& session, Window window) {
     if (window == 0) {
         return Text();

@@ -28,6 +28,10 @@ Window ActiveWindowProperty(X11Session& session);
 // first, the window's _NET_WM_PID second; 0 when neither is known.
 uint32_t ProcessOfWindow(X11Session& session, Window window);
 
+// The window's WM_CLIENT_MACHINE, the machine its client runs on as the client says it;
+// "" when it has none.
+Text ClientMachineOfWindow(X11Session& session, Window window);
+
 // The class part of the window's WM_CLASS ("Gnome-terminal"), "" when it has none.
 Text ClassOfWindow(X11Session& session, Window window);
 

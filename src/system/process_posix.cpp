@@ -19,3 +19,11 @@ Text ExecutableOfProcess(uint32_t pid) {
     }
     return ExecutablePathOfProcLink(Text(target.data(), static_cast<size_t>(length)));
 }
+
+Text ThisHostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) {
+        return Text();
+    }
+    return Text(name);
+}

@@ -8,3 +8,6 @@
 // The executable of process `pid` (/proc/PID/exe, the " (deleted)" mark of a replaced file
 // left off), "" when it cannot be read or `pid` is 0.
 Text ExecutableOfProcess(uint32_t pid);
+
+// This machine's host name (gethostname), "" when it cannot be read.
+Text ThisHostName();

@@ -32,6 +32,8 @@ TEST(LinuxMenuNames, ApplicationThenWindowClassThenDefault) {
          "firefox-esr",
          {"firefox-esr", "default"}},
         {"an application called default", "/opt/default", "Default", {"default"}},
+        {"a class that would name a file elsewhere", "/usr/bin/xterm", "a/b", {"xterm", "default"}},
+        {"a class of slashes alone", "", "//", {"default"}},
         {"a class lowered as Windows-1252 letters are",
          "/opt/x",
          "\xC3\x89"
@@ -73,6 +75,28 @@ TEST(LinuxMenuNames, ChosenByTheSharedRule) {
             return int64_t{-1};
         });
         EXPECT_EQ(choice.Path, row.expected) << row.label;
+    }
+}
+
+TEST(IsThisMachine, TellsAWindowOfAnotherMachineByItsClientMachine) {
+    const struct {
+        Text machine, host;
+        bool expected;
+    } rows[] = {
+        {"pc", "pc", true},
+        {"PC", "pc", true},
+        {"pc.example.org", "pc", true},
+        {"pc", "pc.example.org", true},
+        {"", "pc", true},
+        {"localhost", "pc", true},
+        {"server", "pc", false},
+        {"server.example.org", "pc.example.org", false},
+        {"pc2", "pc", false},
+        {"pc", "", false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(IsThisMachine(row.machine, row.host), row.expected)
+            << "machine '" << row.machine << "', host '" << row.host << "'";
     }
 }
 

@@ -2,6 +2,7 @@
 window class, then default.pop; an empty file is an empty menu, and a file that cannot be read
 ends with the "File Not Found Error" message."""
 import os
+import socket
 
 from x11e2e import Scenario, wait_text
 
@@ -41,6 +42,36 @@ class MenuFiles(Scenario):
                 self.assertEqual(self.wait_exit(process), 0)
                 self.assert_nothing_typed(read)
                 self.session.end_processes(self.started)
+
+    def open_menu_over(self, window, files):
+        """Writes `files`, starts quickpick over `window`; returns the labels of its menu."""
+        self.write_menus(files)
+        process, probe_log = self.start_quickpick()
+        menu = self.wait_menu(probe_log)
+        self.session.keys("Escape")
+        self.assertEqual(self.wait_exit(process), 0)
+        return [item["label"] for item in menu["items"]]
+
+    def test_a_class_that_can_name_no_file_is_passed_over_for_the_next_name(self):
+        # Longer than a file name may be: the candidate names no file, so default.pop serves
+        # (the executable's xterm.pop is missing here).
+        window, read = self.xterm("Q" * 300)
+        files = {k: v for k, v in FILES.items() if k != "xterm.pop"}
+        self.assertEqual(self.open_menu_over(window, files), ["From _default.pop"])
+        self.assert_nothing_typed(read)
+
+    def test_a_window_of_another_machine_is_named_by_its_class(self):
+        # Over ssh -X the X server reports the local ssh as the window's process; the window
+        # says where it runs in WM_CLIENT_MACHINE, and only its class is worth asking.
+        window, read = self.xterm(CLASS)
+        self.session.x("xprop", "-id", str(window), "-f", "WM_CLIENT_MACHINE", "8s", "-set",
+                       "WM_CLIENT_MACHINE", "elsewhere.example.org")
+        self.assertEqual(self.open_menu_over(window, FILES), ["From _qpterm.pop"])
+        self.session.x("xprop", "-id", str(window), "-f", "WM_CLIENT_MACHINE", "8s", "-set",
+                       "WM_CLIENT_MACHINE", socket.gethostname())
+        self.assertEqual(self.open_menu_over(window, FILES), ["From _xterm.pop"],
+                         "a window of this machine is named by its program first")
+        self.assert_nothing_typed(read)
 
     def test_the_entry_of_the_file_read_is_typed(self):
         process, probe_log, read = self.open_menu(FILES)
