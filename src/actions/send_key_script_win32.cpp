@@ -73,6 +73,21 @@ KeyInputs InputsOfKeyEvent(const KeyEvent& event) {
     return inputs;
 }
 
+bool ShiftTurnsCapsLockOffFor(HKEY user) {
+    HKEY layout = nullptr;
+    if (RegOpenKeyExW(user, L"Keyboard Layout", 0, KEY_QUERY_VALUE, &layout) != ERROR_SUCCESS) {
+        return false;
+    }
+    DWORD type = REG_NONE;
+    DWORD attributes = 0;
+    DWORD size = sizeof attributes;
+    const LONG status = RegQueryValueExW(layout, L"Attributes", nullptr, &type,
+                                         reinterpret_cast<BYTE*>(&attributes), &size);
+    RegCloseKey(layout);
+    return status == ERROR_SUCCESS && type == REG_DWORD && size == sizeof attributes &&
+           (attributes & KLF_SHIFTLOCK) != 0;
+}
+
 HKL KeyboardLayoutOfWindow(HWND window, const KeySendingSystem& system) {
     const DWORD thread = GetWindowThreadProcessId(window, nullptr);
     DWORD layoutThread = thread;
@@ -111,6 +126,7 @@ KeySendingSystem SystemKeySending() {
         return SendInput(count, records, sizeof(INPUT));
     };
     system.CapsLockOn = [] { return (GetKeyState(VK_CAPITAL) & 1) != 0; };
+    system.ShiftTurnsCapsLockOff = [] { return ShiftTurnsCapsLockOffFor(HKEY_CURRENT_USER); };
     system.GuiThreadInfo = [](DWORD thread, GUITHREADINFO& info) {
         return GetGUIThreadInfo(thread, &info) != FALSE;
     };
@@ -124,11 +140,12 @@ KeySendingSystem SystemKeySending() {
 // The user may still hold the modifiers of the shortcut that started the program: until they
 // are up (or a second has passed) every key would arrive with them, "h" as Ctrl+H, so the wait
 // comes before the first key. The script is translated once the target is in front, over the
-// layout of the target's focus thread and with Caps Lock as the user left it. Its events go
-// into the input stream in batches of at most kKeyBatchLimit events, one SendInput call each,
-// so that a script of millions of characters needs no more memory than a short one; there is
-// no pause and no wait for the target to handle them: they reach whichever window has the
-// keyboard focus, which the handover has just made the target. Alt, Ctrl and Shift are
+// layout of the target's focus thread and with Caps Lock as the user left it; the user's way
+// of turning Caps Lock off is read only when it is on, the one case where it matters. Its
+// events go into the input stream in batches of at most kKeyBatchLimit events, one SendInput
+// call each, so that a script of millions of characters needs no more memory than a short one;
+// there is no pause and no wait for the target to handle them: they reach whichever window has
+// the keyboard focus, which the handover has just made the target. Alt, Ctrl and Shift are
 // released at the end whatever the script left down, so that no modifier stays stuck.
 bool SendKeyScript(HWND window, const Text& script, const KeySendingSystem& system) {
     if (!IsWindow(window)) {
@@ -143,6 +160,7 @@ bool SendKeyScript(HWND window, const Text& script, const KeySendingSystem& syst
     const KeyLayout layout = KeyLayoutOf(KeyboardLayoutOfWindow(window, system));
     KeyboardState keyboard;
     keyboard.CapsLockOn = system.CapsLockOn();
+    keyboard.ShiftTurnsCapsLockOff = keyboard.CapsLockOn && system.ShiftTurnsCapsLockOff();
     std::vector<INPUT> records;
     records.reserve(3 * kKeyBatchLimit);
     TranslateKeyScriptInBatches(script, layout, keyboard, kKeyBatchLimit,

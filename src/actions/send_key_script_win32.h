@@ -40,12 +40,22 @@ struct KeyInputs {
 // Press of U+1F600 -> D83D down, D83D up, DE00 down; its release -> DE00 up
 KeyInputs InputsOfKeyEvent(const KeyEvent& event);
 
+// Whether Shift, not a second Caps Lock press, turns Caps Lock off for the user whose registry
+// hive is `user`: the KLF_SHIFTLOCK bit (0x00010000) of the DWORD value Attributes under its
+// key Keyboard Layout, where Windows keeps the choice "press the Shift key to turn off Caps
+// Lock". A missing key or value, or a value that is not a DWORD, means Caps Lock turns itself
+// off, as Windows has it by default.
+// Attributes 0x00010000 -> true; 0x00000000, none, the string "65536" -> false
+bool ShiftTurnsCapsLockOffFor(HKEY user);
+
 // The system calls that typing goes through, so that a test can put its own in their place.
 struct KeySendingSystem {
     // SendInput: puts records into the input stream; the number it took.
     std::function<UINT(UINT count, INPUT* records)> SendInputs;
     // Whether Caps Lock is on for the target's input (GetKeyState's toggle bit).
     std::function<bool()> CapsLockOn;
+    // Whether the user has Shift turn Caps Lock off (ShiftTurnsCapsLockOffFor the current user).
+    std::function<bool()> ShiftTurnsCapsLockOff;
     // GetGUIThreadInfo of a thread: its focus window among others; false when it fails.
     std::function<bool(DWORD thread, GUITHREADINFO& info)> GuiThreadInfo;
     // GetKeyboardLayout: the layout of a thread (0: the calling thread).

@@ -106,15 +106,16 @@ size_t CharCount(const Text& text, size_t begin, size_t end) {
 
 // Builds the events of one translation and hands them on in batches. The layout's scan codes
 // are asked once per key code and kept, so a script asks at most 256 times whatever its
-// length. With Caps Lock on, the first event is preceded by a Caps Lock press and release
-// and Finish adds another pair after the last.
+// length. With Caps Lock on, the first event is preceded by the keys that turn Caps Lock off
+// and Finish turns it on again after the last.
 class EventWriter {
   public:
     using Deliver = std::function<void(const std::vector<KeyEvent>&)>;
 
-    EventWriter(const KeyLayout& layout, bool capsLockOn, size_t batchLimit, const Deliver& deliver)
+    EventWriter(const KeyLayout& layout, const KeyboardState& keyboard, size_t batchLimit,
+                const Deliver& deliver)
         : layout_(layout),
-          capsLockOn_(capsLockOn),
+          keyboard_(keyboard),
           batchLimit_(batchLimit == 0 ? 1 : batchLimit),
           deliver_(deliver) {
         events_.reserve(batchLimit_ < kKeyBatchLimit ? batchLimit_ + 16 : kKeyBatchLimit + 16);
@@ -145,26 +146,30 @@ class EventWriter {
 
     // Closes the Caps Lock frame and hands on what is left.
     void Finish() {
-        if (begun_ && capsLockOn_) {
-            ToggleCapsLock();
+        if (begun_ && keyboard_.CapsLockOn) {
+            Tap(NamedKey::CapsLock);
         }
         Flush();
     }
 
   private:
+    // Opens the Caps Lock frame before the first event. Where Shift turns Caps Lock off, a
+    // Caps Lock press would leave it on, so Shift is tapped instead; the frame closes with
+    // Caps Lock either way, which turns it on under both settings.
     void Begin() {
         if (!begun_) {
             begun_ = true;
-            if (capsLockOn_) {
-                ToggleCapsLock();
+            if (keyboard_.CapsLockOn) {
+                Tap(keyboard_.ShiftTurnsCapsLockOff ? NamedKey::Shift : NamedKey::CapsLock);
             }
         }
     }
 
-    void ToggleCapsLock() {
-        const uint8_t capsLock = layout_.CodeOfName(NamedKey::CapsLock);
-        Push(capsLock, KeyDirection::Press);
-        Push(capsLock, KeyDirection::Release);
+    // A press and release of `key`, outside the script's own events.
+    void Tap(NamedKey key) {
+        const uint8_t code = layout_.CodeOfName(key);
+        Push(code, KeyDirection::Press);
+        Push(code, KeyDirection::Release);
     }
 
     void Key(uint8_t keyCode, KeyDirection direction) {
@@ -199,7 +204,7 @@ class EventWriter {
     }
 
     const KeyLayout& layout_;
-    const bool capsLockOn_;
+    const KeyboardState keyboard_;
     const size_t batchLimit_;
     const Deliver& deliver_;
     bool begun_ = false;
@@ -340,7 +345,7 @@ void EmitCharacter(char32_t codePoint, const KeyLayout& layout, const HeldModifi
 void TranslateKeyScriptInBatches(const Text& script, const KeyLayout& layout,
                                  const KeyboardState& keyboard, size_t batchLimit,
                                  const std::function<void(const std::vector<KeyEvent>&)>& deliver) {
-    EventWriter out(layout, keyboard.CapsLockOn, batchLimit, deliver);
+    EventWriter out(layout, keyboard, batchLimit, deliver);
     HeldModifiers held;
     KeyScriptScan scan;
     KeyScriptPiece piece;
@@ -413,7 +418,7 @@ std::vector<KeyEvent> FinalReleases(const KeyLayout& layout) {
     const EventWriter::Deliver collect = [&events](const std::vector<KeyEvent>& batch) {
         events.insert(events.end(), batch.begin(), batch.end());
     };
-    EventWriter out(layout, false, kKeyBatchLimit, collect);
+    EventWriter out(layout, KeyboardState{}, kKeyBatchLimit, collect);
     for (const NamedKey key : kFinalReleaseKeys) {
         out.Release(key);
     }

@@ -158,8 +158,13 @@ struct KeyLayout {
 };
 
 // The keyboard as the user left it, read by the desktop just before typing.
+//   CapsLockOn: Caps Lock is on.
+//   ShiftTurnsCapsLockOff: a Shift press turns Caps Lock off, and a Caps Lock press only turns
+//     it on (Windows' "press the Shift key to turn off Caps Lock"); false: a Caps Lock press
+//     turns it off and on.
 struct KeyboardState {
     bool CapsLockOn = false;
+    bool ShiftTurnsCapsLockOff = false;
 };
 
 // The most events the translation gives the desktop at once, about a hundred kilobytes of
@@ -178,8 +183,10 @@ const size_t kKeyBatchLimit = 4096;
 //  - While a token holds Ctrl or Alt down, an ASCII letter or digit that has no usable key is
 //    typed with the letter or digit key the layout names (capitals with Shift), so that
 //    shortcuts work on layouts without Latin letters.
-//  - With Caps Lock on, the events are framed by a Caps Lock press and release before and
-//    after them, so that letters come out in the script's case and Caps Lock stays on.
+//  - With Caps Lock on, the events are framed so that letters come out in the script's case
+//    and Caps Lock is on again afterwards: before them a Caps Lock press and release, or a
+//    Shift press and release where Shift turns Caps Lock off; after them a Caps Lock press and
+//    release. A script with no events gets no frame.
 // On a Windows US layout: "{Ctrl}a{CONTROLUP}" -> Ctrl down, A down, A up, Ctrl up;
 // "É" -> the character event U+00C9 (down, up); "A" -> Shift down, A down, A up, Shift up.
 void TranslateKeyScriptInBatches(const Text& script, const KeyLayout& layout,

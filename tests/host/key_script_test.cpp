@@ -467,6 +467,62 @@ TEST(TranslateKeyScript, WithCapsLockOnTheEventsAreFramedByCapsLockToggles) {
              true);
 }
 
+// The Caps Lock frame under both ways of turning Caps Lock off: with the Caps Lock key (a
+// second press turns it off) and with Shift (a Caps Lock press only turns it on). Either way
+// the frame closes with Caps Lock, which turns it on again.
+TEST(TranslateKeyScript, TheCapsLockFrameOpensWithTheKeyThatTurnsCapsLockOff) {
+    struct Case {
+        const char* what;
+        Text script;
+        std::string capsLockTurnsOff;
+        std::string shiftTurnsOff;
+    } const cases[] = {
+        {"small letters", "hello",
+         "+14/3A -14/3A +48/23 -48/23 +45/12 -45/12 +4C/26 -4C/26 +4C/26 -4C/26 +4F/18 -4F/18 "
+         "+14/3A -14/3A",
+         "+10/2A -10/2A +48/23 -48/23 +45/12 -45/12 +4C/26 -4C/26 +4C/26 -4C/26 +4F/18 -4F/18 "
+         "+14/3A -14/3A"},
+        {"a capital, a space and a digit", "Hello 1",
+         "+14/3A -14/3A +10/2A +48/23 -48/23 -10/2A +45/12 -45/12 +4C/26 -4C/26 +4C/26 -4C/26 "
+         "+4F/18 -4F/18 +20/39 -20/39 +31/02 -31/02 +14/3A -14/3A",
+         "+10/2A -10/2A +10/2A +48/23 -48/23 -10/2A +45/12 -45/12 +4C/26 -4C/26 +4C/26 -4C/26 "
+         "+4F/18 -4F/18 +20/39 -20/39 +31/02 -31/02 +14/3A -14/3A"},
+        {"Shift held by the script", "{SHIFTDOWN}ab{SHIFTUP}c",
+         "+14/3A -14/3A +10/2A +41/1E -41/1E +42/30 -42/30 -10/2A +43/2E -43/2E +14/3A -14/3A",
+         "+10/2A -10/2A +10/2A +41/1E -41/1E +42/30 -42/30 -10/2A +43/2E -43/2E +14/3A -14/3A"},
+        {"Shift still held at the end", "{SHIFTDOWN}a",
+         "+14/3A -14/3A +10/2A +41/1E -41/1E +14/3A -14/3A",
+         "+10/2A -10/2A +10/2A +41/1E -41/1E +14/3A -14/3A"},
+        {"a token alone", "{ENTER}", "+14/3A -14/3A +0D/1C -0D/1C +14/3A -14/3A",
+         "+10/2A -10/2A +0D/1C -0D/1C +14/3A -14/3A"},
+        {"nothing to type: no frame", "", "", ""},
+        {"only an unknown token: no frame", "{NOPE}", "", ""},
+    };
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "Shift turns Caps Lock off" : "Caps Lock turns itself off");
+        KeyboardState keyboard;
+        keyboard.CapsLockOn = true;
+        keyboard.ShiftTurnsCapsLockOff = shift;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            FakeLayout layout;
+            EXPECT_EQ(
+                DescribeWithScanCodes(TranslateKeyScript(c.script, layout.Layout(), keyboard)),
+                shift ? c.shiftTurnsOff : c.capsLockTurnsOff);
+        }
+    }
+    // With Caps Lock off there is nothing to turn off, whoever would turn it off.
+    KeyboardState off;
+    off.ShiftTurnsCapsLockOff = true;
+    FakeLayout layout;
+    ExpectOn(
+        layout, off,
+        {
+            {"Caps Lock off: no frame", "Hello", "+10 +48 -48 -10 +45 -45 +4C -4C +4C -4C +4F -4F"},
+            {"Caps Lock off, Shift held: no frame", "{SHIFTDOWN}a{SHIFTUP}", "+10 +41 -41 -10"},
+        });
+}
+
 // A layout whose circumflex key (VK_OEM_5) is dead: ^ on it, and the degree sign with Shift.
 FakeLayout DeadCircumflexLayout() {
     FakeLayout layout;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -385,6 +386,7 @@ TEST_F(SendKeyScriptTest, WithCapsLockOnTheBatchTogglesItBeforeAndAfter) {
     Drain();
     KeySendingSystem system = SystemKeySending();
     system.CapsLockOn = [] { return true; };
+    system.ShiftTurnsCapsLockOff = [] { return false; };
     EXPECT_TRUE(SendKeyScript(target_, "Hi", system));
     SendSentinelAndPump();
     ExpectLines(Lines(target_),
@@ -392,6 +394,151 @@ TEST_F(SendKeyScriptTest, WithCapsLockOnTheBatchTogglesItBeforeAndAfter) {
                       "KEYUP 10", "KEYDOWN 49", "CHAR 49", "KEYUP 49", "KEYDOWN 14", "KEYUP 14"},
                      kFinalReleases));
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+}
+
+// Where Shift turns Caps Lock off, the batch opens with a Shift press and release and still
+// closes with Caps Lock; with Caps Lock off there is no frame whatever the setting. Wine
+// follows neither setting's rule for Shift (a Shift press never turns its Caps Lock off, and a
+// Caps Lock press always toggles it), so the stand-ins say Caps Lock is on while the display's
+// is off: the letters arrive in the script's case as on Windows, and the closing Caps Lock
+// press leaves Caps Lock on, as Windows does under this setting. The test turns it off again.
+TEST_F(SendKeyScriptTest, WhereShiftTurnsCapsLockOffTheBatchOpensWithShift) {
+    struct Case {
+        const char* what;
+        bool capsLockOn;
+        std::vector<std::string> keys;
+        bool capsLockAfterwards;
+    } const cases[] = {
+        {"Caps Lock on",
+         true,
+         {"KEYDOWN 10", "KEYUP 10", "KEYDOWN 10", "KEYDOWN 48", "CHAR 48", "KEYUP 48", "KEYUP 10",
+          "KEYDOWN 49", "CHAR 69", "KEYUP 49", "KEYDOWN 14", "KEYUP 14"},
+         true},
+        {"Caps Lock off: no frame",
+         false,
+         {"KEYDOWN 10", "KEYDOWN 48", "CHAR 48", "KEYUP 48", "KEYUP 10", "KEYDOWN 49", "CHAR 69",
+          "KEYUP 49"},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
+        SetForegroundWindow(target_);
+        SetFocus(target_);
+        ASSERT_TRUE(PumpUntil([this] { return GetForegroundWindow() == target_; }));
+        Drain();
+        KeySendingSystem system = SystemKeySending();
+        system.CapsLockOn = [&c] { return c.capsLockOn; };
+        system.ShiftTurnsCapsLockOff = [] { return true; };
+        EXPECT_TRUE(SendKeyScript(target_, "Hi", system));
+        SendSentinelAndPump();
+        const std::vector<std::string> traffic = Lines(target_);
+        const bool capsLockAfterwards = (GetKeyState(VK_CAPITAL) & 1) != 0;
+        if (capsLockAfterwards) {
+            keybd_event(VK_CAPITAL, 0, 0, 0);
+            keybd_event(VK_CAPITAL, 0, KEYEVENTF_KEYUP, 0);
+            SendSentinelAndPump();
+        }
+        ExpectLines(traffic, Join(c.keys, kFinalReleases));
+        EXPECT_EQ(capsLockAfterwards, c.capsLockAfterwards);
+        EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0) << "the test could not turn Caps Lock off again";
+    }
+}
+
+// The setting is read from the registry: a scratch key of this process stands for the user's
+// hive, with or without its Keyboard Layout key and Attributes value.
+class ScratchHive {
+  public:
+    ScratchHive() {
+        path_ = L"Software\\Quickpick tests\\shift lock " + std::to_wstring(GetCurrentProcessId());
+        RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
+        RegCreateKeyExW(HKEY_CURRENT_USER, path_.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &key_, nullptr);
+    }
+    ~ScratchHive() {
+        if (key_ != nullptr) {
+            RegCloseKey(key_);
+        }
+        RegDeleteTreeW(HKEY_CURRENT_USER, path_.c_str());
+        RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Quickpick tests");  // when left empty
+    }
+    HKEY key() const { return key_; }
+
+    // Gives the hive a Keyboard Layout key, with an Attributes value of `type` holding `data`
+    // unless `data` is empty.
+    bool SetAttributes(DWORD type, const std::vector<BYTE>& data) {
+        HKEY layout = nullptr;
+        if (RegCreateKeyExW(key_, L"Keyboard Layout", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &layout, nullptr) != ERROR_SUCCESS) {
+            return false;
+        }
+        LONG status = ERROR_SUCCESS;
+        if (!data.empty()) {
+            status = RegSetValueExW(layout, L"Attributes", 0, type, data.data(),
+                                    static_cast<DWORD>(data.size()));
+        }
+        RegCloseKey(layout);
+        return status == ERROR_SUCCESS;
+    }
+
+  private:
+    std::wstring path_;
+    HKEY key_ = nullptr;
+};
+
+std::vector<BYTE> LittleEndian(uint64_t value, size_t size) {
+    std::vector<BYTE> bytes;
+    for (size_t i = 0; i < size; ++i) {
+        bytes.push_back(static_cast<BYTE>(value >> (8 * i)));
+    }
+    return bytes;
+}
+
+TEST(ShiftTurnsCapsLockOffFor, ReadsTheShiftLockBitOfTheKeyboardLayoutAttributes) {
+    const std::vector<BYTE> digits = {'6', 0, '5', 0, '5', 0, '3', 0, '6', 0, 0, 0};
+    struct Case {
+        const char* what;
+        bool layoutKey;
+        DWORD type;
+        std::vector<BYTE> data;  // empty: no Attributes value
+        bool expected;
+    } const cases[] = {
+        {"no Keyboard Layout key", false, REG_NONE, {}, false},
+        {"no Attributes value", true, REG_NONE, {}, false},
+        {"the shift lock bit", true, REG_DWORD, LittleEndian(0x00010000, 4), true},
+        {"the shift lock bit among others", true, REG_DWORD, LittleEndian(0x40010001, 4), true},
+        {"Attributes 0", true, REG_DWORD, LittleEndian(0, 4), false},
+        {"other bits only", true, REG_DWORD, LittleEndian(0xFFFEFFFF, 4), false},
+        {"a DWORD value too short", true, REG_DWORD, {0x00, 0x00, 0x01}, false},
+        {"a string of the number", true, REG_SZ, digits, false},
+        {"the bit in a binary value", true, REG_BINARY, LittleEndian(0x00010000, 4), false},
+        {"the bit in a QWORD", true, REG_QWORD, LittleEndian(0x00010000, 8), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchHive hive;
+        ASSERT_NE(hive.key(), nullptr);
+        if (c.layoutKey) {
+            ASSERT_TRUE(hive.SetAttributes(c.type, c.data));
+        }
+        EXPECT_EQ(ShiftTurnsCapsLockOffFor(hive.key()), c.expected);
+    }
+}
+
+// The typer asks the current user's hive: with HKEY_CURRENT_USER pointed at a scratch key for
+// this process, the system read follows what the scratch key holds.
+TEST(ShiftTurnsCapsLockOffFor, TheTypersReadAsksTheCurrentUser) {
+    ScratchHive hive;
+    ASSERT_NE(hive.key(), nullptr);
+    ASSERT_EQ(RegOverridePredefKey(HKEY_CURRENT_USER, hive.key()), ERROR_SUCCESS);
+    const KeySendingSystem system = SystemKeySending();
+    const bool withoutValue = system.ShiftTurnsCapsLockOff();
+    const bool stored = hive.SetAttributes(REG_DWORD, LittleEndian(0x00010000, 4));
+    const bool withShiftLock = system.ShiftTurnsCapsLockOff();
+    RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(withoutValue);
+    EXPECT_TRUE(withShiftLock);
 }
 
 // A script of 15 MiB goes out in bounded batches, in order, and the call returns.
