@@ -93,6 +93,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends: from the libraries the two programs link, through dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# pop-edit's last editor is sensible-editor, in a terminal. Nothing recommends xdg-utils:
+# quickpick never runs xdg-open, it goes on by itself where the desktop names no application.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS sensible-utils)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "pop-up menu at the mouse pointer that types into the window in front")
 set(CPACK_PACKAGE_DESCRIPTION

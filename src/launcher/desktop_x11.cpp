@@ -159,13 +159,25 @@ class X11Desktop final : public Desktop {
     }
 
     // The launch text is the program and its parameters joined again, as the menu line held
-    // them.
+    // them. A launch that starts nothing says so, as the Windows shell does with a box of its
+    // own.
     bool StartProgram(const Text& file, const Text& parameters) override {
-        return LaunchText(file + parameters);
+        const LaunchReport report = LaunchText(file + parameters);
+        if (report.Result != LaunchResult::Started) {
+            const LaunchMessage message = MessageOfLaunch(report);
+            ShowGtkMessage(message.Caption, message.Body, session_->ServerTime(), message.Details);
+        }
+        return report.Result == LaunchResult::Started;
     }
 
+    // Nothing to edit the menu file with is said as a failed launch is.
     bool OpenMenuFileForEditing(const MenuAction& edit) override {
-        return OpenTextFileForEditing(edit.Parameters);
+        const LaunchReport report = OpenTextFileForEditing(edit.Parameters);
+        if (report.Result != LaunchResult::Started) {
+            const LaunchMessage message = MessageOfLaunch(report);
+            ShowGtkMessage(message.Caption, message.Body, session_->ServerTime(), message.Details);
+        }
+        return report.Result == LaunchResult::Started;
     }
 
     void TellUser(const Text& caption, const Text& text) override {

@@ -107,6 +107,8 @@ class Metadata(PackageTest):
             ("Architecture", Architecture()),
             ("Section", "utils"),
             ("Priority", "optional"),
+            # pop-edit's last editor, sensible-editor.
+            ("Recommends", "sensible-utils"),
         ]
         for name, expected in rows:
             with self.subTest(name):

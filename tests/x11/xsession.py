@@ -83,7 +83,8 @@ class XSession:
     def session_env(self):
         env = {key: value for key, value in os.environ.items()
                if not key.startswith(("XDG_", "DBUS_", "WAYLAND_", "GTK_", "QT_"))
-               and key not in ("SESSION_MANAGER", "DESKTOP_SESSION", "VISUAL", "EDITOR")}
+               and key not in ("SESSION_MANAGER", "DESKTOP_SESSION", "VISUAL", "EDITOR",
+                               "BROWSER")}
         env.update({
             "DISPLAY": f":{self.display}",
             "HOME": self.home,
