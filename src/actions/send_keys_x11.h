@@ -35,6 +35,7 @@ const uint32_t kPingSilenceMs = 1000;
 // keys, so that it has read them all with the binding in force.
 // With Caps Lock locked (XkbGetState) the script still comes out in its own case and Caps
 // Lock is locked again afterwards.
-// Every key it pressed is up again when it returns and every borrowed keycode has its symbols
-// back, also when a step fails. False when the keymap cannot be read (nothing typed).
+// It allocates nothing after its first key event. Every key it pressed is up again when it
+// returns and every borrowed keycode has its symbols back, also when a step fails or an
+// exception leaves it. False when the keymap cannot be read (nothing typed).
 bool TypeX11Script(X11Session& session, Window target, const Text& script);
