@@ -283,40 +283,6 @@ bool KeycodeIsDown(const char keys[32], uint8_t code) {
     return (static_cast<unsigned char>(keys[code / 8]) >> (code % 8) & 1) != 0;
 }
 
-// The keycodes of the keys a user may hold from a shortcut, for one of kHeldModifierKeys.
-std::vector<uint8_t> KeycodesOfHeldModifier(xkb_keymap* keymap, xkb_layout_index_t group,
-                                            uint8_t heldKey) {
-    std::vector<xkb_keysym_t> keysyms;
-    switch (heldKey) {
-        case 0x10:
-            keysyms = {XKB_KEY_Shift_L, XKB_KEY_Shift_R};
-            break;
-        case 0x11:
-            keysyms = {XKB_KEY_Control_L, XKB_KEY_Control_R};
-            break;
-        case 0x12:
-            keysyms = {XKB_KEY_Alt_L, XKB_KEY_Alt_R, XKB_KEY_Meta_L, XKB_KEY_Meta_R,
-                       XKB_KEY_ISO_Level3_Shift};
-            break;
-        case 0x5B:
-            keysyms = {XKB_KEY_Super_L};
-            break;
-        case 0x5C:
-            keysyms = {XKB_KEY_Super_R};
-            break;
-        default:
-            break;
-    }
-    std::vector<uint8_t> codes;
-    for (const xkb_keysym_t keysym : keysyms) {
-        const uint8_t code = KeycodeOfKeysym(keymap, group, keysym);
-        if (code != 0) {
-            codes.push_back(code);
-        }
-    }
-    return codes;
-}
-
 struct XkbKeymapOfServer {
     xkb_context* Context = nullptr;
     xkb_keymap* Keymap = nullptr;
@@ -397,7 +363,7 @@ bool WaitForReleasedShortcut(Display* display) {
     }
     std::vector<std::vector<uint8_t>> heldCodes;
     for (const uint8_t held : kHeldModifierKeys) {
-        heldCodes.push_back(KeycodesOfHeldModifier(server.Keymap, server.Group, held));
+        heldCodes.push_back(KeycodesOfHeldModifier(server.Keymap, held));
     }
     ModifierWaitSystem wait;
     wait.KeyIsDown = [&](uint8_t held) {

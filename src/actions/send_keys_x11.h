@@ -29,7 +29,8 @@ const uint32_t kEventsPerPing = 64;
 const uint32_t kPingSilenceMs = 1000;
 
 // Types `script` into whatever has the keyboard focus, then releases Alt, Ctrl and Shift;
-// first waits (at most a second) until the user has let go of Shift, Ctrl, Alt and Super.
+// first waits (at most a second) until the user has let go of Shift, Ctrl, Alt, AltGr and
+// Super, on every key that carries them.
 // `target` is the top-level window typed into (0: none known): when it takes pings, each
 // chunk of borrowed keycodes is kept until it has answered a ping sent behind the chunk's
 // keys, so that it has read them all with the binding in force.

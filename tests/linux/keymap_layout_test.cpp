@@ -2,6 +2,7 @@
 // data of the system, as the X server compiles it), so that each row is a real layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,29 +23,39 @@ const uint8_t kCodeTilde = 49, kCode7 = 16, kCode8 = 17, kCode9 = 18, kCode0 = 1
 struct Keymap {
     xkb_context* Context = nullptr;
     xkb_keymap* Map = nullptr;
+    Keymap() = default;
+    Keymap(const Keymap&) = delete;
+    Keymap& operator=(const Keymap&) = delete;
     ~Keymap() {
         xkb_keymap_unref(Map);
         xkb_context_unref(Context);
     }
 };
 
-// The keys of `layouts` (comma-separated, as setxkbmap takes them) in group `group`.
-X11Keyboard KeyboardOf(const char* layouts, xkb_layout_index_t group) {
-    Keymap keymap;
-    keymap.Context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+// The keymap of `layouts` (comma-separated, as setxkbmap takes them) with XKB `options`.
+std::unique_ptr<Keymap> CompileKeymap(const char* layouts, const char* options = "") {
+    auto keymap = std::make_unique<Keymap>();
+    keymap->Context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     xkb_rule_names names{};
     names.rules = "evdev";
     names.model = "pc105";
     names.layout = layouts;
     names.variant = "";
-    names.options = "";
-    if (keymap.Context != nullptr) {
-        keymap.Map = xkb_keymap_new_from_names(keymap.Context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    names.options = options;
+    if (keymap->Context != nullptr) {
+        keymap->Map =
+            xkb_keymap_new_from_names(keymap->Context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     }
+    EXPECT_NE(keymap->Map, nullptr) << "no keymap for " << layouts << " " << options;
+    return keymap;
+}
+
+// The keys of `layouts` in group `group`.
+X11Keyboard KeyboardOf(const char* layouts, xkb_layout_index_t group) {
+    const std::unique_ptr<Keymap> keymap = CompileKeymap(layouts);
     X11Keyboard keyboard;
-    EXPECT_NE(keymap.Map, nullptr) << "no keymap for " << layouts;
-    if (keymap.Map != nullptr) {
-        ReadKeysOfKeymap(keymap.Map, group, keyboard);
+    if (keymap->Map != nullptr) {
+        ReadKeysOfKeymap(keymap->Map, group, keyboard);
     }
     return keyboard;
 }
@@ -204,6 +215,86 @@ TEST(LayoutOfX11Keyboard, TypesScriptsAsTheKeyboardWould) {
         EXPECT_EQ(TranslateKeyScript(row.script, LayoutOfX11Keyboard(keyboard), state),
                   row.expected)
             << row.label;
+    }
+}
+
+// What typing waits for before its first key: every key of each modifier the user may still
+// hold from the shortcut, and none of the other modifiers' keys.
+TEST(KeycodesOfHeldModifier, AreEveryKeyOfTheModifier) {
+    const uint8_t kShift = 0x10, kCtrl = 0x11, kAlt = 0x12, kLeftWindows = 0x5B,
+                  kRightWindows = 0x5C;
+    const uint8_t kCodeRightShift = 62, kCodeRightCtrl = 105, kCodeRightAlt = 108,
+                  kCodeLeftWindows = 133, kCodeRightWindows = 134;
+    const struct {
+        const char* label;
+        const char* layouts;
+        const char* options;
+        uint8_t held;
+        std::vector<uint8_t> among;     // each of these is waited for
+        std::vector<uint8_t> notAmong;  // none of these
+    } rows[] = {
+        {"de: Alt is either Alt key, AltGr on the right one",
+         "de",
+         "",
+         kAlt,
+         {kCodeLeftAlt, kCodeRightAlt, kCodeLevel3},
+         {kCodeLeftCtrl, kCodeLeftShift, kCodeQ}},
+        {"us: Alt is either Alt key",
+         "us",
+         "",
+         kAlt,
+         {kCodeLeftAlt, kCodeRightAlt},
+         {kCodeLeftCtrl}},
+        {"us: Ctrl is either Ctrl key",
+         "us",
+         "",
+         kCtrl,
+         {kCodeLeftCtrl, kCodeRightCtrl},
+         {kCodeCapsLock, kCodeLeftAlt}},
+        {"us with ctrl:nocaps: Caps Lock is a Ctrl key too",
+         "us",
+         "ctrl:nocaps",
+         kCtrl,
+         {kCodeLeftCtrl, kCodeCapsLock, kCodeRightCtrl},
+         {kCodeLeftAlt}},
+        {"us: Shift is either Shift key",
+         "us",
+         "",
+         kShift,
+         {kCodeLeftShift, kCodeRightShift},
+         {kCodeLeftCtrl, kCodeCapsLock}},
+        {"us: the left Windows key",
+         "us",
+         "",
+         kLeftWindows,
+         {kCodeLeftWindows},
+         {kCodeRightWindows}},
+        {"us: the right Windows key",
+         "us",
+         "",
+         kRightWindows,
+         {kCodeRightWindows},
+         {kCodeLeftWindows}},
+        {"ru: the same keys in a layout without Latin letters",
+         "ru",
+         "",
+         kAlt,
+         {kCodeLeftAlt, kCodeRightAlt},
+         {kCodeLeftCtrl}},
+    };
+    for (const auto& row : rows) {
+        const std::unique_ptr<Keymap> keymap = CompileKeymap(row.layouts, row.options);
+        ASSERT_NE(keymap->Map, nullptr) << row.label;
+        const std::vector<uint8_t> held = KeycodesOfHeldModifier(keymap->Map, row.held);
+        const auto has = [&](uint8_t code) {
+            return std::find(held.begin(), held.end(), code) != held.end();
+        };
+        for (const uint8_t code : row.among) {
+            EXPECT_TRUE(has(code)) << row.label << ": keycode " << int{code};
+        }
+        for (const uint8_t code : row.notAmong) {
+            EXPECT_FALSE(has(code)) << row.label << ": keycode " << int{code};
+        }
     }
 }
 

@@ -111,3 +111,26 @@ class German(Scenario):
         window, read, _ = self.keylog()
         self.assertEqual(self.pick("s", window), 0)
         self.assertEqual(wait_text(read, text), text)
+
+    def test_typing_waits_while_the_user_still_holds_altgr(self):
+        # The user's AltGr is the right Alt key (<RALT>, keycode 108 of the evdev keymap), not
+        # the lowest keycode that carries ISO_Level3_Shift; held, it would make the q an @.
+        altgr = "108"
+        self.write_menus({"default.pop": "&wait=q\n"})
+        self.session.move_pointer(300, 200)
+        window, read, log = self.keylog()
+        self.session.wait_active(window)
+        process, probe_log = self.start_quickpick()
+        menu = self.wait_menu(probe_log)
+        item = next(i for i in menu["items"] if i["text"] == "wait")
+        x, y = menu["x"] + menu["w"] // 2, menu["y"] + item["y"] + item["h"] // 2
+        # Let go half a second after the click: within the second that typing waits for.
+        self.session.x("xdotool", "keydown", altgr, "mousemove", str(x), str(y), "click", "1",
+                       "sleep", "0.5", "keyup", altgr)
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(wait_text(read, "q"), "q")
+        events = read_events(log)
+        release = next(i for i, e in enumerate(events)
+                       if e["event"] == "release" and e["keycode"] == int(altgr))
+        typed = [i for i, e in enumerate(events) if e["event"] == "press" and e["text"]]
+        self.assertGreater(typed[0], release, "the q came after AltGr was let go")
