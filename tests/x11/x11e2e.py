@@ -141,10 +141,10 @@ class Scenario(unittest.TestCase):
 
     # --- the applications in front ------------------------------------------------------------
 
-    def xterm(self, window_class=None):
+    def xterm(self, window_class=None, application_keypad=False):
         """xterm with `cat > FILE` in front; returns (window, a reader of FILE's text)."""
         path = os.path.join(self.folder, f"xterm-{len(self.started)}.txt")
-        window = self.session.start_xterm(path, window_class)
+        window = self.session.start_xterm(path, window_class, application_keypad)
         self.started.append(self.session.processes[-1])
         return window, lambda: read_text(path)
 

@@ -246,12 +246,15 @@ class XSession:
 
     # --- the applications in front ------------------------------------------------------------
 
-    def start_xterm(self, path, window_class=None):
+    def start_xterm(self, path, window_class=None, application_keypad=False):
         """xterm running `cat > path` on a raw terminal, once it is in front and cat reads;
-        returns its window. `window_class` replaces the class of its WM_CLASS (XTerm)."""
+        returns its window. `window_class` replaces the class of its WM_CLASS (XTerm). With
+        `application_keypad`, the terminal is first put in application keypad mode (DECKPAM),
+        in which the keypad's keys send escape sequences rather than their characters."""
         options = ["-class", window_class] if window_class else []
+        keypad = r"printf '\033=' && " if application_keypad else ""
         self.start(["xterm", *options, "-T", "qp-xterm", "-u8", "-e", "sh", "-c",
-                    'stty raw -echo && exec cat > "$0"', path])
+                    keypad + 'stty raw -echo && exec cat > "$0"', path])
         # The shell creates the file only after stty: from then on every byte reaches it.
         wait_until(lambda: os.path.exists(path), WAIT_SECONDS, what="cat writing to " + path)
         window = self.wait_window(name="^qp-xterm$")
