@@ -15,6 +15,12 @@ def presses(log):
     return [e for e in read_events(log) if e["event"] == "press"]
 
 
+CONTROL = 4
+# Keycodes of the evdev keymap: the key right of L on a pc105 keyboard, and the keys where a
+# QWERTY keyboard has its q and its a.
+APOSTROPHE_KEY, Q_KEY, A_KEY = 48, 24, 38
+
+
 def spare_keycodes(core_dump):
     """Keycodes without any symbol in a `qp_xtool keymap` dump."""
     return {int(line.split(":")[0]) for line in core_dump.splitlines()
@@ -134,3 +140,62 @@ class German(Scenario):
                        if e["event"] == "release" and e["keycode"] == int(altgr))
         typed = [i for i, e in enumerate(events) if e["event"] == "press" and e["text"]]
         self.assertGreater(typed[0], release, "the q came after AltGr was let go")
+
+
+class OnLayout(Scenario):
+    """The server's keymap is made from the layouts LAYOUTS while it runs, as a user would."""
+    LAYOUTS = "us"
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.layout = cls.session.layout()
+        cls.session.set_layout({**cls.layout, "layout": cls.LAYOUTS})
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.set_layout(cls.layout)
+        super().tearDownClass()
+
+
+class British(OnLayout):
+    LAYOUTS = "gb"
+
+    def test_at_is_shift_with_the_apostrophe_key_also_under_a_held_shift(self):
+        # AltGr+q is an @ as well, but with a held Shift it is an Omega.
+        self.write_menus({"default.pop": "&at=a@{SHIFTDOWN}@{SHIFTUP}\n"})
+        self.session.move_pointer(300, 200)
+        window, read, log = self.keylog()
+        self.assertEqual(self.pick("a", window), 0)
+        self.assertEqual(wait_text(read, "a@@"), "a@@")
+        keys = [e["keycode"] for e in presses(log) if e["text"] == "@"]
+        self.assertEqual(keys, [APOSTROPHE_KEY, APOSTROPHE_KEY])
+
+
+class FrenchAndEnglish(OnLayout):
+    """Two layouts in one keymap, French in the first group: a letter key of a shortcut is
+    the one with the letter in the group in use."""
+    LAYOUTS = "fr,us"
+
+    def test_ctrl_a_is_on_the_a_key_of_the_layout_in_use(self):
+        # The t of the pick is on the same key in both layouts.
+        self.write_menus({"default.pop": "&test={Ctrl}{A}\n"})
+        self.session.move_pointer(300, 200)
+        cases = [("fr in use: the AZERTY a key", 0, Q_KEY),
+                 ("us in use: the QWERTY a key", 1, A_KEY)]
+        for name, group, keycode in cases:
+            with self.subTest(name):
+                self.session.lock_group(group)
+                try:
+                    window, _, log = self.keylog()
+                    self.assertEqual(self.pick("t", window), 0)
+                    # Every script ends with the release of Ctrl.
+                    wait_until(lambda: any(e["event"] == "release" and e["name"] == "Control_L"
+                                           for e in read_events(log)),
+                               WAIT_SECONDS, what="Ctrl released")
+                finally:
+                    self.session.lock_group(0)
+                keys = [(e["name"], e["keycode"], bool(e["state"] & CONTROL))
+                        for e in presses(log) if e["name"] != "Control_L"]
+                self.assertEqual(keys, [("a", keycode, True)])
+                self.session.end_processes(self.started)

@@ -233,6 +233,15 @@ class XSession:
         return dict((k.strip(), v.strip()) for k, _, v in
                     (line.partition(":") for line in out.splitlines()) if v)
 
+    def lock_group(self, group):
+        """Locks the keyboard's group `group` (from 0), as a layout switch of the user's
+        would."""
+        done = subprocess.run([XTOOL, "lock-group", str(group)], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise RuntimeError(f"group {group} not locked")
+
     def set_layout(self, names):
         """Makes the keymap from XKB names ({"layout": "de"}, or what layout() gave: the way
         back to a keymap equal to the one those names made). Uploading a saved dump is not:
