@@ -4,11 +4,12 @@ test also checks (in tearDown) that the keymap is what it was before."""
 import os
 import signal
 
-from mixed_text import mixed_text
+from mixed_text import OUTSIDE_KEYMAP, mixed_text
 from x11e2e import WAIT_SECONDS, Scenario, read_events, wait_text, wait_until
 
 LONG = mixed_text()
 OUTSIDE = "Жé😀 Grüße — 5 €"
+SLOW = mixed_text(400)
 
 
 def presses(log):
@@ -21,6 +22,18 @@ CONTROL = 4
 APOSTROPHE_KEY, Q_KEY, A_KEY = 48, 24, 38
 
 
+def chunks_of(text, spare):
+    """How many chunks of borrowed keycodes typing `text` takes with `spare` spare keycodes:
+    a character outside the keymap that is new to a full chunk begins the next one."""
+    chunks, bound = 1, set()
+    for character in text:
+        if character in OUTSIDE_KEYMAP and character not in bound:
+            if len(bound) == spare:
+                chunks, bound = chunks + 1, set()
+            bound.add(character)
+    return chunks
+
+
 def spare_keycodes(core_dump):
     """Keycodes without any symbol in a `qp_xtool keymap` dump."""
     return {int(line.split(":")[0]) for line in core_dump.splitlines()
@@ -30,7 +43,8 @@ def spare_keycodes(core_dump):
 class Outside(Scenario):
     def setUp(self):
         super().setUp()
-        self.write_menus({"default.pop": f"&Outside={OUTSIDE}\n&Long={LONG}\n"})
+        self.write_menus({"default.pop": f"&Outside={OUTSIDE}\n&Long={LONG}\n"
+                                         f"&Slow={SLOW}\n"})
         self.session.move_pointer(300, 200)
 
     def test_characters_outside_the_keymap_arrive_exactly_in_each_application(self):
@@ -59,6 +73,22 @@ class Outside(Scenario):
                 self.assertEqual(wait_text(read, LONG), LONG)
                 self.session.end_processes(self.started)
 
+
+    def test_a_slow_application_that_keeps_answering_gets_every_character(self):
+        # The key log window takes 5 ms over each key event: the pings along a chunk come back
+        # a third of a second apart, each once the window has read the keys before it, and it
+        # reads a chunk's keys for over a second. Each binding has to stay until then: the
+        # window fetches the keymap when it reaches a chunk's change, from what the server
+        # holds at that time, so a change made early gives a later chunk's characters
+        # nothing or the wrong symbols.
+        chunks = chunks_of(SLOW, len(spare_keycodes(self.keymap_before["core"])))
+        self.assertGreater(chunks, 1)
+        window, read, log = self.keylog(slow_ms=5)
+        self.assertEqual(self.pick("s", window), 0)
+        self.assertEqual(wait_text(read, SLOW), SLOW)
+        keys = [e for e in read_events(log) if e["event"] in ("press", "release")]
+        self.assertGreater(keys[-1]["ms"] - keys[0]["ms"], 1000 * chunks,
+                           "over a second a chunk")
 
     def test_a_hung_application_does_not_hold_up_the_run(self):
         # The key log window stops reading its events: its answers to the pings never come.

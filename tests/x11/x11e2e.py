@@ -148,10 +148,11 @@ class Scenario(unittest.TestCase):
         self.started.append(self.session.processes[-1])
         return window, lambda: read_text(path)
 
-    def keylog(self):
-        """The key log window in front; returns (window, a reader of its text, its log)."""
+    def keylog(self, slow_ms=0):
+        """The key log window in front; returns (window, a reader of its text, its log). With
+        `slow_ms`, it takes that much longer over each key event."""
         path = os.path.join(self.folder, f"keylog-{len(self.started)}.log")
-        window = self.session.start_keylog(path)
+        window = self.session.start_keylog(path, slow_ms=slow_ms)
         self.started.append(self.session.processes[-1])
         return window, lambda: read_text(path + ".text"), path
 

@@ -270,9 +270,10 @@ class XSession:
         self.wait_active(window)
         return window
 
-    def start_keylog(self, log_path, timeout=WAIT_SECONDS):
-        """qp_keylog logging to log_path, once it has the keyboard focus; returns its window."""
-        self.start([KEYLOG, log_path])
+    def start_keylog(self, log_path, timeout=WAIT_SECONDS, slow_ms=0):
+        """qp_keylog logging to log_path, once it has the keyboard focus; returns its window.
+        With `slow_ms`, it takes that much longer over each key event."""
+        self.start([KEYLOG, *(["--slow", str(slow_ms)] if slow_ms else []), log_path])
         title = "Quickpick key log " + os.path.basename(log_path)
         window = self.wait_window(name="^" + re.escape(title) + "$", timeout=timeout)
         wait_until(lambda: any(e["event"] == "focus-in" for e in read_events(log_path)),
