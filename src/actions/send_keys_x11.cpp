@@ -7,7 +7,7 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
-#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "keys/key_delivery.h"
@@ -35,39 +35,57 @@ void ReadCoreMap(Display* display, CoreKeyMap& map) {
     }
 }
 
-// --- delivery -----------------------------------------------------------------------------------
+// --- what a run borrows ------------------------------------------------------------------------
 
-// Every key this run holds down, so that all of it comes up again on every way out.
-struct PressedKeys {
-    Display* Connection = nullptr;
-    std::array<bool, 256> Down{};
-
-    void Send(uint8_t code, bool press) {
-        if (code == 0 || Down[code] == press) {
-            return;  // never a release of a key this run did not press
-        }
-        XTestFakeKeyEvent(Connection, code, press ? True : False, CurrentTime);
-        Down[code] = press;
+// Every key this run holds down. However the run is left, the end of this object lets every
+// one of them up and waits until the server has the releases: no key stays down for the user.
+class PressedKeys {
+  public:
+    explicit PressedKeys(Display* display) : display_(display) {}
+    ~PressedKeys() {
+        ReleaseAll();
+        XSync(display_, False);
     }
+    PressedKeys(const PressedKeys&) = delete;
+    PressedKeys& operator=(const PressedKeys&) = delete;
+
+    // Presses or releases the key `code`; nothing for keycode 0, for a key already that way,
+    // and never a release of a key this run did not press.
+    void Send(uint8_t code, bool press) {
+        if (code == 0 || down_[code] == press) {
+            return;
+        }
+        XTestFakeKeyEvent(display_, code, press ? True : False, CurrentTime);
+        down_[code] = press;
+    }
+
     void ReleaseAll() {
         for (int code = 0; code < 256; ++code) {
             Send(static_cast<uint8_t>(code), false);
         }
     }
+
+  private:
+    Display* display_ = nullptr;
+    std::array<bool, 256> down_{};
 };
 
-// The borrowed keycodes through XKB, in one request for the whole span of keycodes from the
-// lowest to the highest borrowed one: the keys between them are sent back exactly as the
-// server gave them, so nothing but the borrowed keys changes, and the restore sends the first
-// copy of the keymap for the same span.
-class SpareKeyBinder {
+// The spare keycodes this run borrows, changed through XKB as `changes` plans it: a chunk's
+// change is one request for its span of keycodes, in which the keys between the borrowed ones
+// go back exactly as the server gave them, so that nothing but the borrowed keys changes.
+// However the run is left, the end of this object lets the borrowed keys up (a key never comes
+// up after its keycode lost its symbol) and, once anything was changed, sends the first copy
+// of the keymap for the span of every borrowed keycode.
+class BorrowedKeycodes {
   public:
-    explicit SpareKeyBinder(Display* display) : display_(display) {
+    BorrowedKeycodes(Display* display, const SpareKeymapChanges& changes, PressedKeys& pressed)
+        : display_(display), changes_(changes), pressed_(pressed) {
         const unsigned int parts = XkbKeyTypesMask | XkbKeySymsMask;
         working_ = XkbGetMap(display_, parts, XkbUseCoreKbd);
         original_ = XkbGetMap(display_, parts, XkbUseCoreKbd);
     }
-    ~SpareKeyBinder() {
+    ~BorrowedKeycodes() {
+        GiveBack();
         if (working_ != nullptr) {
             XkbFreeKeyboard(working_, 0, True);
         }
@@ -75,76 +93,64 @@ class SpareKeyBinder {
             XkbFreeKeyboard(original_, 0, True);
         }
     }
-    SpareKeyBinder(const SpareKeyBinder&) = delete;
-    SpareKeyBinder& operator=(const SpareKeyBinder&) = delete;
+    BorrowedKeycodes(const BorrowedKeycodes&) = delete;
+    BorrowedKeycodes& operator=(const BorrowedKeycodes&) = delete;
 
-    // Binds `bindings` in one change of the keymap, which also takes the symbols off the
-    // keycodes of the previous binding that `bindings` leaves out.
-    bool Bind(const std::vector<KeyBinding>& bindings) {
-        if (working_ == nullptr || original_ == nullptr || bindings.empty()) {
+    // Makes `change` in one request. False when it changes nothing or a step failed: the
+    // chunk's characters then have no keycode to be typed on.
+    bool Make(const ChunkKeymapChange& change) {
+        if (working_ == nullptr || original_ == nullptr || change.Span.First == 0) {
             return false;
         }
-        std::vector<KeyBinding> changed = bound_;
-        for (const KeyBinding& old : bound_) {
-            XkbChangeTypesOfKey(working_, old.Keycode, 0, XkbGroup1Mask, nullptr, nullptr);
+        for (const uint8_t keycode : change.Unbind) {
+            XkbChangeTypesOfKey(working_, keycode, 0, XkbGroup1Mask, nullptr, nullptr);
         }
-        bound_.clear();
+        const bool bound = BindInWorkingCopy(change.Bind);
+        changed_ = true;
+        return Send(working_, change.Span) && bound;
+    }
+
+  private:
+    bool BindInWorkingCopy(const std::vector<KeyBinding>& bindings) {
         for (const KeyBinding& binding : bindings) {
             int oneLevel[XkbNumKbdGroups] = {XkbOneLevelIndex};
             if (XkbChangeTypesOfKey(working_, binding.Keycode, 1, XkbGroup1Mask, oneLevel,
                                     nullptr) != Success) {
-                return Send(working_, changed);
+                return false;
             }
             KeySym* syms = XkbResizeKeySyms(working_, binding.Keycode, 1);
             if (syms == nullptr) {
-                return Send(working_, changed);
+                return false;
             }
             syms[0] = binding.Keysym;
-            bound_.push_back(binding);
-            changed.push_back(binding);
-            used_.push_back(binding);
         }
-        return Send(working_, changed);
+        return true;
     }
 
-    // Puts back every keycode the run has bound, as the server had it at the start.
-    void Restore() {
-        if (used_.empty()) {
-            return;
+    void GiveBack() {
+        for (const uint8_t keycode : changes_.Borrowed) {
+            pressed_.Send(keycode, false);
         }
-        Send(original_, used_);
-        for (const KeyBinding& binding : used_) {
-            XkbChangeTypesOfKey(working_, binding.Keycode, 0, XkbGroup1Mask, nullptr, nullptr);
+        if (changed_) {
+            Send(original_, changes_.Restore);
         }
-        bound_.clear();
-        used_.clear();
     }
 
-  private:
-    // Sends `map` for the span of keycodes from the lowest to the highest of `bindings`.
-    bool Send(XkbDescPtr map, const std::vector<KeyBinding>& bindings) {
-        if (bindings.empty()) {
-            return false;
-        }
-        const auto byKeycode = [](const KeyBinding& a, const KeyBinding& b) {
-            return a.Keycode < b.Keycode;
-        };
-        const uint8_t lowest =
-            std::min_element(bindings.begin(), bindings.end(), byKeycode)->Keycode;
-        const uint8_t highest =
-            std::max_element(bindings.begin(), bindings.end(), byKeycode)->Keycode;
-        XkbMapChangesRec changes{};
-        changes.changed = XkbKeySymsMask;
-        changes.first_key_sym = lowest;
-        changes.num_key_syms = static_cast<unsigned char>(highest - lowest + 1);
-        return XkbChangeMap(display_, map, &changes) == True;
+    // Sends the keys of `span` as `map` has them.
+    bool Send(XkbDescPtr map, const KeycodeSpan& span) {
+        XkbMapChangesRec request{};
+        request.changed = XkbKeySymsMask;
+        request.first_key_sym = span.First;
+        request.num_key_syms = static_cast<unsigned char>(span.Last - span.First + 1);
+        return XkbChangeMap(display_, map, &request) == True;
     }
 
     Display* display_ = nullptr;
+    const SpareKeymapChanges& changes_;
+    PressedKeys& pressed_;
     XkbDescPtr working_ = nullptr;
     XkbDescPtr original_ = nullptr;
-    std::vector<KeyBinding> bound_;  // bound now
-    std::vector<KeyBinding> used_;   // bound at some time in the run
+    bool changed_ = false;  // a change went to the server
 };
 
 // The pings of one run to the window typed into, and their answers. The ping goes out on the
@@ -277,40 +283,6 @@ bool KeycodeIsDown(const char keys[32], uint8_t code) {
     return (static_cast<unsigned char>(keys[code / 8]) >> (code % 8) & 1) != 0;
 }
 
-// The keycodes of the keys a user may hold from a shortcut, for one of kHeldModifierKeys.
-std::vector<uint8_t> KeycodesOfHeldModifier(xkb_keymap* keymap, xkb_layout_index_t group,
-                                            uint8_t heldKey) {
-    std::vector<xkb_keysym_t> keysyms;
-    switch (heldKey) {
-        case 0x10:
-            keysyms = {XKB_KEY_Shift_L, XKB_KEY_Shift_R};
-            break;
-        case 0x11:
-            keysyms = {XKB_KEY_Control_L, XKB_KEY_Control_R};
-            break;
-        case 0x12:
-            keysyms = {XKB_KEY_Alt_L, XKB_KEY_Alt_R, XKB_KEY_Meta_L, XKB_KEY_Meta_R,
-                       XKB_KEY_ISO_Level3_Shift};
-            break;
-        case 0x5B:
-            keysyms = {XKB_KEY_Super_L};
-            break;
-        case 0x5C:
-            keysyms = {XKB_KEY_Super_R};
-            break;
-        default:
-            break;
-    }
-    std::vector<uint8_t> codes;
-    for (const xkb_keysym_t keysym : keysyms) {
-        const uint8_t code = KeycodeOfKeysym(keymap, group, keysym);
-        if (code != 0) {
-            codes.push_back(code);
-        }
-    }
-    return codes;
-}
-
 struct XkbKeymapOfServer {
     xkb_context* Context = nullptr;
     xkb_keymap* Keymap = nullptr;
@@ -370,15 +342,28 @@ bool ReadX11Keyboard(Display* display, X11Keyboard& keyboard) {
     return true;
 }
 
-bool TypeX11Script(X11Session& session, Window target, const Text& script) {
-    Display* display = session.Connection();
+namespace {
+
+// --- prepare: everything a run needs, before its first key event ----------------------------
+
+// Everything a run types.
+struct PreparedTyping {
+    std::vector<KeyEvent> Events;  // the script's, then the final releases
+    SpareBindingPlan Plan;         // the chunks of Events and their borrowed keycodes
+    SpareKeymapChanges Changes;    // what each chunk changes in the keymap
+};
+
+// Returns once the user has let go of the shortcut's modifiers, at most a second later
+// (WaitForReleasedModifiers), reading the keys of each from the server's keymap. False when
+// the keymap cannot be read (nothing waited for).
+bool WaitForReleasedShortcut(Display* display) {
     XkbKeymapOfServer server(display);
     if (server.Keymap == nullptr) {
         return false;
     }
     std::vector<std::vector<uint8_t>> heldCodes;
     for (const uint8_t held : kHeldModifierKeys) {
-        heldCodes.push_back(KeycodesOfHeldModifier(server.Keymap, server.Group, held));
+        heldCodes.push_back(KeycodesOfHeldModifier(server.Keymap, held));
     }
     ModifierWaitSystem wait;
     wait.KeyIsDown = [&](uint8_t held) {
@@ -398,67 +383,107 @@ bool TypeX11Script(X11Session& session, Window target, const Text& script) {
     wait.NowMs = NowMs;
     wait.SleepMs = SleepMs;
     WaitForReleasedModifiers(wait);
+    return true;
+}
 
+// The events of `script` on the keyboard as the server has it once the user's modifiers are
+// up, with the final releases, and the borrowing of spare keycodes for the characters it has
+// no key for. False when the keymap cannot be read.
+bool PrepareTyping(Display* display, const Text& script, PreparedTyping& typing) {
+    if (!WaitForReleasedShortcut(display)) {
+        return false;
+    }
     X11Keyboard keyboard;
     if (!ReadX11Keyboard(display, keyboard)) {
         return false;
     }
     const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
-    std::vector<KeyEvent> events = TranslateKeyScript(script, layout, ReadKeyboardState(display));
+    typing.Events = TranslateKeyScript(script, layout, ReadKeyboardState(display));
     for (const KeyEvent& release : FinalReleases(layout)) {
-        events.push_back(release);
+        typing.Events.push_back(release);
     }
-
-    std::vector<uint32_t> keysymOfEvent(events.size(), 0);
-    for (size_t i = 0; i < events.size(); ++i) {
-        if (events[i].Character != 0) {
-            keysymOfEvent[i] = xkb_utf32_to_keysym(events[i].Character);
+    std::vector<uint32_t> keysymOfEvent(typing.Events.size(), 0);
+    for (size_t i = 0; i < typing.Events.size(); ++i) {
+        if (typing.Events[i].Character != 0) {
+            keysymOfEvent[i] = xkb_utf32_to_keysym(typing.Events[i].Character);
         }
     }
-    const SpareBindingPlan plan = PlanSpareBindings(keysymOfEvent, SpareKeycodes(keyboard.CoreMap));
+    typing.Plan = PlanSpareBindings(keysymOfEvent, SpareKeycodes(keyboard.CoreMap));
+    typing.Changes = PlanKeymapChanges(typing.Plan);
+    return true;
+}
 
-    PressedKeys pressed;
-    pressed.Connection = display;
-    SpareKeyBinder binder(display);
-    const bool borrows = std::any_of(plan.Chunks.begin(), plan.Chunks.end(),
-                                     [](const BindingChunk& c) { return !c.Bindings.empty(); });
-    PingWatch pings(session, borrows ? target : 0);
+// --- deliver: the chunks, each with its keymap change in place -------------------------------
+
+// Sends the events of `chunk`: a key event on its key, a character on the keycode the plan
+// borrowed for it while the chunk's change is `bound`, else not at all. With `pingAlong`, a
+// ping behind every kEventsPerPing events: answers along the way show a slow application still
+// at work on the chunk.
+void SendChunkEvents(const PreparedTyping& typing, const BindingChunk& chunk, bool bound,
+                     bool pingAlong, PressedKeys& pressed, PingWatch& pings) {
+    for (size_t i = chunk.FirstEvent; i < chunk.EndEvent; ++i) {
+        const KeyEvent& event = typing.Events[i];
+        const uint8_t code =
+            event.Character != 0 ? (bound ? typing.Plan.KeycodeOfEvent[i] : 0) : event.KeyCode;
+        pressed.Send(code, event.Direction == KeyDirection::Press);
+        if (pingAlong && (i - chunk.FirstEvent + 1) % kEventsPerPing == 0) {
+            pings.Ping();
+        }
+    }
+}
+
+// Keeps the binding of a chunk that borrowed keycodes until the application has read its keys
+// (`hold`): lets the borrowed keys up, waits until the server has delivered every event, then
+// for the answer to a ping behind them or for the settle time. Returns how many chunks in a
+// row, this one included, had their ping go unanswered.
+int HoldChunkBinding(Display* display, const BindingChunk& chunk, BindingHold hold,
+                     int unansweredInARow, PressedKeys& pressed, PingWatch& pings) {
+    for (const KeyBinding& binding : chunk.Bindings) {
+        pressed.Send(binding.Keycode, false);
+    }
+    XSync(display, False);
+    if (hold == BindingHold::UntilAnswer) {
+        return pings.PingAndWait(kPingSilenceMs) ? 0 : unansweredInARow + 1;
+    }
+    SleepMs(kBindingSettleMs);
+    return unansweredInARow;
+}
+
+// Types the chunks of `typing` in order; the next chunk's change replaces the previous one's
+// binding in the same request.
+void DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& pressed,
+                   BorrowedKeycodes& borrowed, PingWatch& pings) {
     int unansweredInARow = 0;
-    for (const BindingChunk& chunk : plan.Chunks) {
-        const bool bound = binder.Bind(chunk.Bindings);
+    for (size_t c = 0; c < typing.Plan.Chunks.size(); ++c) {
+        const BindingChunk& chunk = typing.Plan.Chunks[c];
+        const bool bound = borrowed.Make(typing.Changes.OfChunk[c]);
         if (bound) {
             XSync(display, False);
         }
         const BindingHold hold =
             HoldOfChunk(!chunk.Bindings.empty(), pings.TakesPings(), unansweredInARow);
-        for (size_t i = chunk.FirstEvent; i < chunk.EndEvent; ++i) {
-            const KeyEvent& event = events[i];
-            const uint8_t code =
-                event.Character != 0 ? (bound ? plan.KeycodeOfEvent[i] : 0) : event.KeyCode;
-            pressed.Send(code, event.Direction == KeyDirection::Press);
-            // Answers along the way show a slow application still at work on the chunk.
-            if (hold == BindingHold::UntilAnswer &&
-                (i - chunk.FirstEvent + 1) % kEventsPerPing == 0) {
-                pings.Ping();
-            }
+        SendChunkEvents(typing, chunk, bound, hold == BindingHold::UntilAnswer, pressed, pings);
+        if (hold != BindingHold::Nothing) {
+            unansweredInARow =
+                HoldChunkBinding(display, chunk, hold, unansweredInARow, pressed, pings);
         }
-        if (hold == BindingHold::Nothing) {
-            continue;
-        }
-        // A borrowed key never stays down past its binding.
-        for (const KeyBinding& binding : chunk.Bindings) {
-            pressed.Send(binding.Keycode, false);
-        }
-        XSync(display, False);
-        if (hold == BindingHold::UntilAnswer) {
-            unansweredInARow = pings.PingAndWait(kPingSilenceMs) ? 0 : unansweredInARow + 1;
-        } else {
-            SleepMs(kBindingSettleMs);
-        }
-        // The next chunk's binding replaces this one in the same change of the keymap.
     }
-    binder.Restore();
-    pressed.ReleaseAll();
-    XSync(display, False);
+}
+
+}  // namespace
+
+// Prepare, then deliver. From the first key event on, what the run borrows has an owner that
+// gives it back on every way out: the borrowed keycodes are put back, then every key still
+// down comes up.
+bool TypeX11Script(X11Session& session, Window target, const Text& script) {
+    Display* display = session.Connection();
+    PreparedTyping typing;
+    if (!PrepareTyping(display, script, typing)) {
+        return false;
+    }
+    PressedKeys pressed(display);
+    BorrowedKeycodes borrowed(display, typing.Changes, pressed);
+    PingWatch pings(session, typing.Changes.Borrowed.empty() ? 0 : target);
+    DeliverChunks(display, typing, pressed, borrowed, pings);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "keys/keymap_layout_xkb.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "keys/named_keysyms.h"
@@ -47,6 +48,25 @@ void AddCharactersOfLevel(xkb_keymap* keymap, xkb_layout_index_t group,
     xkb_state_unref(state);
 }
 
+// Whether key `code` has one of `keysyms` in any group at any level.
+bool KeyCarriesAny(xkb_keymap* keymap, xkb_keycode_t code,
+                   const std::vector<xkb_keysym_t>& keysyms) {
+    const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap, code);
+    for (xkb_layout_index_t group = 0; group < groups; ++group) {
+        const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, code, group);
+        for (xkb_level_index_t level = 0; level < levels; ++level) {
+            const xkb_keysym_t* syms = nullptr;
+            const int count = xkb_keymap_key_get_syms_by_level(keymap, code, group, level, &syms);
+            for (int i = 0; i < count; ++i) {
+                if (std::find(keysyms.begin(), keysyms.end(), syms[i]) != keysyms.end()) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 uint8_t KeycodeOfKeysym(xkb_keymap* keymap, xkb_layout_index_t group, xkb_keysym_t keysym) {
@@ -72,6 +92,39 @@ uint8_t KeycodeOfKeysym(xkb_keymap* keymap, xkb_layout_index_t group, xkb_keysym
         }
     }
     return best;
+}
+
+std::vector<uint8_t> KeycodesOfHeldModifier(xkb_keymap* keymap, uint8_t heldKey) {
+    std::vector<xkb_keysym_t> keysyms;
+    switch (heldKey) {
+        case 0x10:
+            keysyms = {XKB_KEY_Shift_L, XKB_KEY_Shift_R};
+            break;
+        case 0x11:
+            keysyms = {XKB_KEY_Control_L, XKB_KEY_Control_R};
+            break;
+        case 0x12:
+            keysyms = {XKB_KEY_Alt_L, XKB_KEY_Alt_R, XKB_KEY_Meta_L, XKB_KEY_Meta_R,
+                       XKB_KEY_ISO_Level3_Shift};
+            break;
+        case 0x5B:
+            keysyms = {XKB_KEY_Super_L};
+            break;
+        case 0x5C:
+            keysyms = {XKB_KEY_Super_R};
+            break;
+        default:
+            break;
+    }
+    std::vector<uint8_t> codes;
+    const xkb_keycode_t lowest = xkb_keymap_min_keycode(keymap);
+    const xkb_keycode_t highest = xkb_keymap_max_keycode(keymap);
+    for (xkb_keycode_t code = lowest; code <= highest && code <= 255; ++code) {
+        if (KeyCarriesAny(keymap, code, keysyms)) {
+            codes.push_back(static_cast<uint8_t>(code));
+        }
+    }
+    return codes;
 }
 
 void ReadKeysOfKeymap(xkb_keymap* keymap, xkb_layout_index_t group, X11Keyboard& keyboard) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "keys/key_script.h"
 #include "keys/spare_keycodes.h"
@@ -25,6 +26,14 @@ struct X11Keyboard {
 // equals; 0 when no key has it.  de: ISO_Level3_Shift -> 92 (<LVL3>, before 108 <RALT>);
 // us,ru in group 1: 'c' -> 54 (group 0's letter); ru alone: 'c' -> 0
 uint8_t KeycodeOfKeysym(xkb_keymap* keymap, xkb_layout_index_t group, xkb_keysym_t keysym);
+
+// The keycodes of the keys a user may still hold from the shortcut that started the program,
+// for one of kHeldModifierKeys (keys/key_delivery.h): every keycode that carries one of the
+// modifier's keysyms in any group at any level, so that a modifier on several keys is found
+// on each (AltGr on <LVL3> and <RALT>, Ctrl on Caps Lock with ctrl:nocaps). Alt takes in Meta
+// and AltGr (ISO_Level3_Shift); the two Windows keys are Super_L and Super_R.
+// de, Alt (0x12) -> 64, 92, 108 among others; us with ctrl:nocaps, Ctrl (0x11) -> 37, 66, 105
+std::vector<uint8_t> KeycodesOfHeldModifier(xkb_keymap* keymap, uint8_t heldKey);
 
 // Reads the keys of `keymap` in `group` (CoreMap is left as it is):
 //  - each character gets the key that types it with the fewest modifiers: its first level,

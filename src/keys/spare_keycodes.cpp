@@ -75,6 +75,55 @@ SpareBindingPlan PlanSpareBindings(const std::vector<uint32_t>& keysymOfEvent,
     return plan;
 }
 
+namespace {
+
+bool BindsKeycode(const std::vector<KeyBinding>& bindings, uint8_t keycode) {
+    return std::any_of(bindings.begin(), bindings.end(),
+                       [&](const KeyBinding& b) { return b.Keycode == keycode; });
+}
+
+// Widens `span` to take in `keycode`.
+void TakeIn(KeycodeSpan& span, uint8_t keycode) {
+    if (span.First == 0 || keycode < span.First) {
+        span.First = keycode;
+    }
+    if (keycode > span.Last) {
+        span.Last = keycode;
+    }
+}
+
+}  // namespace
+
+SpareKeymapChanges PlanKeymapChanges(const SpareBindingPlan& plan) {
+    SpareKeymapChanges changes;
+    const std::vector<KeyBinding> none;
+    const std::vector<KeyBinding>* previous = &none;
+    for (const BindingChunk& chunk : plan.Chunks) {
+        ChunkKeymapChange change;
+        change.Bind = chunk.Bindings;
+        for (const KeyBinding& old : *previous) {
+            if (!BindsKeycode(chunk.Bindings, old.Keycode)) {
+                change.Unbind.push_back(old.Keycode);
+                TakeIn(change.Span, old.Keycode);
+            }
+        }
+        for (const KeyBinding& binding : chunk.Bindings) {
+            TakeIn(change.Span, binding.Keycode);
+            if (std::find(changes.Borrowed.begin(), changes.Borrowed.end(), binding.Keycode) ==
+                changes.Borrowed.end()) {
+                changes.Borrowed.push_back(binding.Keycode);
+            }
+        }
+        changes.OfChunk.push_back(change);
+        previous = &chunk.Bindings;
+    }
+    std::sort(changes.Borrowed.begin(), changes.Borrowed.end());
+    for (const uint8_t keycode : changes.Borrowed) {
+        TakeIn(changes.Restore, keycode);
+    }
+    return changes;
+}
+
 BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, int unansweredInARow) {
     if (!chunkBinds) {
         return BindingHold::Nothing;

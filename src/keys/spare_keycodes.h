@@ -55,6 +55,43 @@ struct SpareBindingPlan {
 SpareBindingPlan PlanSpareBindings(const std::vector<uint32_t>& keysymOfEvent,
                                    const std::vector<uint8_t>& spareKeycodes);
 
+// --- what each chunk writes into the keymap ----------------------------------------------------
+//
+// Each chunk's bindings go into the keymap in one request over a span of keycodes, from the
+// lowest to the highest keycode the request changes; the keycodes between them are sent as
+// the server has them. The end of the run puts the whole span of borrowed keycodes back.
+
+// Keycodes First to Last, both included; First 0: no keycode at all.
+struct KeycodeSpan {
+    uint8_t First = 0;
+    uint8_t Last = 0;
+    bool operator==(const KeycodeSpan& other) const {
+        return First == other.First && Last == other.Last;
+    }
+};
+
+// The change that puts one chunk's bindings in place of the previous chunk's: `Bind` (the
+// chunk's bindings) get their keysyms, `Unbind` (keycodes the previous chunk bound and this one
+// does not, ascending) lose theirs, all in one request over `Span`.
+struct ChunkKeymapChange {
+    KeycodeSpan Span;  // empty: the chunk changes nothing
+    std::vector<KeyBinding> Bind;
+    std::vector<uint8_t> Unbind;
+};
+
+struct SpareKeymapChanges {
+    std::vector<ChunkKeymapChange> OfChunk;  // one for each chunk of the plan, in order
+    std::vector<uint8_t> Borrowed;           // every keycode bound at some time, ascending
+    KeycodeSpan Restore;                     // put back at the end: the span of Borrowed
+};
+
+// The keymap changes of `plan`. A chunk without bindings (the one chunk of a run that borrows
+// nothing) changes nothing. Each chunk unbinds what the previous one bound and it does not, so
+// that no keycode of an earlier chunk types a stale character during a later one.
+// chunks {8:X, 10:Y}, {8:Z} -> {span 8..10, bind {8:X, 10:Y}}, {span 8..10, bind {8:Z},
+//   unbind {10}}; borrowed {8, 10}, restore 8..10
+SpareKeymapChanges PlanKeymapChanges(const SpareBindingPlan& plan);
+
 // --- how long a binding stays -------------------------------------------------------------------
 //
 // Applications read a changed keymap only when they translate their next key, from whatever

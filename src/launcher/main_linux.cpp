@@ -67,8 +67,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     // Memory that cannot be had ends the run where it is, quietly, as every run ends. No key
-    // can be down then: typing allocates everything before its first key event, and Xlib's
-    // requests report a failure instead of throwing.
+    // can be down then: typing allocates everything before its first key event, Xlib's
+    // requests report a failure instead of throwing, and what typing presses and borrows is
+    // given back by its owners on every way out.
     AppContext run;
     RunUnlessAllocationFails([&] { RunQuickpick(*desktop, run); }, nullptr);
     return 0;

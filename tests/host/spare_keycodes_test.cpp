@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -126,6 +127,128 @@ TEST(PlanSpareBindings, EveryBorrowedEventFindsItsKeysymInItsChunk) {
     // Full chunks: only the last may bind fewer than all spare keycodes.
     for (size_t i = 0; i + 1 < plan.Chunks.size(); ++i) {
         EXPECT_EQ(plan.Chunks[i].Bindings.size(), spare.size()) << i;
+    }
+}
+
+TEST(PlanKeymapChanges, ChangesEachChunksKeycodesInOneSpanAndPutsAllBack) {
+    const struct {
+        const char* label;
+        std::vector<uint32_t> keysyms;
+        std::vector<uint8_t> spare;
+        std::vector<KeycodeSpan> spans;            // of each chunk's change
+        std::vector<std::vector<uint8_t>> unbind;  // of each chunk's change
+        std::vector<uint8_t> borrowed;
+        KeycodeSpan restore;
+    } rows[] = {
+        {"nothing borrowed: nothing changed", {0, 0}, {8}, {{}}, {{}}, {}, {}},
+        {"one chunk", {0, X, X, 0}, {8, 10}, {{8, 8}}, {{}}, {8}, {8, 8}},
+        {"one keycode bound again: nothing to unbind",
+         {0, 0, X, X, Y, Y},
+         {9},
+         {{9, 9}, {9, 9}},
+         {{}, {}},
+         {9},
+         {9, 9}},
+        {"the second chunk binds fewer: the first one's other keycodes unbound",
+         {X, X, Y, Y, Z, Z, W, W},
+         {8, 10, 12},
+         {{8, 12}, {8, 12}},
+         {{}, {10, 12}},
+         {8, 10, 12},
+         {8, 12}},
+        {"spare keycodes far apart",
+         {X, X, Y, Y, Z, Z},
+         {200, 93},
+         {{93, 200}, {93, 200}},
+         {{}, {93}},
+         {93, 200},
+         {93, 200}},
+    };
+    for (const auto& row : rows) {
+        const SpareBindingPlan plan = PlanSpareBindings(row.keysyms, row.spare);
+        const SpareKeymapChanges changes = PlanKeymapChanges(plan);
+        ASSERT_EQ(changes.OfChunk.size(), row.spans.size()) << row.label;
+        for (size_t i = 0; i < row.spans.size(); ++i) {
+            EXPECT_EQ(changes.OfChunk[i].Span, row.spans[i]) << row.label << " #" << i;
+            EXPECT_EQ(changes.OfChunk[i].Bind, plan.Chunks[i].Bindings) << row.label << " #" << i;
+            EXPECT_EQ(changes.OfChunk[i].Unbind, row.unbind[i]) << row.label << " #" << i;
+        }
+        EXPECT_EQ(changes.Borrowed, row.borrowed) << row.label;
+        EXPECT_EQ(changes.Restore, row.restore) << row.label;
+    }
+}
+
+// The keymap as the server holds it after each request, for the keycodes a run borrows: a
+// request writes its span only, each keycode as the change says or, for the others, as it was.
+class KeymapModel {
+  public:
+    void Apply(const ChunkKeymapChange& change) {
+        for (const KeyBinding& binding : change.Bind) {
+            if (InSpan(change.Span, binding.Keycode)) {
+                keysyms_[binding.Keycode] = binding.Keysym;
+            }
+        }
+        for (const uint8_t keycode : change.Unbind) {
+            if (InSpan(change.Span, keycode)) {
+                keysyms_[keycode] = 0;
+            }
+        }
+    }
+    // The first copy of the keymap over `span`: spare keycodes have no symbol.
+    void Restore(const KeycodeSpan& span) {
+        for (int keycode = span.First; span.First != 0 && keycode <= span.Last; ++keycode) {
+            keysyms_[static_cast<uint8_t>(keycode)] = 0;
+        }
+    }
+    std::vector<KeyBinding> Bound() const {
+        std::vector<KeyBinding> bound;
+        for (int keycode = 0; keycode < 256; ++keycode) {
+            if (keysyms_[static_cast<size_t>(keycode)] != 0) {
+                bound.push_back({static_cast<uint8_t>(keycode), keysyms_[keycode]});
+            }
+        }
+        return bound;
+    }
+
+  private:
+    static bool InSpan(const KeycodeSpan& span, uint8_t keycode) {
+        return span.First != 0 && keycode >= span.First && keycode <= span.Last;
+    }
+    std::array<uint32_t, 256> keysyms_{};
+};
+
+// While a chunk is typed, the borrowed keycodes carry that chunk's keysyms and nothing left
+// over from the chunk before, so a keycode of the earlier chunk cannot type a stale character;
+// at the end none carries anything.
+TEST(PlanKeymapChanges, DuringEachChunkTheKeymapHoldsOnlyThatChunksCharacters) {
+    std::vector<uint32_t> mixed;
+    for (uint32_t i = 0; i < 2000; ++i) {
+        const uint32_t keysym = i % 3 == 0 ? 0x1000400 + (i * 7) % 41 : 0;
+        mixed.push_back(keysym);
+        mixed.push_back(keysym);
+    }
+    const struct {
+        const char* label;
+        std::vector<uint32_t> keysyms;
+        std::vector<uint8_t> spare;
+    } rows[] = {
+        {"the second chunk binds fewer keycodes", {X, X, Y, Y, Z, Z, W, W}, {8, 10, 12}},
+        {"the second chunk puts other keysyms on the same keycodes",
+         {X, X, Y, Y, Z, Z, X, X},
+         {8, 10}},
+        {"a long mixed run", mixed, {8, 93, 97, 103, 120, 132, 149}},
+    };
+    for (const auto& row : rows) {
+        const SpareBindingPlan plan = PlanSpareBindings(row.keysyms, row.spare);
+        const SpareKeymapChanges changes = PlanKeymapChanges(plan);
+        ASSERT_EQ(changes.OfChunk.size(), plan.Chunks.size()) << row.label;
+        KeymapModel keymap;
+        for (size_t i = 0; i < plan.Chunks.size(); ++i) {
+            keymap.Apply(changes.OfChunk[i]);
+            EXPECT_EQ(keymap.Bound(), plan.Chunks[i].Bindings) << row.label << " #" << i;
+        }
+        keymap.Restore(changes.Restore);
+        EXPECT_EQ(keymap.Bound(), std::vector<KeyBinding>()) << row.label;
     }
 }
 

@@ -2,6 +2,7 @@
 // data of the system, as the X server compiles it), so that each row is a real layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,34 +18,49 @@ const uint8_t kCodeTilde = 49, kCode7 = 16, kCode8 = 17, kCode9 = 18, kCode0 = 1
               kCodeQ = 24, kCodeE = 26, kCodeY = 29, kCodeBracketRight = 35, kCodeA = 38,
               kCodeH = 43, kCodeSemicolon = 47, kCodeLeftShift = 50, kCodeC = 54,
               kCodeLeftCtrl = 37, kCodeLeftAlt = 64, kCodeCapsLock = 66, kCodeLess = 94,
-              kCodeLevel3 = 92;
+              kCodeLevel3 = 92, kCode6 = 15, kCodeApostrophe = 48;
 
 struct Keymap {
     xkb_context* Context = nullptr;
     xkb_keymap* Map = nullptr;
+    Keymap() = default;
+    Keymap(const Keymap&) = delete;
+    Keymap& operator=(const Keymap&) = delete;
     ~Keymap() {
         xkb_keymap_unref(Map);
         xkb_context_unref(Context);
     }
 };
 
-// The keys of `layouts` (comma-separated, as setxkbmap takes them) in group `group`.
-X11Keyboard KeyboardOf(const char* layouts, xkb_layout_index_t group) {
-    Keymap keymap;
-    keymap.Context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+// The keymap of `layouts` (comma-separated, as setxkbmap takes them) with XKB `options`.
+std::unique_ptr<Keymap> CompileKeymap(const char* layouts, const char* options = "",
+                                      const char* variants = "") {
+    auto keymap = std::make_unique<Keymap>();
+    keymap->Context = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
     xkb_rule_names names{};
     names.rules = "evdev";
     names.model = "pc105";
     names.layout = layouts;
-    names.variant = "";
-    names.options = "";
-    if (keymap.Context != nullptr) {
-        keymap.Map = xkb_keymap_new_from_names(keymap.Context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    names.variant = variants;
+    names.options = options;
+    if (keymap->Context != nullptr) {
+        keymap->Map =
+            xkb_keymap_new_from_names(keymap->Context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     }
+    EXPECT_NE(keymap->Map, nullptr) << "no keymap for " << layouts << " " << options;
+    return keymap;
+}
+
+// The keys of `layouts` in group `group`; "us(dvp)" names the variant dvp of us.
+X11Keyboard KeyboardOf(const std::string& layouts, xkb_layout_index_t group) {
+    const size_t open = layouts.find('(');
+    const std::string layout = layouts.substr(0, open);
+    const std::string variant =
+        open == std::string::npos ? "" : layouts.substr(open + 1, layouts.size() - open - 2);
+    const std::unique_ptr<Keymap> keymap = CompileKeymap(layout.c_str(), "", variant.c_str());
     X11Keyboard keyboard;
-    EXPECT_NE(keymap.Map, nullptr) << "no keymap for " << layouts;
-    if (keymap.Map != nullptr) {
-        ReadKeysOfKeymap(keymap.Map, group, keyboard);
+    if (keymap->Map != nullptr) {
+        ReadKeysOfKeymap(keymap->Map, group, keyboard);
     }
     return keyboard;
 }
@@ -73,6 +89,11 @@ TEST(ReadKeysOfKeymap, GivesEachCharacterItsKeyAndLevel) {
         {"de: Omega on Shift+AltGr+q", "de", 0, U'Ω', {kCodeQ, kModifierShift | kAltGr, false}},
         {"de: ^ only on a dead key", "de", 0, U'^', {}},
         {"de: the acute accent only on a dead key", "de", 0, U'´', {}},
+        {"gb: @ with Shift on the apostrophe key, before AltGr+q",
+         "gb",
+         0,
+         U'@',
+         {kCodeApostrophe, kModifierShift, false}},
         {"fr: ^ on AltGr+9 rather than the dead key", "fr", 0, U'^', {kCode9, kAltGr, false}},
         {"fr: e with circumflex needs the dead key", "fr", 0, U'ê', {}},
         {"ru: a Cyrillic letter on its first level", "ru", 0, U'ж', {kCodeSemicolon, 0, false}},
@@ -111,6 +132,9 @@ TEST(ReadKeysOfKeymap, NamesTheKeycodesOfTheNamedKeys) {
         {"de: Alt is the left Alt, not AltGr", "de", 0, NamedKey::Alt, kCodeLeftAlt},
         {"de: the letter key Z where its z is", "de", 0, NamedKey::Z, kCodeY},
         {"ru: no key has a Latin c", "ru", 0, NamedKey::C, 0},
+        {"fr,us with fr active: A where the AZERTY a is", "fr,us", 0, NamedKey::A, kCodeQ},
+        {"fr,us with us active: A where the QWERTY a is", "fr,us", 1, NamedKey::A, kCodeA},
+        {"fr,us with us active: Q where the QWERTY q is", "fr,us", 1, NamedKey::Q, kCodeQ},
         {"us,ru in its second group: the Latin c of the first group", "us,ru", 1, NamedKey::C,
          kCodeC},
     };
@@ -190,6 +214,38 @@ TEST(LayoutOfX11Keyboard, TypesScriptsAsTheKeyboardWould) {
          false,
          "{Ctrl}c{CONTROLUP}",
          {Down(kCodeLeftCtrl), Down(kCodeC), Up(kCodeC), Up(kCodeLeftCtrl)}},
+        {"us,th in its second group: Ctrl+9 and Ctrl+0 on the 9 and 0 keys of the first",
+         "us,th",
+         1,
+         false,
+         "{Ctrl}90",
+         {Down(kCodeLeftCtrl), Down(kCode9), Up(kCode9), Down(kCode0), Up(kCode0)}},
+        {"fr: Ctrl+9 and Ctrl+0 on the 9 and 0 keys, with the Shift the digits need",
+         "fr",
+         0,
+         false,
+         "{Ctrl}90",
+         {Down(kCodeLeftCtrl), Down(kCodeLeftShift), Down(kCode9), Up(kCode9), Up(kCodeLeftShift),
+          Down(kCodeLeftShift), Down(kCode0), Up(kCode0), Up(kCodeLeftShift)}},
+        {"us(dvp): Ctrl+9 and Ctrl+0 on the keys that carry them, where us has 6 and 7",
+         "us(dvp)",
+         0,
+         false,
+         "{Ctrl}90",
+         {Down(kCodeLeftCtrl), Down(kCodeLeftShift), Down(kCode6), Up(kCode6), Up(kCodeLeftShift),
+          Down(kCodeLeftShift), Down(kCode7), Up(kCode7), Up(kCodeLeftShift)}},
+        {"gb: @ under a held Shift is the apostrophe key alone, no level-3 key",
+         "gb",
+         0,
+         false,
+         "{SHIFTDOWN}@",
+         {Down(kCodeLeftShift), Down(kCodeApostrophe), Up(kCodeApostrophe)}},
+        {"fr,us with fr active: Ctrl+A on the AZERTY a key",
+         "fr,us",
+         0,
+         false,
+         "{Ctrl}{A}",
+         {Down(kCodeLeftCtrl), Down(kCodeQ), Up(kCodeQ)}},
         {"ru alone: Ctrl with the character c, bound to a spare keycode",
          "ru",
          0,
@@ -204,6 +260,86 @@ TEST(LayoutOfX11Keyboard, TypesScriptsAsTheKeyboardWould) {
         EXPECT_EQ(TranslateKeyScript(row.script, LayoutOfX11Keyboard(keyboard), state),
                   row.expected)
             << row.label;
+    }
+}
+
+// What typing waits for before its first key: every key of each modifier the user may still
+// hold from the shortcut, and none of the other modifiers' keys.
+TEST(KeycodesOfHeldModifier, AreEveryKeyOfTheModifier) {
+    const uint8_t kShift = 0x10, kCtrl = 0x11, kAlt = 0x12, kLeftWindows = 0x5B,
+                  kRightWindows = 0x5C;
+    const uint8_t kCodeRightShift = 62, kCodeRightCtrl = 105, kCodeRightAlt = 108,
+                  kCodeLeftWindows = 133, kCodeRightWindows = 134;
+    const struct {
+        const char* label;
+        const char* layouts;
+        const char* options;
+        uint8_t held;
+        std::vector<uint8_t> among;     // each of these is waited for
+        std::vector<uint8_t> notAmong;  // none of these
+    } rows[] = {
+        {"de: Alt is either Alt key, AltGr on the right one",
+         "de",
+         "",
+         kAlt,
+         {kCodeLeftAlt, kCodeRightAlt, kCodeLevel3},
+         {kCodeLeftCtrl, kCodeLeftShift, kCodeQ}},
+        {"us: Alt is either Alt key",
+         "us",
+         "",
+         kAlt,
+         {kCodeLeftAlt, kCodeRightAlt},
+         {kCodeLeftCtrl}},
+        {"us: Ctrl is either Ctrl key",
+         "us",
+         "",
+         kCtrl,
+         {kCodeLeftCtrl, kCodeRightCtrl},
+         {kCodeCapsLock, kCodeLeftAlt}},
+        {"us with ctrl:nocaps: Caps Lock is a Ctrl key too",
+         "us",
+         "ctrl:nocaps",
+         kCtrl,
+         {kCodeLeftCtrl, kCodeCapsLock, kCodeRightCtrl},
+         {kCodeLeftAlt}},
+        {"us: Shift is either Shift key",
+         "us",
+         "",
+         kShift,
+         {kCodeLeftShift, kCodeRightShift},
+         {kCodeLeftCtrl, kCodeCapsLock}},
+        {"us: the left Windows key",
+         "us",
+         "",
+         kLeftWindows,
+         {kCodeLeftWindows},
+         {kCodeRightWindows}},
+        {"us: the right Windows key",
+         "us",
+         "",
+         kRightWindows,
+         {kCodeRightWindows},
+         {kCodeLeftWindows}},
+        {"ru: the same keys in a layout without Latin letters",
+         "ru",
+         "",
+         kAlt,
+         {kCodeLeftAlt, kCodeRightAlt},
+         {kCodeLeftCtrl}},
+    };
+    for (const auto& row : rows) {
+        const std::unique_ptr<Keymap> keymap = CompileKeymap(row.layouts, row.options);
+        ASSERT_NE(keymap->Map, nullptr) << row.label;
+        const std::vector<uint8_t> held = KeycodesOfHeldModifier(keymap->Map, row.held);
+        const auto has = [&](uint8_t code) {
+            return std::find(held.begin(), held.end(), code) != held.end();
+        };
+        for (const uint8_t code : row.among) {
+            EXPECT_TRUE(has(code)) << row.label << ": keycode " << int{code};
+        }
+        for (const uint8_t code : row.notAmong) {
+            EXPECT_FALSE(has(code)) << row.label << ": keycode " << int{code};
+        }
     }
 }
 

@@ -1,9 +1,15 @@
 // qp_keylog: a GTK 3 window that takes keys into a text view and logs every key event, for the
 // X11 end-to-end tests and the typing benchmark.
 //
-//   qp_keylog LOG               shows the window "Quickpick key log NAME" (NAME the file name
+//   qp_keylog [--slow MS] LOG   shows the window "Quickpick key log NAME" (NAME the file name
 //                               of LOG, so that each window can be told apart; WM_CLASS
-//                               qp_keylog); runs until it is closed or killed
+//                               qp_keylog); runs until it is closed or killed. With --slow,
+//                               each key event takes MS milliseconds more to handle, and what
+//                               the window has to send goes out after each: an application
+//                               slow but at work, which answers each ping (_NET_WM_PING) once
+//                               it has handled the events before it. (Without the flush, the
+//                               answers would wait in the output buffer of a window that never
+//                               runs out of events, and leave it in bursts.)
 //
 // LOG gets one JSON object a line, flushed at once:
 //   {"event":"focus-in"}                  the window got the keyboard focus
@@ -17,6 +23,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <time.h>
 
@@ -24,6 +31,7 @@
 
 static FILE* g_events;
 static gint64 g_started;
+static gulong g_slow_us;  // added to the handling of each key event, with a flush
 
 static void WriteJsonString(const char* text) {
     fputc('"', g_events);
@@ -56,6 +64,10 @@ static gboolean LogKey(GtkWidget* widget, GdkEventKey* event, gpointer data) {
     WriteJsonString(text);
     fprintf(g_events, ",\"ms\":%.3f}\n", (double)(g_get_monotonic_time() - g_started) / 1000.0);
     fflush(g_events);
+    if (g_slow_us != 0) {
+        g_usleep(g_slow_us);
+        XFlush(GDK_DISPLAY_XDISPLAY(gtk_widget_get_display(widget)));
+    }
     return FALSE;
 }
 
@@ -71,8 +83,13 @@ static gboolean LogFocus(GtkWidget* widget, GdkEventFocus* event, gpointer data)
 int main(int argc, char** argv) {
     g_set_prgname("qp_keylog");
     gtk_init(&argc, &argv);
+    if (argc == 4 && strcmp(argv[1], "--slow") == 0) {
+        g_slow_us = strtoul(argv[2], NULL, 10) * 1000;
+        argv += 2;
+        argc -= 2;
+    }
     if (argc != 2) {
-        fprintf(stderr, "usage: qp_keylog LOG\n");
+        fprintf(stderr, "usage: qp_keylog [--slow MS] LOG\n");
         return 2;
     }
     g_events = fopen(argv[1], "a");

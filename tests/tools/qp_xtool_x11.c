@@ -23,6 +23,9 @@
 //                               binds KEYSYM (a name, as XStringToKeysym takes it) to KEYCODE
 //                               at every level of the core mapping, or with "NoSymbol" unbinds
 //                               it (for tests of the rig itself: a keymap left changed)
+//   qp_xtool lock-group GROUP   locks the keyboard's group (layout) GROUP, from 0, as a layout
+//                               switch of the user's would; exit code 1 when the server's
+//                               state does not show it afterwards
 //   qp_xtool time-menu MS PROGRAM [ARG...]
 //                               starts PROGRAM, prints the milliseconds from its start until a
 //                               popup menu window is mapped (event-driven), then presses Escape
@@ -298,6 +301,17 @@ static int Bind(Display* display, int code, const char* name) {
     return 0;
 }
 
+static int LockGroup(Display* display, int group) {
+    if (XkbLockGroup(display, XkbUseCoreKbd, (unsigned int)group) != True) {
+        return 1;
+    }
+    XkbStateRec state;
+    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+        return 1;
+    }
+    return state.locked_group == group ? 0 : 1;
+}
+
 static int TimeMenu(Display* display, int timeoutMs, char** argv) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
@@ -345,7 +359,8 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr,
                 "usage: qp_xtool keymap|keys-down|popups|wait-popup MS|active|grab MS|"
-                "keep-focus MS|bind KEYCODE KEYSYM|time-menu MS PROGRAM [ARG...]\n");
+                "keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|"
+                "time-menu MS PROGRAM [ARG...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -374,6 +389,8 @@ int main(int argc, char** argv) {
         code = KeepFocus(display, atoi(argv[2]));
     } else if (strcmp(command, "bind") == 0 && argc == 4) {
         code = Bind(display, atoi(argv[2]), argv[3]);
+    } else if (strcmp(command, "lock-group") == 0 && argc == 3) {
+        code = LockGroup(display, atoi(argv[2]));
     } else if (strcmp(command, "time-menu") == 0 && argc >= 4) {
         code = TimeMenu(display, atoi(argv[2]), argv + 3);
     } else {

@@ -26,6 +26,8 @@ NAMED_KEYSYMS = [f"F{n}" for n in range(1, 13)] + ["Insert", "Insert", "Escape",
 MODIFIER_NAMES = {"Shift_L", "Shift_R", "Control_L", "Control_R", "Alt_L", "Alt_R",
                   "ISO_Level3_Shift", "Caps_Lock"}
 SHIFT, LOCK, CONTROL = 1, 2, 4
+# Characters that the keypad has as well as the main keys.
+ARITHMETIC = "2*3+1-4/5"
 
 
 def presses(log, skip_modifiers=True):
@@ -38,7 +40,8 @@ class Keystrokes(Scenario):
         super().setUp()
         lines = [f"{label}={script}" for label, (script, _) in ENTRIES.items()]
         lines += ["&named keys=" + NAMED, "ctrl &down=x{Ctrl}", "shift d&own={Shift}y",
-                  "alt do&wn={Alt}", "wai&t=waited", "caps &9=Hello World 1!"]
+                  "alt do&wn={Alt}", "wai&t=waited", "caps &9=Hello World 1!",
+                  f"&keypad signs={ARITHMETIC}"]
         self.write_menus({"default.pop": "\n".join(lines) + "\n"})
         self.session.move_pointer(300, 200)
 
@@ -87,6 +90,31 @@ class Keystrokes(Scenario):
             self.assertTrue(presses(log)[-1]["state"] & LOCK, "Caps Lock is still on")
         finally:
             self.session.keys("Caps_Lock")
+
+    def test_digits_and_signs_are_typed_on_the_main_keys_not_the_keypad(self):
+        # The keypad's keys would not do: with Num Lock on, Shift turns its digits back into
+        # cursor keys, and in xterm's application keypad mode its signs send escape sequences.
+        cases = [
+            ("key log, Num Lock on", self.keylog, True),
+            ("xterm, application keypad", lambda: self.xterm(application_keypad=True), False),
+        ]
+        for name, start, num_lock in cases:
+            with self.subTest(name):
+                started = start()
+                window, read = started[:2]
+                if num_lock:
+                    self.session.keys("Num_Lock")
+                try:
+                    self.assertEqual(self.pick("k", window), 0)
+                    self.assertEqual(wait_text(read, ARITHMETIC), ARITHMETIC)
+                finally:
+                    if num_lock:
+                        self.session.keys("Num_Lock")
+                if len(started) > 2:
+                    keypad = [e["name"] for e in presses(started[2])
+                              if e["name"].startswith("KP_")]
+                    self.assertEqual(keypad, [], "typed on the keypad")
+                self.session.end_processes(self.started)
 
     def test_typing_waits_while_the_user_still_holds_ctrl(self):
         window, read, log = self.keylog()

@@ -141,17 +141,18 @@ class Scenario(unittest.TestCase):
 
     # --- the applications in front ------------------------------------------------------------
 
-    def xterm(self, window_class=None):
+    def xterm(self, window_class=None, application_keypad=False):
         """xterm with `cat > FILE` in front; returns (window, a reader of FILE's text)."""
         path = os.path.join(self.folder, f"xterm-{len(self.started)}.txt")
-        window = self.session.start_xterm(path, window_class)
+        window = self.session.start_xterm(path, window_class, application_keypad)
         self.started.append(self.session.processes[-1])
         return window, lambda: read_text(path)
 
-    def keylog(self):
-        """The key log window in front; returns (window, a reader of its text, its log)."""
+    def keylog(self, slow_ms=0):
+        """The key log window in front; returns (window, a reader of its text, its log). With
+        `slow_ms`, it takes that much longer over each key event."""
         path = os.path.join(self.folder, f"keylog-{len(self.started)}.log")
-        window = self.session.start_keylog(path)
+        window = self.session.start_keylog(path, slow_ms=slow_ms)
         self.started.append(self.session.processes[-1])
         return window, lambda: read_text(path + ".text"), path
 

@@ -234,6 +234,15 @@ class XSession:
         return dict((k.strip(), v.strip()) for k, _, v in
                     (line.partition(":") for line in out.splitlines()) if v)
 
+    def lock_group(self, group):
+        """Locks the keyboard's group `group` (from 0), as a layout switch of the user's
+        would."""
+        done = subprocess.run([XTOOL, "lock-group", str(group)], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise RuntimeError(f"group {group} not locked")
+
     def set_layout(self, names):
         """Makes the keymap from XKB names ({"layout": "de"}, or what layout() gave: the way
         back to a keymap equal to the one those names made). Uploading a saved dump is not:
@@ -247,21 +256,25 @@ class XSession:
 
     # --- the applications in front ------------------------------------------------------------
 
-    def start_xterm(self, path, window_class=None):
+    def start_xterm(self, path, window_class=None, application_keypad=False):
         """xterm running `cat > path` on a raw terminal, once it is in front and cat reads;
-        returns its window. `window_class` replaces the class of its WM_CLASS (XTerm)."""
+        returns its window. `window_class` replaces the class of its WM_CLASS (XTerm). With
+        `application_keypad`, the terminal is first put in application keypad mode (DECKPAM),
+        in which the keypad's keys send escape sequences rather than their characters."""
         options = ["-class", window_class] if window_class else []
+        keypad = r"printf '\033=' && " if application_keypad else ""
         self.start(["xterm", *options, "-T", "qp-xterm", "-u8", "-e", "sh", "-c",
-                    'stty raw -echo && exec cat > "$0"', path])
+                    keypad + 'stty raw -echo && exec cat > "$0"', path])
         # The shell creates the file only after stty: from then on every byte reaches it.
         wait_until(lambda: os.path.exists(path), WAIT_SECONDS, what="cat writing to " + path)
         window = self.wait_window(name="^qp-xterm$")
         self.wait_active(window)
         return window
 
-    def start_keylog(self, log_path, timeout=WAIT_SECONDS):
-        """qp_keylog logging to log_path, once it has the keyboard focus; returns its window."""
-        self.start([KEYLOG, log_path])
+    def start_keylog(self, log_path, timeout=WAIT_SECONDS, slow_ms=0):
+        """qp_keylog logging to log_path, once it has the keyboard focus; returns its window.
+        With `slow_ms`, it takes that much longer over each key event."""
+        self.start([KEYLOG, *(["--slow", str(slow_ms)] if slow_ms else []), log_path])
         title = "Quickpick key log " + os.path.basename(log_path)
         window = self.wait_window(name="^" + re.escape(title) + "$", timeout=timeout)
         wait_until(lambda: any(e["event"] == "focus-in" for e in read_events(log_path)),
