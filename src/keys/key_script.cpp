@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "text/letter_case.h"
 #include "text/utf8.h"
 
 namespace {
@@ -309,7 +310,8 @@ bool ShortcutKeyOf(char32_t codePoint, NamedKey& key, uint8_t& modifiers) {
 // Ctrl or Alt, an ASCII letter or digit without one with the layout's letter or digit key;
 // else as a character event.
 // Windows, Cyrillic layout: "c" with {Ctrl} held -> C down, C up; "c" alone -> U+0063 down, up;
-// U+00E9 with no key -> the character event E9; U+0000 with no key -> nothing
+// "c" with {Shift} held -> U+0043; U+00E9 with no key -> the character event E9; U+0000 with no
+// key -> nothing
 void EmitCharacter(char32_t codePoint, const KeyLayout& layout, const HeldModifiers& held,
                    EventWriter& out) {
     const CharKey key = layout.KeyOfChar(codePoint);
@@ -327,8 +329,10 @@ void EmitCharacter(char32_t codePoint, const KeyLayout& layout, const HeldModifi
             return;
         }
     }
+    // A character event carries no modifiers: while a token holds Shift, a letter is sent as
+    // its capital, as its key would type it.
     if (codePoint != 0) {  // a zero byte types nothing: no character stands for it
-        out.Character(codePoint);
+        out.Character(held.Shift ? CapitalOf(codePoint) : codePoint);
     }
 }
 
