@@ -127,6 +127,22 @@ class EventWriter {
     void Press(NamedKey key) { Key(layout_.CodeOfName(key), KeyDirection::Press); }
     void Release(NamedKey key) { Key(layout_.CodeOfName(key), KeyDirection::Release); }
 
+    // A named key, down then up. A letter or digit key that the layout does not have (an X
+    // keymap of Cyrillic letters alone) goes out as its Latin character instead, so that the
+    // desktop types it on a key of its own and an application sees Ctrl+A as Ctrl+A.
+    void TapKey(NamedKey key) {
+        const int index = static_cast<int>(key);
+        const int a = static_cast<int>(NamedKey::A);
+        const int digit0 = static_cast<int>(NamedKey::Digit0);
+        if (layout_.CodeOfName(key) == 0 && index >= a && index <= digit0 + 9) {
+            Character(index < digit0 ? U'a' + static_cast<char32_t>(index - a)
+                                     : U'0' + static_cast<char32_t>(index - digit0));
+            return;
+        }
+        Press(key);
+        Release(key);
+    }
+
     // One character typed as itself, down then up.
     void Character(char32_t codePoint) {
         Begin();
@@ -239,8 +255,7 @@ void EmitToken(const KeyToken& token, HeldModifiers& held, EventWriter& out) {
             break;
         }
         case KeyTokenKind::Key:
-            out.Press(token.Key);
-            out.Release(token.Key);
+            out.TapKey(token.Key);
             break;
     }
 }

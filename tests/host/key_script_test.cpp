@@ -669,9 +669,17 @@ TEST(TranslateKeyScript, ShortcutsOnALayoutWithoutLatinLettersUseTheLetterKeys) 
     FakeLayout noLetterKeys = CyrillicLayout();
     KeyLayout unnamed = noLetterKeys.Layout();
     unnamed.CodeOfName = [](NamedKey key) {
-        return key == NamedKey::C ? uint8_t{0} : VirtualKeyOfName(key);
+        return key == NamedKey::C || key == NamedKey::X ? uint8_t{0} : VirtualKeyOfName(key);
     };
     EXPECT_EQ(Describe(TranslateKeyScript("{Ctrl}c", unnamed)), "+11 +u0063 -u0063");
+    // So does a letter or digit token whose key the layout lacks: small, whatever Shift does.
+    for (const auto& c : std::vector<std::pair<Text, std::string>>{
+             {"{Ctrl}{X}{CONTROLUP}", "+11 +u0078 -u0078 -11"},
+             {"{Ctrl}{Shift}{X}", "+11 +10 +u0078 -u0078"},
+             {"{Ctrl}{A}", "+11 +41 -41"},
+         }) {
+        EXPECT_EQ(Describe(TranslateKeyScript(c.first, unnamed)), c.second) << c.first;
+    }
 }
 
 TEST(TranslateKeyScript, TheLastCodePointOfTheFirstPlaneIsOneCharacter) {
