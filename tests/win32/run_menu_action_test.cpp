@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "launcher/window_handle_win32.h"
+#include "sequence_match.h"
 #include "support/win32_test_support.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST(RunMenuAction, ReportsAKeystrokeEntryWhoseTargetIsGone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         context.TargetWindow = HandleOfWindow(c.target);
-        EXPECT_EQ(BoxesShownBy(context, c.commandId), c.boxes);
+        EXPECT_TRUE(SequenceMatches(BoxesShownBy(context, c.commandId), c.boxes, "box"));
     }
 }
 
@@ -94,7 +95,7 @@ TEST(RunMenuAction, AnEmptyScriptIntoALiveWindowShowsNothing) {
     context.MenuLines = {"Empty="};
     HWND target = MakeWindow(false);
     context.TargetWindow = HandleOfWindow(target);
-    EXPECT_EQ(BoxesShownBy(context, 1), std::vector<std::string>());
+    EXPECT_TRUE(SequenceMatches(BoxesShownBy(context, 1), {}, "box"));
     DestroyWindow(target);
 }
 
@@ -110,7 +111,7 @@ TEST(RunMenuAction, LaunchesAQuotedProgramWithItsParameters) {
                          "Echo=\"c:\\windows\\system32\\cmd.exe /c echo a=b  c> " + out + "\""};
     context.TargetWindow = HandleOfWindow(MakeWindow(true));
 
-    EXPECT_EQ(BoxesShownBy(context, 2), std::vector<std::string>());
+    EXPECT_TRUE(SequenceMatches(BoxesShownBy(context, 2), {}, "box"));
     std::string written = "(nothing)";
     for (int tries = 0; tries < 200; ++tries) {
         HANDLE file = CreateFileA(out.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -1,7 +1,5 @@
 #include "win32_test_support.h"
 
-#include <gtest/gtest.h>
-
 std::string TextOf(HWND window) {
     char text[256] = "";
     GetWindowTextA(window, text, sizeof text);
@@ -68,15 +66,6 @@ MessageBoxView ViewMessageBox(HWND box) {
 void PressMessageBoxOk(HWND box) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-}
-
-void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected,
-                 const char* rowName) {
-    for (size_t i = 0; i < expected.size() || i < actual.size(); ++i) {
-        SCOPED_TRACE(std::string(rowName) + " " + std::to_string(i + 1));
-        EXPECT_EQ(i < actual.size() ? actual[i] : "(none)",
-                  i < expected.size() ? expected[i] : "(none)");
-    }
 }
 
 void RegisterTestClass(const char* className, WNDPROC procedure) {

@@ -1,5 +1,6 @@
-// Helpers the Win32 tests share: window texts, this process's message boxes, comparing
-// recorded lines, and test windows on this thread or on a thread of their own.
+// Helpers the Win32 tests share: window texts, this process's message boxes, and test windows
+// on this thread or on a thread of their own. Recorded traffic is compared with
+// SequenceMatches (tests/support/sequence_match.h).
 #pragma once
 
 #include <windows.h>
@@ -32,11 +33,6 @@ MessageBoxView ViewMessageBox(HWND box);
 // Posts the box the notification of its OK button being clicked, as a click would send; the
 // box closes with IDOK once its thread handles it. Works from any thread.
 void PressMessageBoxOk(HWND box);
-
-// Compares recorded lines with the expected ones row by row, so that a failure names the first
-// row that differs ("message 3"); a missing row reads "(none)".
-void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected,
-                 const char* rowName = "message");
 
 // Registers a window class of this module with `procedure` and nothing else set. Registering
 // a name again fails quietly and keeps the first class.
