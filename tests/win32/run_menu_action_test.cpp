@@ -7,8 +7,6 @@
 #include <windows.h>
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -102,31 +100,16 @@ TEST(RunMenuAction, AnEmptyScriptIntoALiveWindowShowsNothing) {
 // The line's quoted program gets the parameter text after it, and no box is shown even
 // though the target window is gone: launches do not need it.
 TEST(RunMenuAction, LaunchesAQuotedProgramWithItsParameters) {
-    char temp[MAX_PATH] = "";
-    GetTempPathA(sizeof temp, temp);
-    const std::string out = std::string(temp) + "qp_run_menu_action.txt";
-    DeleteFileA(out.c_str());
+    const TempFolder folder("run_menu_action");
+    ASSERT_TRUE(folder.made()) << folder.path();
+    const std::string out = folder.Path("echo.txt");
     AppContext context;
     context.MenuLines = {"---",
                          "Echo=\"c:\\windows\\system32\\cmd.exe /c echo a=b  c> " + out + "\""};
     context.TargetWindow = HandleOfWindow(MakeWindow(true));
 
     EXPECT_TRUE(SequenceMatches(BoxesShownBy(context, 2), {}, "box"));
-    std::string written = "(nothing)";
-    for (int tries = 0; tries < 200; ++tries) {
-        HANDLE file = CreateFileA(out.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            std::ifstream in(out, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            written = text.str();
-            break;
-        }
-        Sleep(50);
-    }
-    EXPECT_EQ(written, "a=b  c\r\n");
-    DeleteFileA(out.c_str());
+    EXPECT_EQ(WaitForFile(out), "a=b  c\r\n");
 }
 
 }  // namespace
