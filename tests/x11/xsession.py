@@ -15,6 +15,8 @@ The applications in front:
 
 The GTK probe module (tests/tools/qp_gtk_probe_x11.c), loaded into a GTK program with
 `probe_env`, reports what the program shows: menu items, dialog texts and buttons, text views.
+The starter module (tests/tools/qp_gtk_starter_x11.c), loaded beside it, starts a program from
+inside the GTK program when that first maps a window.
 
 Only the standard library is used.
 """
@@ -36,6 +38,7 @@ BIN = os.environ.get("QP_BIN", os.path.join(os.path.dirname(os.path.abspath(__fi
 XTOOL = os.path.join(BIN, "qp_xtool")
 KEYLOG = os.path.join(BIN, "qp_keylog")
 PROBE_MODULE = os.path.join(BIN, "libqp_gtk_probe.so")
+STARTER_MODULE = os.path.join(BIN, "libqp_gtk_starter.so")
 OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
 SCREEN_WIDTH, SCREEN_HEIGHT = (int(v) for v in SCREEN.split("x")[:2])
 
@@ -282,10 +285,11 @@ class XSession:
         self.wait_active(window)
         return window
 
-    def probe_env(self, probe_log, env=None):
-        """The environment for a GTK program whose windows the probe module reports."""
+    def probe_env(self, probe_log, env=None, modules=()):
+        """The environment for a GTK program whose windows the probe module reports, with
+        further GTK modules (paths) loaded after it."""
         env = dict(env or self.env)
-        env["GTK_MODULES"] = PROBE_MODULE
+        env["GTK_MODULES"] = ":".join([PROBE_MODULE, *modules])
         env["QP_PROBE_LOG"] = probe_log
         return env
 
