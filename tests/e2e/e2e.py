@@ -22,6 +22,7 @@ ARTIFACTS = os.environ.get("QP_ARTIFACTS", os.path.join(BIN, "artifacts", "manua
 WINE_STATE = os.environ.get("QP_WINE_STATE", os.path.join(BIN, "wine"))
 QUICKPICK = os.path.join(BIN, "quickpick.exe")
 PROBE = os.path.join(BIN, "qp_probe.exe")
+ROOM = os.path.join(BIN, "qp_room.exe")
 
 # The longest wait for something expected to happen. Waits end as soon as it happens, so this
 # only bounds a failing test; a loaded 2-core machine needs the room.
@@ -92,8 +93,15 @@ class Scenario(unittest.TestCase):
                 f.write(content)
         return self.folder
 
-    def start_quickpick(self, folder=None):
-        process = self.session.start(os.path.join(folder or self.folder, "quickpick.exe"))
+    def start_quickpick(self, folder=None, free_address_space=None):
+        """Starts quickpick.exe; with `free_address_space`, with only that many bytes of its
+        address space free when it begins (qp_room), its exit code still quickpick's."""
+        program = os.path.join(folder or self.folder, "quickpick.exe")
+        if free_address_space:
+            process = self.session.start(ROOM, str(free_address_space),
+                                         self.session.windows_path(program))
+        else:
+            process = self.session.start(program)
         self.started.append(process)
         return process
 

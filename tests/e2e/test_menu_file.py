@@ -1,5 +1,6 @@
-"""Which menu file a start of quickpick.exe reads, with Wine's notepad in front, and the
-"File Not Found Error" box when that file cannot be opened."""
+"""Which menu file a start of quickpick.exe reads, with Wine's notepad in front, the "File Not
+Found Error" box when that file cannot be opened, and the quiet end of a run whose menu's
+lines do not fit in the memory it may have."""
 import os
 import shutil
 import subprocess
@@ -9,6 +10,13 @@ from e2e import PROBE, QUICKPICK, Scenario
 
 # A folder name outside every Western ANSI code page: GetModuleFileNameA gives "????" for it.
 CYRILLIC_FOLDER = "\u0422\u0435\u0441\u0442"  # "Тест"
+
+# The most lines a menu file can hold: 16 MiB of one-letter lines, 8 Mi menu entries.
+LARGEST = b"a\n" * (8 << 20)
+# The free address space a run begins with below. A run of Wine 8 with a small menu shows it
+# and types within it; the lines of LARGEST take more than three times as much (8 Mi strings
+# of 24 bytes).
+ROOM = 64 << 20
 
 # A native DLL of no use as psapi.dll: it exports none of psapi's entry points.
 FOREIGN_DLL = "/usr/i686-w64-mingw32/lib/libwinpthread-1.dll"
@@ -128,3 +136,28 @@ class MenuFile(Scenario):
         self.assertEqual(self.choose_which(process), 0)
         self.assertEqual(self.wait_text(notepad, "picked-notepad"), "picked-notepad")
         self.assertEqual(self.visible_windows("#32770"), [])
+
+    # --- memory -------------------------------------------------------------------------------
+
+    def test_a_16_mib_menu_whose_lines_do_not_fit_in_memory_ends_the_run_quietly(self):
+        # Wine bounds no process's memory (`prlimit --as` bounds Wine's start, which maps more
+        # than the run ever holds; a job's memory limit is accepted and not enforced): the run
+        # begins with only ROOM of its address space free. A run with a small menu works so;
+        # the lines of the largest menu file cannot be held. Running out of memory then ends
+        # the run: exit code 0, no box, nothing typed, no modifier down.
+        self.program_folder({"default.pop": "&Hi=hi\r\n"})
+        notepad = self.start_notepad()
+        process = self.start_quickpick(free_address_space=ROOM)
+        self.wait_menu()
+        self.keys("h")
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(self.wait_text(notepad, "hi"), "hi", "a small menu within the room")
+
+        self.program_folder({"default.pop": LARGEST})
+        process = self.start_quickpick(free_address_space=ROOM)
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(self.visible_windows("#32770"), [])
+        self.assertEqual(self.visible_windows("#32768"), [])
+        self.keys("z")
+        self.assertEqual(self.wait_text(notepad, "hiz"), "hiz", "keys were typed")
+        self.assertEqual(self.probe("keys")[1].strip(), "alt=0 ctrl=0 shift=0")

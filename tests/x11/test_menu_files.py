@@ -1,9 +1,10 @@
 """Which menu file quickpick reads over the window in front: the application's name, then its
-window class, then default.pop; an empty file is an empty menu, and a file that cannot be read
-ends with the "File Not Found Error" message."""
+window class, then default.pop; an empty file is an empty menu, a file that cannot be read
+ends with the "File Not Found Error" message, and a file whose lines do not fit in the memory
+the run may have ends the run quietly."""
 import os
 
-from x11e2e import Scenario, wait_text
+from x11e2e import Scenario, read_events, wait_text
 
 # xterm started with its class changed: its executable gives "xterm", its WM_CLASS "qpterm".
 CLASS = "QpTerm.Window"
@@ -12,6 +13,22 @@ FILES = {
     "qpterm.pop": "From &qpterm.pop=by class",
     "default.pop": "From &default.pop=by default",
 }
+
+
+# The most lines a menu file can hold: 16 MiB of one-letter lines, 8 Mi menu entries.
+LARGEST = b"a\n" * (8 << 20)
+# Room above what a run with a small menu has mapped: enough for its variations, far from the
+# hundreds of megabytes the lines of LARGEST take.
+ROOM = 64 << 20
+
+
+def address_space_peak(pid):
+    """The most address space process `pid` has had mapped (VmPeak), in bytes."""
+    with open(f"/proc/{pid}/status") as f:
+        fields = dict(line.split(":", 1) for line in f)
+    value, unit = fields["VmPeak"].split()
+    assert unit == "kB", unit
+    return int(value) * 1024
 
 
 class MenuFiles(Scenario):
@@ -78,3 +95,29 @@ class MenuFiles(Scenario):
                 self.session.activate(self.session.find_windows(name="^qp-xterm$")[0])
                 self.assert_nothing_typed(read)
                 self.session.end_processes(self.started)
+
+    def test_a_16_mib_menu_whose_lines_do_not_fit_in_memory_ends_the_run_quietly(self):
+        # The limit is what a run with a small menu has mapped once its menu is up, and some
+        # room: such a run works under it, while the lines of the largest menu file cannot be
+        # held. Running out of memory then ends the run: exit code 0, no message, no menu,
+        # nothing typed, and (as after every test) no key down and the keymap as it was.
+        self.write_menus({"default.pop": "&Hi=hi\n"})
+        _, read = self.xterm()
+        process, probe_log = self.start_quickpick()
+        self.wait_menu(probe_log)
+        limit = address_space_peak(process.pid) + ROOM
+        self.session.keys("Escape")
+        self.assertEqual(self.wait_exit(process), 0)
+
+        process, probe_log = self.start_quickpick(address_space=limit)
+        self.wait_menu(probe_log)
+        self.session.keys("h")
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(wait_text(read, "hi"), "hi", f"a small menu under {limit} bytes")
+
+        self.write_menus({"default.pop": LARGEST})
+        process, probe_log = self.start_quickpick(address_space=limit)
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(read_events(probe_log), [], "a menu or a message was shown")
+        self.assertEqual(self.stderr, "")
+        self.assert_nothing_typed(read, "hi")

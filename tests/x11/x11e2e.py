@@ -72,12 +72,14 @@ class Scenario(unittest.TestCase):
             with open(os.path.join(self.menus, name), "wb") as f:
                 f.write(content)
 
-    def start_quickpick(self, env=None, modules=()):
-        """Starts quickpick with the probe module loaded (and the GTK `modules` after it);
-        returns (process, probe log)."""
+    def start_quickpick(self, env=None, address_space=None, modules=()):
+        """Starts quickpick with the probe module loaded (and the GTK `modules` after it),
+        under `prlimit --as=address_space` when that is given (bytes); returns (process,
+        probe log)."""
         self.runs += 1
         probe_log = os.path.join(self.folder, f"quickpick-{self.runs}.probe")
-        process = self.session.start([QUICKPICK],
+        limit = ["prlimit", f"--as={address_space}", "--"] if address_space else []
+        process = self.session.start([*limit, QUICKPICK],
                                      env=self.session.probe_env(probe_log, env, modules),
                                      stderr=subprocess.PIPE)
         self.started.append(process)
