@@ -116,19 +116,19 @@ class Launching(Scenario):
         holder = self.script("qp-holder", HOLDER)
         lock = os.path.join(self.session.runtime, "quickpick.lock")
         cases = [
-            ("started by the menu's entry", "h", {}, ()),
-            ("started by a GTK module while the menu is up", "Escape",
-             {"QP_STARTER_COMMAND": f'"{holder}" "{self.folder}/from-module.pid"'},
-             (xsession.STARTER_MODULE,)),
+            # what starts it, the key pressed on the menu, whether the starter module does
+            ("the menu's entry", "h", False),
+            ("a GTK module while the menu is up", "Escape", True),
         ]
-        for name, key, env, modules in cases:
+        for name, key, from_module in cases:
             with self.subTest(name):
-                pid_file = os.path.join(self.folder, "from-module.pid" if modules else
-                                        "from-entry.pid")
+                pid_file = os.path.join(self.folder, f"started-{key}.pid")
                 self.write_menus({"default.pop": f'&Hold="{holder} {pid_file}"\n'})
                 self.xterm()
-                process, probe_log = self.start_quickpick(dict(self.session.env, **env),
-                                                          modules=modules)
+                env = dict(self.session.env, QP_STARTER_COMMAND=f'"{holder}" "{pid_file}"')
+                process, probe_log = self.start_quickpick(
+                    env if from_module else None,
+                    modules=(xsession.STARTER_MODULE,) if from_module else ())
                 self.wait_menu(probe_log)
                 self.session.keys(key)
                 self.assertEqual(self.wait_exit(process), 0)
@@ -162,7 +162,7 @@ class Launching(Scenario):
         ]
         for name, no_active_window in cases:
             with self.subTest(name):
-                window, read, _ = self.keylog()
+                _, read, _ = self.keylog()
                 no_active_window()
                 self.assertEqual(self.session.active_window(), 0)
                 process, probe_log = self.start_quickpick()
