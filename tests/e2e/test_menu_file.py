@@ -3,13 +3,9 @@ Found Error" box when that file cannot be opened, and the quiet end of a run who
 lines do not fit in the memory it may have."""
 import os
 import shutil
-import subprocess
 import tempfile
 
-from e2e import PROBE, QUICKPICK, Scenario
-
-# A folder name outside every Western ANSI code page: GetModuleFileNameA gives "????" for it.
-CYRILLIC_FOLDER = "\u0422\u0435\u0441\u0442"  # "Тест"
+from e2e import CYRILLIC_FOLDER, PROBE, Scenario
 
 # The most lines a menu file can hold: 16 MiB of one-letter lines, 8 Mi menu entries.
 LARGEST = b"a\n" * (8 << 20)
@@ -23,10 +19,6 @@ FOREIGN_DLL = "/usr/i686-w64-mingw32/lib/libwinpthread-1.dll"
 
 
 class MenuFile(Scenario):
-    def setUp(self):
-        super().setUp()
-        self.move_pointer(300, 300)
-
     def check_not_found_box(self, process, picture):
         """The box is the one the missing file gives; OK closes it and the run ends with 0."""
         caption, texts, buttons = self.wait_message_box()
@@ -113,24 +105,17 @@ class MenuFile(Scenario):
         notepad = self.start_notepad()
         elsewhere = tempfile.mkdtemp(prefix="quickpick-cwd-")
         self.addCleanup(shutil.rmtree, elsewhere, True)
-        env = dict(self.session.env)
-        env["WINEDLLOVERRIDES"] += ";psapi=n,b"
-        process = subprocess.Popen(["wine", os.path.join(folder, "quickpick.exe")], env=env,
-                                   cwd=elsewhere, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        process = self.session.start(os.path.join(folder, "quickpick.exe"), cwd=elsewhere,
+                                     dll_overrides="psapi=n,b")
         self.started.append(process)
         self.assertEqual(self.choose_which(process), 0)
         self.assertEqual(self.wait_text(notepad, "picked-default"), "picked-default")
         self.assertEqual(self.visible_windows("#32770"), [])
 
     def test_a_program_folder_named_in_cyrillic_letters_reads_the_applications_menu(self):
-        folder = os.path.join(self.folder, CYRILLIC_FOLDER)
-        os.makedirs(folder)
-        shutil.copy(QUICKPICK, folder)
-        for name, text in {"notepad.pop": "&Which=picked-notepad\r\n",
-                           "default.pop": "&Which=picked-default\r\n"}.items():
-            with open(os.path.join(folder, name), "wb") as f:
-                f.write(text.encode("ascii"))
+        folder = self.program_folder({"notepad.pop": "&Which=picked-notepad\r\n",
+                                      "default.pop": "&Which=picked-default\r\n"},
+                                     CYRILLIC_FOLDER)
         notepad = self.start_notepad()
         process = self.start_quickpick(folder)
         self.assertEqual(self.choose_which(process), 0)

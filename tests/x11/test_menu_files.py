@@ -49,8 +49,7 @@ class MenuFiles(Scenario):
         ]
         for name, files, label in cases:
             with self.subTest(name):
-                for old in os.listdir(self.menus):
-                    os.remove(os.path.join(self.menus, old))
+                self.clear_menus()
                 process, probe_log, read = self.open_menu(files)
                 menu = self.wait_menu(probe_log)
                 self.assertEqual([item["label"] for item in menu["items"]], [label])
@@ -79,9 +78,7 @@ class MenuFiles(Scenario):
         ]
         for name, files, folder in cases:
             with self.subTest(name):
-                for old in os.listdir(self.menus):
-                    path = os.path.join(self.menus, old)
-                    os.rmdir(path) if os.path.isdir(path) else os.remove(path)
+                self.clear_menus()
                 if folder:
                     os.mkdir(os.path.join(self.menus, folder))
                 process, probe_log, read = self.open_menu(files)

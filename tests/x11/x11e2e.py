@@ -46,8 +46,7 @@ class Scenario(unittest.TestCase):
         self.started = []
         self.folder = self.session.folder("run", self.name)
         self.menus = os.path.join(self.session.config, "quickpick")
-        shutil.rmtree(self.menus, ignore_errors=True)
-        os.makedirs(self.menus)
+        self.clear_menus()
         self.runs = 0
         self.keymap_before = self.session.keymap()
 
@@ -63,6 +62,11 @@ class Scenario(unittest.TestCase):
                              f"the keymap changed ({part})")
 
     # --- menu files and runs ----------------------------------------------------------------
+
+    def clear_menus(self):
+        """Leaves the menu folder empty."""
+        shutil.rmtree(self.menus, ignore_errors=True)
+        os.makedirs(self.menus)
 
     def write_menus(self, files):
         """Writes menu files into the menu folder: {name: str (UTF-8) or bytes}."""

@@ -31,7 +31,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
-from winehost import SCREEN, start_display, wait_until  # noqa: E402
+from winehost import SCREEN, screenshot, start_display, stop_display, wait_until  # noqa: E402
+import winehost  # noqa: E402
 
 BIN = os.environ.get("QP_BIN", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                             "..", "build", "linux"))
@@ -296,9 +297,7 @@ class XSession:
     # --- pictures and the end -----------------------------------------------------------------
 
     def screenshot(self, path):
-        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-        self.x("import", "-window", "root", path)
-        return path
+        return screenshot(self.env, path)
 
     def end_processes(self, processes):
         for process in processes:
@@ -315,10 +314,7 @@ class XSession:
 
     def close(self):
         self.end_processes(self.processes)
-        with contextlib.suppress(OSError):
-            os.killpg(self.xvfb.pid, signal.SIGTERM)
-        with contextlib.suppress(Exception):
-            self.xvfb.wait(timeout=10)
+        stop_display(self.xvfb)
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -347,15 +343,7 @@ def read_text(path):
 def wait_text(read, expected, timeout=WAIT_SECONDS):
     """What read() gives once it equals `expected`, or what it gives when the timeout has
     passed."""
-    seen = [None]
-
-    def arrived():
-        seen[0] = read()
-        return seen[0] == expected
-
-    with contextlib.suppress(TimeoutError):
-        wait_until(arrived, timeout, interval=0.05, what="the text")
-    return seen[0]
+    return winehost.wait_text(read, expected, timeout)
 
 
 def wait_probe(log_path, predicate, timeout=WAIT_SECONDS, what="a window in the probe log"):
