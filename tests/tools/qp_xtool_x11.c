@@ -13,6 +13,9 @@
 //                               (override-redirect, _NET_WM_WINDOW_TYPE_POPUP_MENU) and prints
 //                               its line as `popups` does; exit code 1 when none came
 //   qp_xtool active             the window in _NET_ACTIVE_WINDOW (0x0 when none)
+//   qp_xtool set-active WINDOW  writes WINDOW (decimal or 0x hexadecimal) into the root
+//                               window's _NET_ACTIVE_WINDOW, as a window manager does; 0 is
+//                               None, no window active
 //   qp_xtool grab MS            takes the keyboard grab on the root window, prints "grabbed"
 //                               once it holds it, keeps it MS milliseconds, then lets it go
 //   qp_xtool keep-focus MS      maps a window titled "qp focus keeper" that takes the input
@@ -217,6 +220,20 @@ static int PrintActive(Display* display) {
     return 0;
 }
 
+static int SetActive(Display* display, const char* text) {
+    char* end = NULL;
+    const unsigned long window = strtoul(text, &end, 0);
+    if (end == text || *end != '\0') {
+        fprintf(stderr, "qp_xtool: not a window: %s\n", text);
+        return 2;
+    }
+    XChangeProperty(display, DefaultRootWindow(display),
+                    XInternAtom(display, "_NET_ACTIVE_WINDOW", False), XA_WINDOW, 32,
+                    PropModeReplace, (const unsigned char*)&window, 1);
+    XSync(display, False);
+    return 0;
+}
+
 static int HoldGrab(Display* display, int ms) {
     const double deadline = NowMs() + 10000;
     while (XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync,
@@ -358,8 +375,8 @@ static int TimeMenu(Display* display, int timeoutMs, char** argv) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr,
-                "usage: qp_xtool keymap|keys-down|popups|wait-popup MS|active|grab MS|"
-                "keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|"
+                "usage: qp_xtool keymap|keys-down|popups|wait-popup MS|active|set-active WINDOW|"
+                "grab MS|keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|"
                 "time-menu MS PROGRAM [ARG...]\n");
         return 2;
     }
@@ -383,6 +400,8 @@ int main(int argc, char** argv) {
         code = WaitForPopupMenu(display, NowMs() + atoi(argv[2]), 1) ? 0 : 1;
     } else if (strcmp(command, "active") == 0) {
         code = PrintActive(display);
+    } else if (strcmp(command, "set-active") == 0 && argc == 3) {
+        code = SetActive(display, argv[2]);
     } else if (strcmp(command, "grab") == 0 && argc == 3) {
         code = HoldGrab(display, atoi(argv[2]));
     } else if (strcmp(command, "keep-focus") == 0 && argc == 3) {

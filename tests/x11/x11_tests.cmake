@@ -4,6 +4,7 @@
 #   qp_xtool          looks at and pokes the display (keymap, keys down, popups, a grab)
 #   qp_keylog         a GTK window that logs every key event it gets
 #   libqp_gtk_probe   a GTK module that reports menus, dialogs and text views of a program
+#   libqp_gtk_starter a GTK module that starts a program from inside one, at its first window
 #   qp_menu_floor     the floor of the time-to-menu benchmark (tests/bench/menu_floor_x11.c)
 # Each tests/x11/test_*.py file is one CTest test with a virtual display of its own, so the
 # files run side by side (ctest --parallel).
@@ -14,9 +15,11 @@ add_executable(qp_keylog ${CMAKE_SOURCE_DIR}/tests/tools/qp_keylog_x11.c)
 target_link_libraries(qp_keylog PRIVATE PkgConfig::QP_X11_LIBS)
 add_library(qp_gtk_probe MODULE ${CMAKE_SOURCE_DIR}/tests/tools/qp_gtk_probe_x11.c)
 target_link_libraries(qp_gtk_probe PRIVATE PkgConfig::QP_X11_LIBS)
+add_library(qp_gtk_starter MODULE ${CMAKE_SOURCE_DIR}/tests/tools/qp_gtk_starter_x11.c)
+target_link_libraries(qp_gtk_starter PRIVATE PkgConfig::QP_X11_LIBS)
 add_executable(qp_menu_floor ${CMAKE_SOURCE_DIR}/tests/bench/menu_floor_x11.c)
 target_link_libraries(qp_menu_floor PRIVATE PkgConfig::QP_X11_LIBS)
-foreach(tool qp_xtool qp_keylog qp_gtk_probe qp_menu_floor)
+foreach(tool qp_xtool qp_keylog qp_gtk_probe qp_gtk_starter qp_menu_floor)
   qp_warnings(${tool})
 endforeach()
 

@@ -46,8 +46,7 @@ class Scenario(unittest.TestCase):
         self.started = []
         self.folder = self.session.folder("run", self.name)
         self.menus = os.path.join(self.session.config, "quickpick")
-        shutil.rmtree(self.menus, ignore_errors=True)
-        os.makedirs(self.menus)
+        self.clear_menus()
         self.runs = 0
         self.keymap_before = self.session.keymap()
 
@@ -64,6 +63,11 @@ class Scenario(unittest.TestCase):
 
     # --- menu files and runs ----------------------------------------------------------------
 
+    def clear_menus(self):
+        """Leaves the menu folder empty."""
+        shutil.rmtree(self.menus, ignore_errors=True)
+        os.makedirs(self.menus)
+
     def write_menus(self, files):
         """Writes menu files into the menu folder: {name: str (UTF-8) or bytes}."""
         for name, content in files.items():
@@ -72,11 +76,15 @@ class Scenario(unittest.TestCase):
             with open(os.path.join(self.menus, name), "wb") as f:
                 f.write(content)
 
-    def start_quickpick(self, env=None):
-        """Starts quickpick with the probe module loaded; returns (process, probe log)."""
+    def start_quickpick(self, env=None, address_space=None, modules=()):
+        """Starts quickpick with the probe module loaded (and the GTK `modules` after it),
+        under `prlimit --as=address_space` when that is given (bytes); returns (process,
+        probe log)."""
         self.runs += 1
         probe_log = os.path.join(self.folder, f"quickpick-{self.runs}.probe")
-        process = self.session.start([QUICKPICK], env=self.session.probe_env(probe_log, env),
+        limit = ["prlimit", f"--as={address_space}", "--"] if address_space else []
+        process = self.session.start([*limit, QUICKPICK],
+                                     env=self.session.probe_env(probe_log, env, modules),
                                      stderr=subprocess.PIPE)
         self.started.append(process)
         return process, probe_log
