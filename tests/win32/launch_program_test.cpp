@@ -221,7 +221,7 @@ TEST_F(LaunchProgramTest, UnderWow64AProgramOfTheSystemFolderIsStartedThroughSys
 // handed the Sysnative path (and fails on a document); the handler writes its current
 // directory beside the file the shell was given.
 TEST_F(LaunchProgramTest, UnderWow64ADocumentOfTheSystemFolderGoesToTheShellAsWritten) {
-    const std::string windowsDir = dir_ + "\\Windows";
+    const std::string windowsDir = folder_.Path("Windows");
     const std::string system32 = windowsDir + "\\System32";
     const std::string sysnative = windowsDir + "\\Sysnative";
     for (const std::string& folder : {windowsDir, system32, sysnative}) {
@@ -237,9 +237,6 @@ TEST_F(LaunchProgramTest, UnderWow64ADocumentOfTheSystemFolderGoesToTheShellAsWr
     EXPECT_EQ(lstrcmpiA(written.c_str(), system32.c_str()), 0) << written;
     EXPECT_EQ(GetFileAttributesA((twin + ".cwd").c_str()), INVALID_FILE_ATTRIBUTES)
         << "the shell was handed the Sysnative path";
-    RemoveFolder(system32);
-    RemoveFolder(sysnative);
-    RemoveFolder(windowsDir);
 }
 
 // The view asked of the system: the Windows folder holds the system folder (on 32-bit Windows

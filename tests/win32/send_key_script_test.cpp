@@ -448,7 +448,7 @@ TEST_F(SendKeyScriptTest, WhereShiftTurnsCapsLockOffTheBatchOpensWithShift) {
             keybd_event(VK_CAPITAL, 0, KEYEVENTF_KEYUP, 0);
             SendSentinelAndPump();
         }
-        ExpectLines(traffic, Join(c.keys, kFinalReleases));
+        EXPECT_TRUE(SequenceMatches(traffic, Join(c.keys, kFinalReleases), "message"));
         EXPECT_EQ(capsLockAfterwards, c.capsLockAfterwards);
         EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0) << "the test could not turn Caps Lock off again";
     }
