@@ -7,7 +7,7 @@
 
 #include "check/diagnostics.h"
 #include "check/menu_source.h"
-#include "check/menu_tree.h"
+#include "system/launch_rules.h"
 #include "text/text.h"
 
 struct CheckOptions {
