@@ -10,15 +10,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
-#include "keys/key_script.h"
 #include "actions/menu_action.h"
-#include "keys/virtual_keys.h"
 #include "check/diagnostics.h"
 #include "check/menu_check.h"
 #include "check/menu_source.h"
 #include "check/menu_tree.h"
+#include "keys/key_script.h"
+#include "keys/virtual_keys.h"
 #include "menu/line_reader.h"
 #include "menu/menu_file.h"
 #include "menu/menu_shape.h"
@@ -213,7 +214,7 @@ void CheckChecker(const Text& bytes) {
         CheckOptions options;
         options.All = all;
         const std::vector<Diagnostic> found = CheckMenuSource(source, options);
-        std::vector<int> perCode(CheckTable().size(), 0);
+        std::vector<int> perCode(std::size(kChecks), 0);
         for (const Diagnostic& diagnostic : found) {
             const Text out = ShownAsUtf8(FormatDiagnostic("m.pop", diagnostic, true));
             Require(ScanUtf8(out).Valid, "popcheck prints valid UTF-8");

@@ -5,13 +5,12 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "keys/key_script.h"
-#include "keys/virtual_keys.h"
 #include "check/builtin_layouts.h"
 #include "check/console.h"
 #include "check/diagnostics.h"
@@ -20,6 +19,8 @@
 #include "check/menu_structure.h"
 #include "check/menu_tree.h"
 #include "check/which_file.h"
+#include "keys/key_script.h"
+#include "keys/virtual_keys.h"
 
 namespace {
 
@@ -350,16 +351,69 @@ TEST(Diagnostics, RenderAndExitStatus) {
     }
 }
 
-// Each check is the row of its own value, and no two rows share a code.
-TEST(CheckTable, OneRowPerCheckInCodeOrder) {
-    const std::vector<CheckRow>& table = CheckTable();
-    ASSERT_EQ(table.size(), static_cast<size_t>(Check::LoneAmpersand) + 1);
-    for (size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(static_cast<size_t>(table[i].Check), i) << table[i].Code;
-        EXPECT_EQ(&RowOf(table[i].Check), &table[i]) << table[i].Code;
-        if (i > 0) {
-            EXPECT_LT(Text(table[i - 1].Code), Text(table[i].Code)) << table[i].Code;
-        }
+// The formats of diagnostics.def: arguments in their places, %select picking an alternative,
+// and defined text for what a format or its arguments leave out.
+TEST(FormatMessage, PutsArgumentsInTheirPlaces) {
+    struct Case {
+        const char* label;
+        const char* format;
+        std::vector<Text> arguments;
+        Text expected;
+    };
+    const Case cases[] = {
+        {"in order", "'%0' is not '%1'", {"a", "b"}, "'a' is not 'b'"},
+        {"out of order and twice", "%1%0%1", {"a", "b"}, "bab"},
+        {"braces outside a select are text", "unknown token '{%0}'", {"x"}, "unknown token '{x}'"},
+        {"the first alternative",
+         "the %select{label|title}0 is empty",
+         {"0"},
+         "the label is empty"},
+        {"the second alternative",
+         "the %select{label|title}0 is empty",
+         {"1"},
+         "the title is empty"},
+        {"an empty alternative", "nothing%select{| (more)}0", {"0"}, "nothing"},
+        {"an argument inside an alternative", "%select{none|'%1'}0", {"1", "x"}, "'x'"},
+        {"'}' and '|' written with '%' inside a select", "%select{a%|b|c%}d}0", {"1"}, "c}d"},
+        {"a '%' written twice", "100%% of %0", {"x"}, "100% of x"},
+        {"a '%' before a digit written twice", "100%%0", {"x"}, "100%0"},
+        {"a '%' at the end", "50%", {}, "50%"},
+        {"an argument not given", "'%0' and '%1'", {"a"}, "'a' and ''"},
+        {"a choice beyond the alternatives", "[%select{a|b}0]", {"2"}, "[]"},
+        {"a choice that is not a number", "[%select{a|b}0]", {"x"}, "[]"},
+        {"a select that is never closed", "[%select{a|b", {"1"}, "["},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatMessage(c.format, c.arguments), c.expected) << c.label;
+    }
+}
+
+// What the compiler holds each report to: the arguments its formats take.
+TEST(ArgumentCountOf, CountsUpToTheHighestArgument) {
+    struct Case {
+        const char* format;
+        int count;
+    };
+    const Case cases[] = {
+        {"fixed text", 0},
+        {"'%0' is not '%1'", 2},
+        {"only %1", 2},
+        {"{%0}", 1},
+        {"%select{a|b}0", 1},
+        {"%select{a|'%1'}0", 2},
+        {"%select{a%}|b}2", 3},
+        {"100%%0", 0},
+        {"a }0 outside a select", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArgumentCountOf(c.format), c.count) << c.format;
+    }
+}
+
+// No two checks share a code, and the list is in code order.
+TEST(CheckTable, CodesAreDistinctAndInOrder) {
+    for (size_t i = 1; i < std::size(kChecks); ++i) {
+        EXPECT_LT(Text(kChecks[i - 1].Code), Text(kChecks[i].Code)) << kChecks[i].Code;
     }
 }
 
@@ -378,7 +432,7 @@ TEST(CheckTable, DocsHaveOneEntryPerCode) {
             headings[line.substr(4, dash - 4)].push_back(line.substr(dash + 5));
         }
     }
-    for (const CheckRow& row : CheckTable()) {
+    for (const CheckRow& row : kChecks) {
         const Text suffix = row.Severity == Severity::Note    ? " (note)"
                             : row.Severity == Severity::Error ? " (error)"
                                                               : "";
