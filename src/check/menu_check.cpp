@@ -273,7 +273,7 @@ void CheckSeparatorLookAlike(Checker& checker, size_t line) {
 
 // --- keystroke scripts --------------------------------------------------------------------
 
-// Token findings shown for one script; the rest are counted in one note.
+// Unknown and empty tokens shown for one script; the rest are counted in one note (QP200).
 const int kTokenFindingsPerScript = 10;
 
 // The pieces of the script, as the translation reads them; `offset` is the script's byte
@@ -306,6 +306,11 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
         if (piece.Kind == KeyScriptPieceKind::Characters) {
             continue;
         }
+        if (piece.Kind == KeyScriptPieceKind::Unclosed) {
+            // Not a token: shown whatever tokens came before it, and not counted with them.
+            checker.Report<Check::UnclosedBrace>(at(piece.Column));
+            continue;
+        }
         if (findings == kTokenFindingsPerScript && !checker.Options.All) {
             if (leftOut++ == 0) {
                 firstLeftOut = piece.Column;
@@ -314,10 +319,6 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
         }
         ++findings;
         const EditorPosition where = at(piece.Column);
-        if (piece.Kind == KeyScriptPieceKind::Unclosed) {
-            checker.Report<Check::UnclosedBrace>(where);
-            continue;
-        }
         const Text name = script.substr(piece.Start + 1, piece.Size - 2);
         if (name.empty()) {
             checker.Report<Check::EmptyToken>(where);
