@@ -550,6 +550,69 @@ TEST(CheckMenuSource, OutputGrowsWithTheFileNotItsSquare) {
     }
 }
 
+// "3:9": where a finding stands.
+Text PlaceOf(const Diagnostic& diagnostic) {
+    return std::to_string(diagnostic.Line) + ":" + std::to_string(diagnostic.Column);
+}
+
+// "first:column" ... "last:column".
+std::vector<Text> PlacesInColumn(int first, int last, int column) {
+    std::vector<Text> places;
+    for (int line = first; line <= last; ++line) {
+        places.push_back(std::to_string(line) + ":" + std::to_string(column));
+    }
+    return places;
+}
+
+// docs/checks.md: after 20 findings of one code in one file the rest are counted in one note
+// (QP004), placed at the last of them; --all shows every finding.
+TEST(CheckMenuSource, ShowsTwentyFindingsOfACodeAndCountsTheRestAtTheLast) {
+    struct Case {
+        const char* label;
+        Text bytes;
+        bool all;
+        Check check;
+        std::vector<Text> shown;  // where each finding of `check` stands, in file order
+        std::vector<Text> notes;  // each QP004 note: its place and its text
+    };
+    const Text note = " are not shown, the last of them here: --all shows every finding";
+    const Case cases[] = {
+        {"twenty are all shown",
+         Repeat("x=1\r", 20),
+         false,
+         Check::LoneCr,
+         PlacesInColumn(1, 20, 4),
+         {}},
+        {"the twenty-first is counted",
+         Repeat("x=1\r", 21),
+         false,
+         Check::LoneCr,
+         PlacesInColumn(1, 20, 4),
+         {"21:4 1 more findings of QP103" + note}},
+        {"--all shows the twenty-first",
+         Repeat("x=1\r", 21),
+         true,
+         Check::LoneCr,
+         PlacesInColumn(1, 21, 4),
+         {}},
+    };
+    for (const Case& c : cases) {
+        CheckOptions options;
+        options.All = c.all;
+        std::vector<Text> shown;
+        std::vector<Text> notes;
+        for (const Diagnostic& d : CheckMenuSource(ReadMenuSource(c.bytes), options)) {
+            if (d.Check == c.check) {
+                shown.push_back(PlaceOf(d));
+            } else if (d.Check == Check::MoreFindings) {
+                notes.push_back(PlaceOf(d) + " " + d.Message);
+            }
+        }
+        EXPECT_EQ(shown, c.shown) << c.label;
+        EXPECT_EQ(notes, c.notes) << c.label;
+    }
+}
+
 // The checker refuses exactly what the program's own reading refuses, and says so.
 TEST(CheckMenuSource, RefusesWhatTheProgramRefuses) {
     struct Case {
