@@ -115,6 +115,8 @@ struct Checker {
     // The finding of `check` at `where` with the arguments of its message, kept or only
     // counted: the first kFindingsPerCode of a code are kept (all with --all), so memory stays
     // bounded by the file whatever it holds, and a message is made only for a finding kept.
+    // The findings of one code are reported in file order, so that those kept are the first
+    // in the file and the note stands at the last one held back.
     template <Check check, typename... Arguments>
     Reported<check> Report(EditorPosition where, const Arguments&... arguments) {
         const size_t row = static_cast<size_t>(check);
@@ -351,7 +353,11 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
         }
     }
     const std::vector<Text>& names = TokenNames();
-    for (int m = 0; m < 3; ++m) {
+    // In the order of the line, as every code's findings are made (Checker::Report).
+    int order[3] = {0, 1, 2};
+    std::stable_sort(std::begin(order), std::end(order),
+                     [&](int a, int b) { return lastPressColumn[a] < lastPressColumn[b]; });
+    for (const int m : order) {
         if (!held[m]) {
             continue;
         }

@@ -564,6 +564,11 @@ std::vector<Text> PlacesInColumn(int first, int last, int column) {
     return places;
 }
 
+std::vector<Text> Joined(std::vector<Text> first, const std::vector<Text>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 // docs/checks.md: after 20 findings of one code in one file the rest are counted in one note
 // (QP004), placed at the last of them; --all shows every finding.
 TEST(CheckMenuSource, ShowsTwentyFindingsOfACodeAndCountsTheRestAtTheLast) {
@@ -595,6 +600,19 @@ TEST(CheckMenuSource, ShowsTwentyFindingsOfACodeAndCountsTheRestAtTheLast) {
          Check::LoneCr,
          PlacesInColumn(1, 21, 4),
          {}},
+        // Two modifiers left down in one script: the findings come in the order of the line.
+        {"two held back on one line",
+         Repeat("x={Ctrl}\n", 20) + "x={Alt}{Ctrl}\n",
+         false,
+         Check::ModifierLeftDown,
+         PlacesInColumn(1, 20, 3),
+         {"21:8 2 more findings of QP204" + note}},
+        {"the twentieth and one held back on one line",
+         Repeat("x={Ctrl}\n", 19) + "x={Alt}{Ctrl}\n",
+         false,
+         Check::ModifierLeftDown,
+         Joined(PlacesInColumn(1, 19, 3), {"20:3"}),
+         {"20:8 1 more findings of QP204" + note}},
     };
     for (const Case& c : cases) {
         CheckOptions options;
