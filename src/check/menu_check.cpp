@@ -128,14 +128,17 @@ struct Checker {
         return {&Found, Found.size() - 1};
     }
 
-    // One note for each code that had findings held back, at the last of them.
+    // One note for each code that had findings held back, at the last of them. The notes are
+    // never held back themselves: there is one per code at most.
     void AddHeldNotes() {
         for (const CheckRow& row : kChecks) {
             const int held = Made[static_cast<size_t>(row.Check)] - kFindingsPerCode;
             if (held <= 0 || Options.All) {
                 continue;
             }
-            Report<Check::MoreFindings>(LastHeld[static_cast<size_t>(row.Check)], held, row.Code);
+            const EditorPosition where = LastHeld[static_cast<size_t>(row.Check)];
+            Found.push_back(
+                Diagnose<Check::MoreFindings>(where.Line, where.Column, held, row.Code));
         }
     }
 };

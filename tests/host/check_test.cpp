@@ -3,6 +3,7 @@
 // layouts, the rendering of findings).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -629,6 +630,61 @@ TEST(CheckMenuSource, ShowsTwentyFindingsOfACodeAndCountsTheRestAtTheLast) {
         EXPECT_EQ(shown, c.shown) << c.label;
         EXPECT_EQ(notes, c.notes) << c.label;
     }
+}
+
+// Each code with findings held back gets its own note, however many codes have them.
+TEST(CheckMenuSource, EveryCodeBeyondTheLimitGetsItsNote) {
+    // Twenty-one findings of each of 21 codes, the lines in code order.
+    const Text lines[] = {
+        "a\0b=1"s,                       // QP102
+        "a=1\rb=1",                      // QP103
+        "a\tb=1",                        // QP104
+        "x={zz}",                        // QP201
+        "x={}",                          // QP202
+        "x={",                           // QP203
+        "x={Ctrl}",                      // QP204
+        "x=\"c:\\a.exe -x",              // QP301
+        "x=\"D:\\my.dir\\app.exe -x\"",  // QP302
+        "x=\"notepad\"",                 // QP303
+        "x= \"a.exe\"",                  // QP304
+        "x=\"c:\\a.exe a b\"",           // QP305
+        "Edit=pop-edit",                 // QP401
+        "Pop-edit x",                    // QP402
+        "<",                             // QP501
+        ">s\n<x",                        // QP502 and QP505
+        "=x",                            // QP506
+        "----",                          // QP507
+        "Salt &=1",                      // QP509
+    };
+    Text bytes;
+    for (const Text& line : lines) {
+        bytes += Repeat(line + "\n", 21);
+    }
+    bytes += Repeat("&A=1\n", 22);  // QP508
+    const MenuSource source = ReadMenuSource(bytes);
+
+    CheckOptions all;
+    all.All = true;
+    std::map<Text, int> made;  // code -> findings
+    for (const Diagnostic& d : CheckMenuSource(source, all)) {
+        ++made[RowOf(d.Check).Code];
+    }
+    std::vector<Text> beyond;
+    for (const auto& [code, count] : made) {
+        if (count > 20) {
+            beyond.push_back(code);
+        }
+    }
+    ASSERT_GT(beyond.size(), 20u) << "more codes beyond the limit than one code has shown";
+
+    std::vector<Text> noted;
+    for (const Diagnostic& d : CheckMenuSource(source, CheckOptions{})) {
+        if (d.Check == Check::MoreFindings) {
+            noted.push_back(d.Message.substr(d.Message.find("QP"), 5));
+        }
+    }
+    std::sort(noted.begin(), noted.end());
+    EXPECT_EQ(noted, beyond);
 }
 
 // The checker refuses exactly what the program's own reading refuses, and says so.
