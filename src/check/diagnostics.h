@@ -128,10 +128,12 @@ struct Diagnostic {
 
 // The finding of `check` at `line`, `column`, its message made from the check's format and
 // `arguments`; the compiler holds the call to the number of arguments the format takes.
+// The arguments are taken by value, so that an array of unknown size (kEditMark) passes as
+// its pointer.
 //   Diagnose<Check::UnknownToken>(3, 9, "Enter", false) ->
 //     {3, 9, UnknownToken, "unknown token '{Enter}': it sends nothing"}
 template <Check check, typename... Arguments>
-Diagnostic Diagnose(int line, int column, const Arguments&... arguments) {
+Diagnostic Diagnose(int line, int column, Arguments... arguments) {
     static_assert(ArgumentCountOf(RowOf(check).Message) == sizeof...(Arguments),
                   "the arguments that the check's message takes");
     Diagnostic diagnostic;
@@ -145,7 +147,7 @@ Diagnostic Diagnose(int line, int column, const Arguments&... arguments) {
 // Gives a finding of `check` its fix-it at `line`, `column`, made from the check's hint
 // format and `arguments` in the same way.
 template <Check check, typename... Arguments>
-void AttachHint(Diagnostic& diagnostic, int line, int column, const Arguments&... arguments) {
+void AttachHint(Diagnostic& diagnostic, int line, int column, Arguments... arguments) {
     static_assert(ArgumentCountOf(RowOf(check).Hint) == sizeof...(Arguments),
                   "the arguments that the check's fix-it takes");
     diagnostic.Hint = FormatMessage(RowOf(check).Hint, {ArgumentText(arguments)...});

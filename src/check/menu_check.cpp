@@ -94,7 +94,7 @@ struct Reported {
 
     // The fix-it at `where`, made from the check's hint format and `arguments`.
     template <typename... Arguments>
-    void Hint(EditorPosition where, const Arguments&... arguments) const {
+    void Hint(EditorPosition where, Arguments... arguments) const {
         if (Found != nullptr) {
             AttachHint<check>((*Found)[Index], where.Line, where.Column, arguments...);
         }
@@ -118,7 +118,7 @@ struct Checker {
     // The findings of one code are reported in file order, so that those kept are the first
     // in the file and the note stands at the last one held back.
     template <Check check, typename... Arguments>
-    Reported<check> Report(EditorPosition where, const Arguments&... arguments) {
+    Reported<check> Report(EditorPosition where, Arguments... arguments) {
         const size_t row = static_cast<size_t>(check);
         if (++Made[row] > kFindingsPerCode && !Options.All) {
             LastHeld[row] = where;
