@@ -139,10 +139,7 @@ bool ReadSourceOrSay(const Text& path, MenuSource& source) {
         source = ReadMenuSource(std::move(bytes));
         return true;
     }
-    Diagnostic unreadable;
-    unreadable.Check = Check::FileUnreadable;
-    unreadable.Message = "cannot read the file";
-    PrintOut(FormatDiagnostic(ShownName(path), unreadable, false));
+    PrintOut(FormatDiagnostic(ShownName(path), Diagnose<Check::FileUnreadable>(0, 0), false));
     return false;
 }
 
@@ -253,12 +250,8 @@ int ShowKeys(const Options& options) {
             script = action.Script;
         }
         if (!found) {
-            Diagnostic noEntry;
-            noEntry.Line = lineNumber;
-            noEntry.Column = 1;
-            noEntry.Check = Check::NoEntryOnLine;
-            noEntry.Message = "no entry on this line";
-            PrintOut(FormatDiagnostic(ShownName(path), noEntry, false));
+            PrintOut(FormatDiagnostic(ShownName(path),
+                                      Diagnose<Check::NoEntryOnLine>(lineNumber, 1), false));
             return 2;
         }
     }
