@@ -21,12 +21,6 @@ target_sources(quickpick_core PRIVATE ${QP_PORTABLE_SOURCES})
 set(QP_X11_SOURCES ${QP_ALL_SOURCES})
 list(FILTER QP_X11_SOURCES INCLUDE REGEX "_(posix|gio|gtk|xkb|x11)\\.cpp$")
 
-set(QP_GENERATED ${CMAKE_BINARY_DIR}/generated)
-set(QP_DESCRIPTION "Quickpick - a menu at the pointer")
-file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE QP_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
-configure_file(${CMAKE_SOURCE_DIR}/src/launcher/quickpick_version.h.in
-               ${QP_GENERATED}/quickpick_version.h @ONLY)
-
 add_library(quickpick_x11 STATIC ${QP_X11_SOURCES})
 target_include_directories(quickpick_x11 PUBLIC ${QP_GENERATED})
 target_link_libraries(quickpick_x11 PUBLIC quickpick_core PkgConfig::QP_X11_LIBS)
@@ -40,6 +34,7 @@ target_link_libraries(quickpick PRIVATE quickpick_x11 quickpick_core quickpick_x
 qp_warnings(quickpick)
 
 add_executable(popcheck ${QP_POPCHECK_MAIN})
+target_include_directories(popcheck PRIVATE ${QP_GENERATED})
 target_link_libraries(popcheck PRIVATE quickpick_core)
 qp_warnings(popcheck)
 

@@ -253,6 +253,15 @@ void CheckLabel(Checker& checker, size_t line, const Text& label, size_t offset,
         const EditorPosition at = checker.At(line, offset + label.size() - 1);
         checker.Report<Check::LoneAmpersand>(at).Hint(at);
     }
+    // GTK marks access keys with '_', so the Linux menu shows the underscore and gives the
+    // entry no access key (menu/menu_label.h).
+    if (checker.Options.Launches == LaunchRules::Linux && label.find("&_") != Text::npos) {
+        const LabelParts parts = ParseMenuLabel(label);
+        if (AccessKeyIsUnderscore(parts)) {
+            const EditorPosition at = checker.At(line, offset + parts.AccessKeyInLabel - 1);
+            checker.Report<Check::UnderscoreAccessKey>(at);
+        }
+    }
 }
 
 void CheckSeparatorLookAlike(Checker& checker, size_t line) {
@@ -560,7 +569,10 @@ void CheckStructure(Checker& checker) {
             continue;
         }
         const LabelParts label = ParseMenuLabel(step.Text);
-        if (label.AccessKeySize == 0) {
+        // Under the Linux rules an underscore is no access key at all (QP510).
+        const bool noKeyOnLinux =
+            checker.Options.Launches == LaunchRules::Linux && AccessKeyIsUnderscore(label);
+        if (label.AccessKeySize == 0 || noKeyOnLinux) {
             continue;
         }
         const Text key = label.Shown.substr(label.AccessKey, label.AccessKeySize);
