@@ -1,10 +1,12 @@
-# The Linux build (preset `linux`): the native X11 quickpick and popcheck, built with the
-# system's compiler against GTK 3, Xlib, XTest, libxkbcommon-x11 and XRes. Included from the
+# The Linux build (preset `linux`): the native quickpick (its X11 and Wayland desktops) and
+# popcheck, built with the system's compiler against GTK 3, Xlib, XTest, libxkbcommon-x11,
+# XRes, libwayland-client and gtk-layer-shell. Included from the
 # top-level CMakeLists.txt, after the platform-free library quickpick_core is defined.
 #
 # Sources: every platform-free file, the _portable stand-ins (Windows-1252 lowering and ANSI
 # conversion, the C-library console of popcheck) and every file of the Linux desktops, picked by
-# suffix: _posix, _gio, _gtk, _xkb and _x11. The unit tests of the
+# suffix: _posix, _gio, _gtk, _xkb, _x11 and _wayland (in the library quickpick_x11, named
+# when X11 was the only desktop). The unit tests of the
 # platform-free parts run in the host preset, under the sanitizers; this build's tests are
 # those of the X keymap lookup (tests/linux/) and those that drive the real program on an X
 # server (tests/x11/).
@@ -14,14 +16,17 @@ find_package(PkgConfig REQUIRED)
 # do not trip this project's warnings.
 pkg_check_modules(QP_X11_LIBS REQUIRED IMPORTED_TARGET
                   gtk+-3.0 gio-2.0 x11 xtst xres xkbcommon xkbcommon-x11 x11-xcb)
+# The Wayland desktop's: the client library and the layer shell for GTK's windows.
+pkg_check_modules(QP_WAYLAND_LIBS REQUIRED IMPORTED_TARGET wayland-client gtk-layer-shell-0)
 find_package(Python3 COMPONENTS Interpreter)
 
 target_sources(quickpick_core PRIVATE ${QP_PORTABLE_SOURCES})
 
 set(QP_X11_SOURCES ${QP_ALL_SOURCES})
-list(FILTER QP_X11_SOURCES INCLUDE REGEX "_(posix|gio|gtk|xkb|x11)\\.cpp$")
+list(FILTER QP_X11_SOURCES INCLUDE REGEX "_(posix|gio|gtk|xkb|x11|wayland)\\.cpp$")
 
 set(QP_GENERATED ${CMAKE_BINARY_DIR}/generated)
+include(${CMAKE_SOURCE_DIR}/cmake/wayland_protocols.cmake)
 set(QP_DESCRIPTION "Quickpick - a menu at the pointer")
 file(STRINGS ${CMAKE_SOURCE_DIR}/LICENSE QP_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
 configure_file(${CMAKE_SOURCE_DIR}/src/launcher/quickpick_version.h.in
@@ -29,7 +34,8 @@ configure_file(${CMAKE_SOURCE_DIR}/src/launcher/quickpick_version.h.in
 
 add_library(quickpick_x11 STATIC ${QP_X11_SOURCES})
 target_include_directories(quickpick_x11 PUBLIC ${QP_GENERATED})
-target_link_libraries(quickpick_x11 PUBLIC quickpick_core PkgConfig::QP_X11_LIBS)
+target_link_libraries(quickpick_x11 PUBLIC quickpick_core PkgConfig::QP_X11_LIBS
+                                           quickpick_wayland_glue)
 qp_warnings(quickpick_x11)
 
 # Platform-free code calls functions whose Linux form is an _x11 file (the launch sequence
@@ -60,3 +66,5 @@ include(${CMAKE_SOURCE_DIR}/cmake/debian_package.cmake)
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/x11/x11_tests.cmake)
   include(${CMAKE_SOURCE_DIR}/tests/x11/x11_tests.cmake)
 endif()
+# The tests of the real program under headless sway.
+include(${CMAKE_SOURCE_DIR}/tests/wayland/wayland_tests.cmake)
