@@ -27,7 +27,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 from xsession import (WAIT_SECONDS, read_events, read_text, wait_probe,  # noqa: E402,F401
                       wait_text, wait_until)
 
