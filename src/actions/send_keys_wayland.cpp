@@ -12,9 +12,15 @@
 
 namespace {
 
-// Key events sent between two roundtrips: few enough that the socket never fills, so a flush
-// never has to wait, and the compositor passes them on at its own pace.
-const int kEventsPerRoundtrip = 32;
+// The pace of the keys. The compositor writes each key to the focused client's socket, and
+// libwayland drops a client whose socket buffer (a few kilobytes, with room for a few dozen
+// file descriptors) it cannot write to: a client that falls behind a burst of keys is cut off.
+// foot was, under load, while it compiled a new keymap. So after a few events the keys wait a
+// little (and the compositor has handled them, a roundtrip), and after a new keymap they wait
+// long enough for the clients to compile it.
+const int kEventsPerPause = 16;
+const uint32_t kPauseMs = 2;
+const uint32_t kKeymapPauseMs = 30;
 
 // The run's virtual keyboard: made on the seat, and released (every key up, no modifier)
 // and destroyed on every way out.
@@ -56,30 +62,31 @@ class VirtualKeyboard {
             hasKeymap_ = true;
         }
         close(fd);
-        return written && wl_display_roundtrip(session_.Connection()) >= 0;
+        return written && Settle(kKeymapPauseMs);
     }
 
     bool Send(const VirtualKeyEvent& event) {
         if (event.IsModifiers) {
             zwp_virtual_keyboard_v1_modifiers(keyboard_, event.Depressed, event.Latched,
                                               event.Locked, event.Group);
-            return wl_display_flush(session_.Connection()) >= 0;
-        }
-        if (event.Key >= down_.size()) {
+        } else if (event.Key < down_.size()) {
+            zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), event.Key, event.Press ? 1 : 0);
+            down_[event.Key] = event.Press;
+        } else {
             return false;
         }
-        zwp_virtual_keyboard_v1_key(keyboard_, NowMs(), event.Key, event.Press ? 1 : 0);
-        down_[event.Key] = event.Press;
-        if (++sinceRoundtrip_ < kEventsPerRoundtrip) {
+        if (++sincePause_ < kEventsPerPause) {
             return wl_display_flush(session_.Connection()) >= 0;
         }
-        return Settle();
+        return Settle(kPauseMs);
     }
 
-    // Waits until the compositor has handled every event sent so far.
-    bool Settle() {
-        sinceRoundtrip_ = 0;
-        return wl_display_roundtrip(session_.Connection()) >= 0;
+    // Waits until the compositor has handled every event sent so far, then `pauseMs` more.
+    bool Settle(uint32_t pauseMs) {
+        sincePause_ = 0;
+        const bool handled = wl_display_roundtrip(session_.Connection()) >= 0;
+        SleepMs(pauseMs);
+        return handled;
     }
 
     bool Made() const { return keyboard_ != nullptr; }
@@ -88,7 +95,7 @@ class VirtualKeyboard {
     WaylandSession& session_;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     bool hasKeymap_ = false;
-    int sinceRoundtrip_ = 0;
+    int sincePause_ = 0;
     std::array<bool, 248> down_{};  // by evdev code: keycodes 8..255
 };
 
@@ -112,7 +119,7 @@ bool TypeWaylandScript(WaylandSession& session, const Text& script) {
                 return true;
             }
         }
-        if (!keyboard.Settle()) {
+        if (!keyboard.Settle(0)) {
             return true;
         }
     }

@@ -113,6 +113,28 @@ class ModifierTracker {
     std::array<bool, 256> down_{};
 };
 
+// The events that type `script` on `keymap`, the final releases included, and for each the
+// keysym it types on a spare keycode (0 for a key of the keymap).
+std::vector<KeyEvent> TranslatedEvents(xkb_keymap* keymap, const Text& script,
+                                       std::vector<uint32_t>& keysymOfEvent) {
+    X11Keyboard keyboard;
+    ReadKeysOfKeymap(keymap, 0, keyboard);
+    const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
+    // Our keyboard's own lock state starts empty: the user's Caps Lock does not reach it, as
+    // the compositor gives clients the modifiers of the keyboard a key comes from.
+    std::vector<KeyEvent> events = TranslateKeyScript(script, layout, KeyboardState{});
+    for (const KeyEvent& release : FinalReleases(layout)) {
+        events.push_back(release);
+    }
+    keysymOfEvent.assign(events.size(), 0);
+    for (size_t i = 0; i < events.size(); ++i) {
+        if (events[i].Character != 0) {
+            keysymOfEvent[i] = xkb_utf32_to_keysym(events[i].Character);
+        }
+    }
+    return events;
+}
+
 }  // namespace
 
 bool PlanVirtualTyping(const Text& userKeymap, const Text& script,
@@ -133,20 +155,8 @@ bool PlanVirtualTyping(const Text& userKeymap, const Text& script,
         xkb_keymap_get_as_string(user.get(), XKB_KEYMAP_FORMAT_TEXT_V1), &free);
     const Text userText = text ? Text(text.get()) : Text();
 
-    X11Keyboard keyboard;
-    ReadKeysOfKeymap(user.get(), 0, keyboard);
-    const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
-    // Our keyboard's own lock state starts empty: the user's Caps Lock does not reach it.
-    std::vector<KeyEvent> events = TranslateKeyScript(script, layout, KeyboardState{});
-    for (const KeyEvent& release : FinalReleases(layout)) {
-        events.push_back(release);
-    }
-    std::vector<uint32_t> keysymOfEvent(events.size(), 0);
-    for (size_t i = 0; i < events.size(); ++i) {
-        if (events[i].Character != 0) {
-            keysymOfEvent[i] = xkb_utf32_to_keysym(events[i].Character);
-        }
-    }
+    std::vector<uint32_t> keysymOfEvent;
+    const std::vector<KeyEvent> events = TranslatedEvents(user.get(), script, keysymOfEvent);
     const SpareBindingPlan plan =
         PlanSpareBindings(keysymOfEvent, SpareKeycodes(SpareKeycodeMap(user.get())));
 

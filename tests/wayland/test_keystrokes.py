@@ -1,11 +1,12 @@
 """Typing on sway: Quickpick's own virtual keyboard types the scripts of the X11 tests, every
 named token, characters no key of the layout has and a long mixed text exactly, and a
 shortcut fires in a GTK window."""
+import contextlib
 import importlib.util
 import os
 import sys
 
-from wle2e import Scenario, read_events, wait_text
+from wle2e import Scenario, read_events, wait_text, wait_until
 
 X11_TESTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11")
 sys.path.append(X11_TESTS)
@@ -20,6 +21,7 @@ ENTRIES, NAMED, NAMED_KEYSYMS = (x11_keystrokes.ENTRIES, x11_keystrokes.NAMED,
                                  x11_keystrokes.NAMED_KEYSYMS)
 presses = x11_keystrokes.presses
 CONTROL = 4
+CAPS_LOCK = 66  # its keycode on the rig's keyboard
 
 
 class Keystrokes(Scenario):
@@ -29,10 +31,20 @@ class Keystrokes(Scenario):
         lines += ["&named keys=" + NAMED, "&world=Grüße — 5 € Ж 😀"]
         self.write_menus({"default.pop": "\n".join(lines) + "\n"})
 
-    def assert_every_key_up(self, log):
-        keycodes = {kind: sorted(e["keycode"] for e in read_events(log) if e["event"] == kind)
+    def assert_every_key_up(self, log, rig_keys=()):
+        """Every key pressed in the window is released, once the window has logged what it
+        has been sent (a release still on its way is waited for, two seconds at most).
+        `rig_keys` are keycodes that only the rig's keyboard pressed: not the run's to
+        release."""
+        def keycodes():
+            return {kind: sorted(e["keycode"] for e in read_events(log) if e["event"] == kind
+                                 and e["keycode"] not in rig_keys)
                     for kind in ("press", "release")}
-        self.assertEqual(keycodes["release"], keycodes["press"], "a key left down")
+
+        with contextlib.suppress(TimeoutError):
+            wait_until(lambda: (lambda k: k["press"] == k["release"])(keycodes()), 2)
+        seen = keycodes()
+        self.assertEqual(seen["release"], seen["press"], "a key left down")
 
     def test_each_script_arrives_as_its_text(self):
         for label, (script, expected) in ENTRIES.items():
@@ -57,6 +69,22 @@ class Keystrokes(Scenario):
         self.assertEqual(wait_text(read, "new"), "new")
         ctrl_a = [e for e in presses(log) if e["name"] == "a" and e["state"] & CONTROL]
         self.assertEqual(len(ctrl_a), 1)
+
+    def test_caps_lock_on_the_users_keyboard_neither_changes_the_text_nor_goes_off(self):
+        # The compositor gives clients the modifiers of the keyboard each key comes from: the
+        # script comes out in its own case on Quickpick's keyboard, and the user's keyboard
+        # still has Caps Lock on afterwards.
+        script, expected = ENTRIES["&capitals"]
+        _, read, log = self.keylog()
+        self.session.keys("Caps_Lock")
+        try:
+            self.assertEqual(self.pick(["c"]), 0)
+            self.assertEqual(wait_text(read, expected), expected)
+            self.session.keys("a")
+            self.assertEqual(wait_text(read, expected + "A"), expected + "A")
+        finally:
+            self.session.keys("Caps_Lock")
+        self.assert_every_key_up(log, rig_keys={CAPS_LOCK})
 
     def test_characters_beyond_the_layout_arrive_exactly_in_foot_and_gtk(self):
         expected = "Grüße — 5 € Ж 😀"
