@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "launcher/desktop_choice.h"
+#include "launcher/desktop_wayland.h"
 #include "launcher/desktop_x11.h"
 #include "launcher/last_resort.h"
 #include "launcher/run.h"
@@ -22,12 +23,13 @@ const char kUsage[] =
     "default.pop.\n";
 
 const char kNoDisplay[] =
-    "quickpick: no X display to open (DISPLAY is unset or refused): Quickpick needs an X11 "
-    "session; under Wayland it would see only XWayland windows\n";
+    "quickpick: no display to open (WAYLAND_DISPLAY and DISPLAY are unset or refused): "
+    "Quickpick needs a wlroots Wayland compositor (sway and others) or an X11 session\n";
 
 // The desktops this program carries.
 const std::vector<DesktopEntry>& CarriedDesktops() {
-    static const std::vector<DesktopEntry> carried{{DesktopKind::X11, OpenX11Desktop}};
+    static const std::vector<DesktopEntry> carried{{DesktopKind::Wayland, OpenWaylandDesktop},
+                                                   {DesktopKind::X11, OpenX11Desktop}};
     return carried;
 }
 

@@ -1,5 +1,5 @@
-// qp_gtk_probe: a GTK 3 module that tells the X11 end-to-end tests what a GTK program shows,
-// where X alone cannot: the items of a menu, the texts and buttons of a dialog, the text of a
+// qp_gtk_probe: a GTK 3 module that tells the X11 and Wayland end-to-end tests what a GTK
+// program shows, where the display server alone cannot: the items of a menu, the texts and buttons of a dialog, the text of a
 // text view. A test loads it into the program it starts with
 //
 //   GTK_MODULES=/path/to/libqp_gtk_probe.so QP_PROBE_LOG=FILE program
@@ -131,13 +131,19 @@ static void AppendMenuItems(GString* out, GtkMenu* menu) {
 
 static void DescribeWindow(GtkWindow* window, gboolean grabbed) {
     GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
-    if (surface == NULL || !GDK_IS_X11_WINDOW(surface)) {
+    if (surface == NULL) {
         return;
     }
     int x = 0, y = 0;
     gdk_window_get_origin(surface, &x, &y);
     GString* out = g_string_new("{\"window\":");
-    g_string_append_printf(out, "\"0x%lx\"", (unsigned long)gdk_x11_window_get_xid(surface));
+    // On GTK's Wayland backend a window has no id the tests could use elsewhere: it is named
+    // by its address, and its place is whatever GDK knows (the compositor places it).
+    if (GDK_IS_X11_WINDOW(surface)) {
+        g_string_append_printf(out, "\"0x%lx\"", (unsigned long)gdk_x11_window_get_xid(surface));
+    } else {
+        g_string_append_printf(out, "\"wl-%p\"", (void*)surface);
+    }
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
     const char* kind = GTK_IS_MENU(child)              ? "menu"
                        : GTK_IS_MESSAGE_DIALOG(window) ? "message"
