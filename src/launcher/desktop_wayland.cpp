@@ -120,11 +120,12 @@ class WaylandDesktop final : public Desktop {
     }
 
     bool StartProgram(const Text& file, const Text& parameters) override {
-        return LaunchText(file + parameters);
+        return ShowUnlessStarted(LaunchText(file + parameters), 0);
     }
 
+    // Nothing to edit the menu file with is said as a failed launch is.
     bool OpenMenuFileForEditing(const MenuAction& edit) override {
-        return OpenTextFileForEditing(edit.Parameters);
+        return ShowUnlessStarted(OpenTextFileForEditing(edit.Parameters), 0);
     }
 
     void TellUser(const Text& caption, const Text& text) override {

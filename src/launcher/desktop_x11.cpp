@@ -162,22 +162,12 @@ class X11Desktop final : public Desktop {
     // them. A launch that starts nothing says so, as the Windows shell does with a box of its
     // own.
     bool StartProgram(const Text& file, const Text& parameters) override {
-        const LaunchReport report = LaunchText(file + parameters);
-        if (report.Result != LaunchResult::Started) {
-            const LaunchMessage message = MessageOfLaunch(report);
-            ShowGtkMessage(message.Caption, message.Body, session_->ServerTime(), message.Details);
-        }
-        return report.Result == LaunchResult::Started;
+        return ShowUnlessStarted(LaunchText(file + parameters), session_->ServerTime());
     }
 
     // Nothing to edit the menu file with is said as a failed launch is.
     bool OpenMenuFileForEditing(const MenuAction& edit) override {
-        const LaunchReport report = OpenTextFileForEditing(edit.Parameters);
-        if (report.Result != LaunchResult::Started) {
-            const LaunchMessage message = MessageOfLaunch(report);
-            ShowGtkMessage(message.Caption, message.Body, session_->ServerTime(), message.Details);
-        }
-        return report.Result == LaunchResult::Started;
+        return ShowUnlessStarted(OpenTextFileForEditing(edit.Parameters), session_->ServerTime());
     }
 
     void TellUser(const Text& caption, const Text& text) override {
