@@ -10,6 +10,7 @@
 #include <array>
 #include <vector>
 
+#include "actions/keyboard_state_x11.h"
 #include "keys/key_delivery.h"
 #include "system/clock_posix.h"
 #include "system/x11_session_x11.h"
@@ -279,10 +280,6 @@ class PingWatch {
     PingMessage last_;
 };
 
-bool KeycodeIsDown(const char keys[32], uint8_t code) {
-    return (static_cast<unsigned char>(keys[code / 8]) >> (code % 8) & 1) != 0;
-}
-
 struct XkbKeymapOfServer {
     xkb_context* Context = nullptr;
     xkb_keymap* Keymap = nullptr;
@@ -320,16 +317,6 @@ struct XkbKeymapOfServer {
     XkbKeymapOfServer& operator=(const XkbKeymapOfServer&) = delete;
 };
 
-// Caps Lock as the user left it: the Lock modifier among the locked ones.
-KeyboardState ReadKeyboardState(Display* display) {
-    KeyboardState state;
-    XkbStateRec xkbState{};
-    if (XkbGetState(display, XkbUseCoreKbd, &xkbState) == Success) {
-        state.CapsLockOn = (xkbState.locked_mods & LockMask) != 0;
-    }
-    return state;
-}
-
 }  // namespace
 
 bool ReadX11Keyboard(Display* display, X11Keyboard& keyboard) {
@@ -353,52 +340,18 @@ struct PreparedTyping {
     SpareKeymapChanges Changes;    // what each chunk changes in the keymap
 };
 
-// Returns once the user has let go of the shortcut's modifiers, at most a second later
-// (WaitForReleasedModifiers), reading the keys of each from the server's keymap. False when
-// the keymap cannot be read (nothing waited for).
-bool WaitForReleasedShortcut(Display* display) {
-    XkbKeymapOfServer server(display);
-    if (server.Keymap == nullptr) {
-        return false;
-    }
-    std::vector<std::vector<uint8_t>> heldCodes;
-    for (const uint8_t held : kHeldModifierKeys) {
-        heldCodes.push_back(KeycodesOfHeldModifier(server.Keymap, held));
-    }
-    ModifierWaitSystem wait;
-    wait.KeyIsDown = [&](uint8_t held) {
-        char keys[32] = {};
-        XQueryKeymap(display, keys);
-        for (size_t i = 0; i < 5; ++i) {
-            if (kHeldModifierKeys[i] == held) {
-                for (const uint8_t code : heldCodes[i]) {
-                    if (KeycodeIsDown(keys, code)) {
-                        return true;
-                    }
-                }
-            }
-        }
-        return false;
-    };
-    wait.NowMs = NowMs;
-    wait.SleepMs = SleepMs;
-    WaitForReleasedModifiers(wait);
-    return true;
-}
-
-// The events of `script` on the keyboard as the server has it once the user's modifiers are
-// up, with the final releases, and the borrowing of spare keycodes for the characters it has
-// no key for. False when the keymap cannot be read.
+// The events of `script` on the keyboard as the server has it once the user holds no key,
+// with the final releases, and the borrowing of spare keycodes for the characters it has no
+// key for. The translation sees no lock: the run clears the locks before its first key
+// (ClearedLocks). False when the keymap cannot be read.
 bool PrepareTyping(Display* display, const Text& script, PreparedTyping& typing) {
-    if (!WaitForReleasedShortcut(display)) {
-        return false;
-    }
+    WaitForReleasedKeyboard(display);
     X11Keyboard keyboard;
     if (!ReadX11Keyboard(display, keyboard)) {
         return false;
     }
     const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
-    typing.Events = TranslateKeyScript(script, layout, ReadKeyboardState(display));
+    typing.Events = TranslateKeyScript(script, layout, KeyboardState{});
     for (const KeyEvent& release : FinalReleases(layout)) {
         typing.Events.push_back(release);
     }
@@ -474,13 +427,14 @@ void DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& 
 
 // Prepare, then deliver. From the first key event on, what the run borrows has an owner that
 // gives it back on every way out: the borrowed keycodes are put back, then every key still
-// down comes up.
+// down comes up, then the locks cleared for the run are locked again.
 bool TypeX11Script(X11Session& session, Window target, const Text& script) {
     Display* display = session.Connection();
     PreparedTyping typing;
     if (!PrepareTyping(display, script, typing)) {
         return false;
     }
+    ClearedLocks locks(display);
     PressedKeys pressed(display);
     BorrowedKeycodes borrowed(display, typing.Changes, pressed);
     PingWatch pings(session, typing.Changes.Borrowed.empty() ? 0 : target);
