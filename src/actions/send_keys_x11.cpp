@@ -8,11 +8,13 @@
 #include <xkbcommon/xkbcommon.h>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "actions/keyboard_state_x11.h"
 #include "keys/key_delivery.h"
 #include "system/clock_posix.h"
+#include "system/front_window_x11.h"
 #include "system/x11_session_x11.h"
 
 namespace {
@@ -403,11 +405,17 @@ int HoldChunkBinding(Display* display, const BindingChunk& chunk, BindingHold ho
 }
 
 // Types the chunks of `typing` in order; the next chunk's change replaces the previous one's
-// binding in the same request.
-void DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& pressed,
-                   BorrowedKeycodes& borrowed, PingWatch& pings) {
+// binding in the same request. Before each chunk, `focusStays` says whether the keys would
+// still reach the target: false stops the run there (false), with the rest of the script
+// untyped.
+bool DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& pressed,
+                   BorrowedKeycodes& borrowed, PingWatch& pings,
+                   const std::function<bool()>& focusStays) {
     int unansweredInARow = 0;
     for (size_t c = 0; c < typing.Plan.Chunks.size(); ++c) {
+        if (!focusStays()) {
+            return false;
+        }
         const BindingChunk& chunk = typing.Plan.Chunks[c];
         const bool bound = borrowed.Make(typing.Changes.OfChunk[c]);
         if (bound) {
@@ -421,6 +429,7 @@ void DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& 
                 HoldChunkBinding(display, chunk, hold, unansweredInARow, pressed, pings);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -438,6 +447,8 @@ bool TypeX11Script(X11Session& session, Window target, const Text& script) {
     PressedKeys pressed(display);
     BorrowedKeycodes borrowed(display, typing.Changes, pressed);
     PingWatch pings(session, typing.Changes.Borrowed.empty() ? 0 : target);
-    DeliverChunks(display, typing, pressed, borrowed, pings);
-    return true;
+    const std::function<bool()> focusStays = [&session, target] {
+        return target == 0 || FocusIsWithClientOf(session, target);
+    };
+    return DeliverChunks(display, typing, pressed, borrowed, pings, focusStays);
 }

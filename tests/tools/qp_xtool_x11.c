@@ -18,7 +18,8 @@
 //   qp_xtool keep-focus MS      maps a window titled "qp focus keeper" that takes the input
 //                               focus and the front back whenever it loses them, as a program
 //                               that steals the focus would; prints "focused" once it first
-//                               holds the focus, keeps at it MS milliseconds, then ends
+//                               holds the focus, keeps at it MS milliseconds, then ends;
+//                               prints "key KEYCODE" for each key pressed in its window
 //   qp_xtool bind KEYCODE KEYSYM
 //                               binds KEYSYM (a name, as XStringToKeysym takes it) to KEYCODE
 //                               at every level of the core mapping, or with "NoSymbol" unbinds
@@ -257,7 +258,7 @@ static int KeepFocus(Display* display, int ms) {
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 400, 200,
                                               100, 0, 0, 0xffffff);
     XStoreName(display, window, "qp focus keeper");
-    XSelectInput(display, window, FocusChangeMask | StructureNotifyMask);
+    XSelectInput(display, window, FocusChangeMask | StructureNotifyMask | KeyPressMask);
     XMapWindow(display, window);
     int announced = 0;
     const double end = NowMs() + ms;
@@ -270,6 +271,9 @@ static int KeepFocus(Display* display, int ms) {
                 XSetInputFocus(display, window, RevertToParent, CurrentTime);
                 AskToBeActive(display, window);
                 XFlush(display);
+            } else if (event.type == KeyPress) {
+                printf("key %u\n", event.xkey.keycode);
+                fflush(stdout);
             } else if (event.type == FocusIn && !announced) {
                 printf("focused\n");
                 fflush(stdout);

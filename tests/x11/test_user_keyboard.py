@@ -1,12 +1,16 @@
 """The user's keyboard around a typing run: keys still held at the pick (Caps Lock made a Ctrl,
 the access key that picked the entry), modifier locks of every kind (Shift Lock, a Caps Lock
-bit with no Caps Lock key). Every test also checks (in tearDown) that keys, keymap and locks
-are as before."""
-from x11e2e import Scenario, read_events, wait_text
+bit with no Caps Lock key), and the focus taken elsewhere while a long script is typed. Every
+test also checks (in tearDown) that keys, keymap and locks are as before."""
+import subprocess
+
+from mixed_text import mixed_text
+from x11e2e import WAIT_SECONDS, Scenario, read_events, wait_text, wait_until, xsession
 
 SHIFT, LOCK, CONTROL = 1, 2, 4
 # Keycodes of the evdev keymap: the Caps Lock key and the two Shift keys.
 CAPS_KEY, LEFT_SHIFT_KEY, RIGHT_SHIFT_KEY = "66", "50", "62"
+SLOW = mixed_text(400)
 
 
 def typed_presses(log):
@@ -31,7 +35,8 @@ class OnKeymap(Scenario):
 
     def setUp(self):
         super().setUp()
-        self.write_menus({"default.pop": "&hello=hello\n&Mixed=Hello 1\n"})
+        self.write_menus({"default.pop": "&hello=hello\n&Mixed=Hello 1\n"
+                                         f"&Slow={SLOW}\n"})
         self.session.move_pointer(300, 200)
 
     def click_entry(self, window, text, before=(), after=()):
@@ -119,3 +124,31 @@ class CapsLockBitWithoutCapsLockKey(OnKeymap):
                        LEFT_SHIFT_KEY]
         self.pick_under_lock(both_shifts, LOCK)
 
+
+class FocusTaken(OnKeymap):
+    def test_typing_stops_once_another_window_takes_the_focus(self):
+        # The key log window takes 5 ms over each key event, so each chunk of the script takes
+        # over a second: long enough for another program to take the focus on the way.
+        window, read, _ = self.keylog(slow_ms=5)
+        self.session.wait_active(window)
+        process, probe_log = self.start_quickpick()
+        self.wait_menu(probe_log)
+        self.session.keys("s")
+        wait_until(read, WAIT_SECONDS, interval=0.01, what="typing begun")
+        keeper = self.session.start([xsession.XTOOL, "keep-focus", "60000"],
+                                    stdout=subprocess.PIPE)
+        self.started.append(keeper)
+        self.assertEqual(keeper.stdout.readline(), b"focused\n")
+        box = self.wait_message(probe_log)
+        self.assertEqual((box["title"], box["text"]), ("Error", "No Keystroke Sent!!!"))
+        self.press_ok(box)
+        self.assertEqual(self.wait_exit(process), 0)
+        self.session.end_processes([keeper])
+        self.assertEqual(keeper.stdout.read(), b"", "keys reached the window that took the focus")
+        # A marker typed now comes right behind the last key the run sent.
+        self.session.activate(window)
+        self.session.keys("z")
+        text = wait_until(lambda: (lambda t: t if t.endswith("z") else None)(read()),
+                          WAIT_SECONDS, what="the marker")[:-1]
+        self.assertTrue(SLOW.startswith(text), "what arrived is the script's beginning")
+        self.assertLess(len(text), len(SLOW), "typing stopped")
