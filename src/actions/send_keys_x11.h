@@ -29,14 +29,20 @@ const uint32_t kEventsPerPing = 64;
 const uint32_t kPingSilenceMs = 1000;
 
 // Types `script` into whatever has the keyboard focus, then releases Alt, Ctrl and Shift;
-// first waits (at most a second) until the user has let go of Shift, Ctrl, Alt, AltGr and
-// Super, on every key that carries them.
+// first waits (at most a second) until the server shows no key down and no modifier
+// depressed or latched (WaitForReleasedKeyboard): a held Ctrl on any key that carries it,
+// or the access key that picked the entry, would change or swallow the first keys.
 // `target` is the top-level window typed into (0: none known): when it takes pings, each
 // chunk of borrowed keycodes is kept until it has answered a ping sent behind the chunk's
-// keys, so that it has read them all with the binding in force.
-// With Caps Lock locked (XkbGetState) the script still comes out in its own case and Caps
-// Lock is locked again afterwards.
-// It allocates nothing after its first key event. Every key it pressed is up again when it
-// returns and every borrowed keycode has its symbols back, also when a step fails or an
-// exception leaves it. False when the keymap cannot be read (nothing typed).
+// keys, so that it has read them all with the binding in force. Before each chunk the focus
+// must still be with the target's client (FocusIsWithClientOf): once the user has clicked
+// elsewhere, the run stops there and nothing more is typed.
+// The modifier locks that change levels (Caps Lock, Shift Lock, level 3 and 5; not Num
+// Lock) are cleared for the run and locked again afterwards (ClearedLocks), so the script
+// comes out in its own case under any of them.
+// Its own code allocates nothing after its first key event. Every key it pressed is up again
+// when it returns, every borrowed keycode has its symbols back and every cleared lock is
+// locked again, also when a step fails or an exception leaves it. False when the keymap
+// cannot be read (nothing typed) or when the run stopped because the focus left the target
+// (the chunks before that typed).
 bool TypeX11Script(X11Session& session, Window target, const Text& script);

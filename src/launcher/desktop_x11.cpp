@@ -149,7 +149,8 @@ class X11Desktop final : public Desktop {
         GiveFrontBack(*session_, static_cast<Window>(target));
     }
 
-    // No window in front: the keys go to the focus, whatever holds it.
+    // No window in front: the keys go to the focus, whatever holds it. Typing stops, and this
+    // says false, once the focus has left the target's application between two chunks.
     bool SendKeysTo(WindowHandle target, const Text& script) override {
         if (target != 0 && !GiveFrontBack(*session_, static_cast<Window>(target))) {
             return false;

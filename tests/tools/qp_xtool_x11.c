@@ -21,7 +21,8 @@
 //   qp_xtool keep-focus MS      maps a window titled "qp focus keeper" that takes the input
 //                               focus and the front back whenever it loses them, as a program
 //                               that steals the focus would; prints "focused" once it first
-//                               holds the focus, keeps at it MS milliseconds, then ends
+//                               holds the focus, keeps at it MS milliseconds, then ends;
+//                               prints "key KEYCODE" for each key pressed in its window
 //   qp_xtool bind KEYCODE KEYSYM
 //                               binds KEYSYM (a name, as XStringToKeysym takes it) to KEYCODE
 //                               at every level of the core mapping, or with "NoSymbol" unbinds
@@ -29,6 +30,11 @@
 //   qp_xtool lock-group GROUP   locks the keyboard's group (layout) GROUP, from 0, as a layout
 //                               switch of the user's would; exit code 1 when the server's
 //                               state does not show it afterwards
+//   qp_xtool mods               the core keyboard's modifier state (XkbGetState), one line:
+//                               "depressed 0xNN latched 0xNN locked 0xNN"
+//   qp_xtool lock-mods MASK ON  locks the modifiers of ON and unlocks the others of MASK
+//                               (numbers, 0x for hexadecimal), as the user's lock keys would;
+//                               exit code 1 when the server's state does not show it
 //   qp_xtool time-menu MS PROGRAM [ARG...]
 //                               starts PROGRAM, prints the milliseconds from its start until a
 //                               popup menu window is mapped (event-driven), then presses Escape
@@ -269,7 +275,7 @@ static int KeepFocus(Display* display, int ms) {
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 400, 200,
                                               100, 0, 0, 0xffffff);
     XStoreName(display, window, "qp focus keeper");
-    XSelectInput(display, window, FocusChangeMask | StructureNotifyMask);
+    XSelectInput(display, window, FocusChangeMask | StructureNotifyMask | KeyPressMask);
     XMapWindow(display, window);
     int announced = 0;
     const double end = NowMs() + ms;
@@ -282,6 +288,9 @@ static int KeepFocus(Display* display, int ms) {
                 XSetInputFocus(display, window, RevertToParent, CurrentTime);
                 AskToBeActive(display, window);
                 XFlush(display);
+            } else if (event.type == KeyPress) {
+                printf("key %u\n", event.xkey.keycode);
+                fflush(stdout);
             } else if (event.type == FocusIn && !announced) {
                 printf("focused\n");
                 fflush(stdout);
@@ -327,6 +336,27 @@ static int LockGroup(Display* display, int group) {
         return 1;
     }
     return state.locked_group == group ? 0 : 1;
+}
+
+static int PrintMods(Display* display) {
+    XkbStateRec state;
+    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+        return 1;
+    }
+    printf("depressed 0x%02x latched 0x%02x locked 0x%02x\n", state.base_mods, state.latched_mods,
+           state.locked_mods);
+    return 0;
+}
+
+static int LockMods(Display* display, unsigned int mask, unsigned int on) {
+    if (XkbLockModifiers(display, XkbUseCoreKbd, mask, on & mask) != True) {
+        return 1;
+    }
+    XkbStateRec state;
+    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+        return 1;
+    }
+    return (state.locked_mods & mask) == (on & mask) ? 0 : 1;
 }
 
 static int TimeMenu(Display* display, int timeoutMs, char** argv) {
@@ -376,7 +406,8 @@ int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr,
                 "usage: qp_xtool keymap|keys-down|popups|wait-popup MS|active|set-active WINDOW|"
-                "grab MS|keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|"
+                "grab MS|keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|mods|"
+                "lock-mods MASK ON|"
                 "time-menu MS PROGRAM [ARG...]\n");
         return 2;
     }
@@ -410,6 +441,11 @@ int main(int argc, char** argv) {
         code = Bind(display, atoi(argv[2]), argv[3]);
     } else if (strcmp(command, "lock-group") == 0 && argc == 3) {
         code = LockGroup(display, atoi(argv[2]));
+    } else if (strcmp(command, "mods") == 0) {
+        code = PrintMods(display);
+    } else if (strcmp(command, "lock-mods") == 0 && argc == 4) {
+        code = LockMods(display, (unsigned int)strtoul(argv[2], NULL, 0),
+                        (unsigned int)strtoul(argv[3], NULL, 0));
     } else if (strcmp(command, "time-menu") == 0 && argc >= 4) {
         code = TimeMenu(display, atoi(argv[2]), argv + 3);
     } else {

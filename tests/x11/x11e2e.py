@@ -4,10 +4,11 @@ applications in front and real input.
 Each scenario file holds `Scenario` subclasses. A class gets an `XSession` of its own (display,
 openbox, home and XDG folders); each test gets a folder of its own and an empty menu folder
 ($XDG_CONFIG_HOME/quickpick). Every test is checked at its end for what a run must never
-leave behind, whatever it did: a key still down, or a keymap that differs from the one the
-test began with (the XKB description and the core mapping of every keycode). A failing test
-leaves a screenshot in $QP_ARTIFACTS. Everything waits by polling or by X events with a
-timeout; tearDown ends every process the test started.
+leave behind, whatever it did: a key still down, a keymap that differs from the one the test
+began with (the XKB description and the core mapping of every keycode), or modifier locks
+other than those it began with. A failing test leaves a screenshot in $QP_ARTIFACTS.
+Everything waits by polling or by X events with a timeout; tearDown ends every process the
+test started.
 """
 import difflib
 import os
@@ -49,6 +50,7 @@ class Scenario(unittest.TestCase):
         self.clear_menus()
         self.runs = 0
         self.keymap_before = self.session.keymap()
+        self.locks_before = self.session.mods()["locked"]
 
     def tearDown(self):
         if not getattr(self._outcome, "success", True):
@@ -56,6 +58,8 @@ class Scenario(unittest.TestCase):
         self.session.end_processes(self.started)
         self.session.wait_no_popup_menu()
         self.assertEqual(self.session.keys_down(), [], "keys left down")
+        self.assertEqual(self.session.mods()["locked"], self.locks_before,
+                         "the modifier locks changed")
         after = self.session.keymap()
         for part in ("core", "xkb"):
             self.assertEqual(keymap_changes(self.keymap_before[part], after[part]), [],

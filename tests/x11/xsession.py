@@ -247,6 +247,20 @@ class XSession:
         if done.returncode != 0:
             raise RuntimeError(f"group {group} not locked")
 
+    def mods(self):
+        """The core keyboard's modifier state: {"depressed": mask, "latched": mask, "locked":
+        mask}, each a core modifier mask (Shift 1, Lock 2, Control 4, Mod1 8 ... Mod5 128)."""
+        words = self.xtool("mods").split()
+        return {name: int(value, 16) for name, value in zip(words[::2], words[1::2])}
+
+    def lock_mods(self, mask, on):
+        """Locks the modifiers of `on` and unlocks the others of `mask`, as lock keys would."""
+        done = subprocess.run([XTOOL, "lock-mods", str(mask), str(on)], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise RuntimeError(f"modifiers {on:#x} of {mask:#x} not locked")
+
     def set_layout(self, names):
         """Makes the keymap from XKB names ({"layout": "de"}, or what layout() gave: the way
         back to a keymap equal to the one those names made). Uploading a saved dump is not:
