@@ -7,7 +7,7 @@ bool operator==(const FileStamp& a, const FileStamp& b) {
 
 bool MenuCache::Find(const Text& path, const FileStamp& stamp, MenuLineList& lines) const {
     const auto found = entries_.find(path);
-    if (found == entries_.end() || !(found->second.Stamp == stamp)) {
+    if (found == entries_.end() || !found->second.Settled || !(found->second.Stamp == stamp)) {
         return false;
     }
     found->second.LastUse = ++uses_;
@@ -15,7 +15,8 @@ bool MenuCache::Find(const Text& path, const FileStamp& stamp, MenuLineList& lin
     return true;
 }
 
-void MenuCache::Keep(const Text& path, const FileStamp& stamp, const MenuLineList& lines) {
+void MenuCache::Keep(const Text& path, const FileStamp& stamp, int64_t readNs,
+                     const MenuLineList& lines) {
     if (entries_.find(path) == entries_.end() && entries_.size() >= kMaxFiles) {
         auto oldest = entries_.begin();
         for (auto it = entries_.begin(); it != entries_.end(); ++it) {
@@ -27,6 +28,9 @@ void MenuCache::Keep(const Text& path, const FileStamp& stamp, const MenuLineLis
     }
     Entry& entry = entries_[path];
     entry.Stamp = stamp;
+    const int64_t lastChange =
+        stamp.ModifiedNs > stamp.ChangedNs ? stamp.ModifiedNs : stamp.ChangedNs;
+    entry.Settled = readNs - lastChange >= kSettleNs;
     entry.Lines = lines;
     entry.LastUse = ++uses_;
 }

@@ -18,6 +18,10 @@ LockPlace HandoverPlaceOf(const Text& xdgRuntimeDir, const Text& tmpDir, uint32_
     return place;
 }
 
+Text HandoverDisplayOf(const Text& waylandDisplay, const Text& x11Display) {
+    return waylandDisplay.empty() ? x11Display : waylandDisplay;
+}
+
 Text HandoverMessage(uint64_t startMs) {
     return kMessageHead + std::to_string(startMs) + "\n";
 }

@@ -20,6 +20,11 @@ const size_t kSocketPathLimit = 107;
 LockPlace HandoverPlaceOf(const Text& xdgRuntimeDir, const Text& tmpDir, uint32_t userId,
                           const Text& display);
 
+// The display whose resident a command talks to, named the same way on both sides from the
+// session's environment: WAYLAND_DISPLAY when set, else DISPLAY.
+//   ("wayland-0", ":0") -> "wayland-0"; ("", ":1") -> ":1"
+Text HandoverDisplayOf(const Text& waylandDisplay, const Text& x11Display);
+
 // What the command sends: the moment it started, in milliseconds of the monotonic clock.
 // 1234 -> "quickpick 1 1234\n"
 Text HandoverMessage(uint64_t startMs);
@@ -35,12 +40,12 @@ enum class HandoverAnswer : char { Run = 'r', Busy = 'b', Refused = 'x' };
 
 // What the resident knows when a message arrives.
 struct HandoverFacts {
-    bool PeerKnown = false;   // the peer's credentials could be read
-    uint32_t PeerUserId = 0;  // the peer's user, when known
-    uint32_t OwnUserId = 0;   // the resident's user
-    Text Message;             // the bytes received
-    bool RunOn = false;       // a run of the resident is between its start and its end
-    bool AnyRunEnded = false; // some run has ended already
+    bool PeerKnown = false;     // the peer's credentials could be read
+    uint32_t PeerUserId = 0;    // the peer's user, when known
+    uint32_t OwnUserId = 0;     // the resident's user
+    Text Message;               // the bytes received
+    bool RunOn = false;         // a run of the resident is between its start and its end
+    bool AnyRunEnded = false;   // some run has ended already
     uint64_t LastRunEndMs = 0;  // the moment the last run ended, on the command's clock
 };
 

@@ -24,6 +24,12 @@ TEST(HandoverPlaceOf, LiesBesideTheLockAndFitsASocketAddress) {
     EXPECT_EQ(HandoverPlaceOf(folder + "r", "", 1, ":0").FileName, "");
 }
 
+TEST(HandoverDisplayOf, NamesTheSameDisplayOnBothSides) {
+    EXPECT_EQ(HandoverDisplayOf("wayland-0", ":0"), "wayland-0");
+    EXPECT_EQ(HandoverDisplayOf("", ":1"), ":1");
+    EXPECT_EQ(HandoverDisplayOf("", ""), "");
+}
+
 TEST(HandoverMessage, CarriesTheStartMomentAndNothingElseIsRead) {
     uint64_t start = 7;
     for (const uint64_t moment : {uint64_t{0}, uint64_t{1234}, UINT64_MAX}) {
@@ -33,8 +39,8 @@ TEST(HandoverMessage, CarriesTheStartMomentAndNothingElseIsRead) {
     const char* refused[] = {
         "",
         "quickpick 1 \n",
-        "quickpick 1 12",            // cut before its end
-        "quickpick 2 12\n",          // another version
+        "quickpick 1 12",    // cut before its end
+        "quickpick 2 12\n",  // another version
         "quickpick 1 1x2\n",
         "quickpick 1 -12\n",
         "quickpick 1 123456789012345678901\n",  // more than 64 bits
@@ -71,17 +77,27 @@ TEST(AnswerHandover, RunsForTheOwnUserOnlyAndNeverSavesAStartForLater) {
          HandoverAnswer::Refused},
         {"not our message", [](HandoverFacts& f) { f.Message = "GET / HTTP/1.0\n"; },
          HandoverAnswer::Refused},
-        {"another user while busy", [](HandoverFacts& f) { f.PeerUserId = 1; f.RunOn = true; },
+        {"another user while busy",
+         [](HandoverFacts& f) {
+             f.PeerUserId = 1;
+             f.RunOn = true;
+         },
          HandoverAnswer::Refused},
         {"a menu is open", [](HandoverFacts& f) { f.RunOn = true; }, HandoverAnswer::Busy},
         {"started while the last run was on",
-         [](HandoverFacts& f) { f.AnyRunEnded = true; f.LastRunEndMs = 5001; },
+         [](HandoverFacts& f) {
+             f.AnyRunEnded = true;
+             f.LastRunEndMs = 5001;
+         },
          HandoverAnswer::Busy},
         {"started after the last run ended",
-         [](HandoverFacts& f) { f.AnyRunEnded = true; f.LastRunEndMs = 5000; },
+         [](HandoverFacts& f) {
+             f.AnyRunEnded = true;
+             f.LastRunEndMs = 5000;
+         },
          HandoverAnswer::Run},
-        {"no run yet, clock near zero",
-         [](HandoverFacts& f) { f.Message = HandoverMessage(0); }, HandoverAnswer::Run},
+        {"no run yet, clock near zero", [](HandoverFacts& f) { f.Message = HandoverMessage(0); },
+         HandoverAnswer::Run},
     };
     for (const auto& row : rows) {
         HandoverFacts facts = IdleFacts();
@@ -114,6 +130,9 @@ TEST(AnswerConnection, AsksTheCredentialReadAboutThatConnection) {
     EXPECT_EQ(AnswerConnection(17, PeerUserReader(), facts), HandoverAnswer::Refused);
 }
 
+// A moment well after every stamp of these tests: the lines count as settled.
+const int64_t kLater = 1000 * MenuCache::kSettleNs;
+
 FileStamp Stamp(uint64_t inode, int64_t size, int64_t modified) {
     FileStamp stamp;
     stamp.Device = 2049;
@@ -127,7 +146,7 @@ FileStamp Stamp(uint64_t inode, int64_t size, int64_t modified) {
 TEST(MenuCache, GivesLinesOnlyForTheVeryFileTheyWereReadFrom) {
     MenuCache cache;
     const MenuLineList lines{"One=one", "Two=two"};
-    cache.Keep("/m/a.pop", Stamp(10, 20, 100), lines);
+    cache.Keep("/m/a.pop", Stamp(10, 20, 100), kLater, lines);
     MenuLineList got{"untouched"};
     const struct {
         const char* label;
@@ -140,9 +159,19 @@ TEST(MenuCache, GivesLinesOnlyForTheVeryFileTheyWereReadFrom) {
         {"grown", "/m/a.pop", Stamp(10, 21, 100), false},
         {"replaced by a rename", "/m/a.pop", Stamp(11, 20, 100), false},
         {"status changed (chmod, a hard link)", "/m/a.pop",
-         [] { FileStamp s = Stamp(10, 20, 100); s.ChangedNs = 150; return s; }(), false},
+         [] {
+             FileStamp s = Stamp(10, 20, 100);
+             s.ChangedNs = 150;
+             return s;
+         }(),
+         false},
         {"another device", "/m/a.pop",
-         [] { FileStamp s = Stamp(10, 20, 100); s.Device = 1; return s; }(), false},
+         [] {
+             FileStamp s = Stamp(10, 20, 100);
+             s.Device = 1;
+             return s;
+         }(),
+         false},
         {"another file", "/m/b.pop", Stamp(10, 20, 100), false},
     };
     for (const auto& row : rows) {
@@ -150,7 +179,7 @@ TEST(MenuCache, GivesLinesOnlyForTheVeryFileTheyWereReadFrom) {
         EXPECT_EQ(cache.Find(row.path, row.stamp, got), row.found) << row.label;
         EXPECT_EQ(got, row.found ? lines : MenuLineList{"untouched"}) << row.label;
     }
-    cache.Keep("/m/a.pop", Stamp(11, 3, 200), {"New=new"});
+    cache.Keep("/m/a.pop", Stamp(11, 3, 200), kLater, {"New=new"});
     EXPECT_FALSE(cache.Find("/m/a.pop", Stamp(10, 20, 100), got));
     ASSERT_TRUE(cache.Find("/m/a.pop", Stamp(11, 3, 200), got));
     EXPECT_EQ(got, MenuLineList{"New=new"});
@@ -158,22 +187,39 @@ TEST(MenuCache, GivesLinesOnlyForTheVeryFileTheyWereReadFrom) {
     EXPECT_FALSE(cache.Find("/m/a.pop", Stamp(11, 3, 200), got));
 }
 
+TEST(MenuCache, TrustsNoLinesReadTooSoonAfterTheFileChanged) {
+    // Written at 5 s: read 0.2 s later it may still change within the same clock tick with
+    // no trace in its stamp; read a second later it is settled.
+    const int64_t written = 5 * MenuCache::kSettleNs;
+    FileStamp stamp = Stamp(10, 20, written);
+    stamp.ChangedNs = written;
+    MenuLineList got;
+    MenuCache cache;
+    cache.Keep("/m/a.pop", stamp, written + MenuCache::kSettleNs / 5, {"Old=old"});
+    EXPECT_FALSE(cache.Find("/m/a.pop", stamp, got));
+    cache.Keep("/m/a.pop", stamp, written + MenuCache::kSettleNs, {"Old=old"});
+    EXPECT_TRUE(cache.Find("/m/a.pop", stamp, got));
+    stamp.ChangedNs = written + MenuCache::kSettleNs / 2;  // a chmod after the write
+    cache.Keep("/m/a.pop", stamp, written + MenuCache::kSettleNs, {"Old=old"});
+    EXPECT_FALSE(cache.Find("/m/a.pop", stamp, got));
+}
+
 TEST(MenuCache, KeepsABoundedNumberOfFilesDroppingTheOneUsedLongestAgo) {
     MenuCache cache;
     for (size_t i = 0; i < MenuCache::kMaxFiles; ++i) {
-        cache.Keep("/m/" + std::to_string(i), Stamp(i, 1, 1), {"x"});
+        cache.Keep("/m/" + std::to_string(i), Stamp(i, 1, 1), kLater, {"x"});
     }
     MenuLineList got;
     ASSERT_TRUE(cache.Find("/m/0", Stamp(0, 1, 1), got));  // now used last: it stays
     for (size_t i = 0; i < 3 * MenuCache::kMaxFiles; ++i) {
-        cache.Keep("/m/new" + std::to_string(i), Stamp(i, 1, 1), {"y"});
+        cache.Keep("/m/new" + std::to_string(i), Stamp(i, 1, 1), kLater, {"y"});
         ASSERT_TRUE(cache.Find("/m/0", Stamp(0, 1, 1), got));
         EXPECT_LE(cache.Size(), MenuCache::kMaxFiles);
     }
     EXPECT_FALSE(cache.Find("/m/1", Stamp(1, 1, 1), got));
     // Keeping a file again replaces its entry, it does not take a second place.
     const size_t size = cache.Size();
-    cache.Keep("/m/0", Stamp(0, 2, 2), {"z"});
+    cache.Keep("/m/0", Stamp(0, 2, 2), kLater, {"z"});
     EXPECT_EQ(cache.Size(), size);
 }
 

@@ -318,26 +318,32 @@ static int TimeMenu(Display* display, int timeoutMs, char** argv) {
         printf("timeout\n");
     }
     fflush(stdout);
-    // Escape until the program has ended: a key that reaches the menu before it takes keys is
-    // lost, so it goes again while the program is still there.
+    // Escape until the program has ended and no menu is left on the screen: a key that reaches
+    // the menu before it takes keys is lost, so it goes again while either is still there. A
+    // command that hands its menu to a resident process ends at once, leaving the menu up.
     const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
     int status = 0;
+    int ended = 0;
     for (int i = 0; i < 200; ++i) {
-        if (waitpid(child, &status, WNOHANG) == child) {
-            break;
+        ended = ended || waitpid(child, &status, WNOHANG) == child;
+        if (ended && !ScanPopups(display, 1, 0)) {
+            return shown ? 0 : 1;
         }
         XTestFakeKeyEvent(display, escape, True, CurrentTime);
         XTestFakeKeyEvent(display, escape, False, CurrentTime);
         XSync(display, False);
         for (int j = 0; j < 20; ++j) {
             SleepMs(5);
-            if (waitpid(child, &status, WNOHANG) == child) {
+            ended = ended || waitpid(child, &status, WNOHANG) == child;
+            if (ended && !ScanPopups(display, 1, 0)) {
                 return shown ? 0 : 1;
             }
         }
     }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
     return shown ? 0 : 1;
 }
 
