@@ -39,12 +39,12 @@ bool ResidentTookIt(uint64_t startMs) {
     if (display.empty()) {
         return false;
     }
-    const LockPlace place =
-        HandoverPlaceOf(EnvironmentValue("XDG_RUNTIME_DIR"), EnvironmentValue("TMPDIR"),
-                        static_cast<uint32_t>(getuid()), display);
+    const uint32_t user = static_cast<uint32_t>(getuid());
+    const LockPlace place = HandoverPlaceOf(EnvironmentValue("XDG_RUNTIME_DIR"),
+                                            EnvironmentValue("TMPDIR"), user, display);
     HandoverAnswer answer = HandoverAnswer::Refused;
     return !place.FileName.empty() &&
-           HandOverToResident(place.Folder + place.FileName, HandoverMessage(startMs),
+           HandOverToResident(place.Folder + place.FileName, HandoverMessage(startMs), user,
                               kHandoverBoundMs, answer) &&
            answer != HandoverAnswer::Refused;
 }

@@ -181,7 +181,7 @@ bool SendHandoverAnswer(int connection, HandoverAnswer answer) {
     return send(connection, &byte, 1, MSG_NOSIGNAL) == 1;
 }
 
-bool HandOverToResident(const Text& path, const Text& message, uint32_t boundMs,
+bool HandOverToResident(const Text& path, const Text& message, uint32_t userId, uint32_t boundMs,
                         HandoverAnswer& answer) {
     sockaddr_un address{};
     if (!AddressOf(path, address)) {
@@ -193,7 +193,9 @@ bool HandOverToResident(const Text& path, const Text& message, uint32_t boundMs,
         return false;
     }
     char byte = 0;
+    uint32_t listener = 0;
     const bool answered = ConnectBy(descriptor, address, deadline) &&
+                          ReadPeerUserId(descriptor, listener) && listener == userId &&
                           send(descriptor, message.data(), message.size(), MSG_NOSIGNAL) ==
                               static_cast<ssize_t>(message.size()) &&
                           WaitFor(descriptor, POLLIN, deadline) &&

@@ -57,6 +57,7 @@ bool SendHandoverAnswer(int connection, HandoverAnswer answer);
 
 // The command's side: connects to the socket at `path`, sends `message` and waits for the
 // answer, all within `boundMs`. False when no resident took it: nothing listens there, the
-// socket cannot be reached, or no answer came in time.
-bool HandOverToResident(const Text& path, const Text& message, uint32_t boundMs,
+// socket cannot be reached, the listener is not of user `userId` (a socket that someone else
+// put in a shared temporary folder must not swallow the shortcut), or no answer came in time.
+bool HandOverToResident(const Text& path, const Text& message, uint32_t userId, uint32_t boundMs,
                         HandoverAnswer& answer);

@@ -24,6 +24,7 @@ import socket
 import statistics
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import xsession  # noqa: E402
@@ -100,22 +101,27 @@ def memory(session, resident, menus):
     subprocess.run([xsession.XTOOL, "repeat-menu", "1", "30000", lock, QUICKPICK],
                    env=session.env, stdout=subprocess.DEVNULL, check=True, timeout=60)
     first = resident_rss_kb(resident)
-    print(f"resident VmRSS after menu 1: {first} kB")
+    print(f"resident VmRSS after menu 1: {first} kB", flush=True)
     shown = 1
     for step in range(1, steps + 1):
         count = menus * step // steps - shown
-        subprocess.run([xsession.XTOOL, "repeat-menu", str(count), "30000", lock, QUICKPICK],
-                       env=session.env, stdout=subprocess.DEVNULL, check=True,
-                       timeout=60 + count)
+        begun = time.monotonic()
+        out = subprocess.run([xsession.XTOOL, "repeat-menu", str(count), "30000", lock,
+                              QUICKPICK], env=session.env, stdout=subprocess.PIPE, check=True,
+                             timeout=60 + count).stdout.decode().split()
         shown += count
         rss = resident_rss_kb(resident)
-        print(f"resident VmRSS after menu {shown}: {rss} kB ({rss - first:+d} kB)")
+        times = [float(v) for v in out]
+        print(f"resident VmRSS after menu {shown}: {rss} kB ({rss - first:+d} kB); these "
+              f"{count} in {time.monotonic() - begun:.1f} s, time to menu median "
+              f"{statistics.median(times):.2f} ms, max {max(times):.2f} ms", flush=True)
     session.wait_no_popup_menu()
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("rounds", type=int, nargs="?", default=21)
+    parser.add_argument("rounds", type=int, nargs="?", default=21,
+                        help="paired rounds of the timing (0: none)")
     parser.add_argument("--menus", type=int, default=10000,
                         help="menus shown and dismissed for the memory figures (0: none)")
     options = parser.parse_args()
@@ -129,7 +135,8 @@ def main():
         session.start_keylog(os.path.join(session.root, "front.log"))
         session.move_pointer(300, 200)
         resident = start_resident(session)
-        timing(session, options.rounds, stdin_path)
+        if options.rounds > 0:
+            timing(session, options.rounds, stdin_path)
         if options.menus > 0:
             memory(session, resident, options.menus)
         if resident.poll() is not None:

@@ -190,13 +190,20 @@ static int WaitForPopup(Display* display, double deadline, int print, int menusO
             }
             return 1;
         }
+        // An event read while the scan ran its requests (a menu mapped meanwhile) is in Xlib's
+        // queue, not on the socket, and would not wake the select: scan again after any.
+        int drained = 0;
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
+            drained = 1;
         }
         const double left = deadline - NowMs();
         if (left <= 0) {
-            return 0;
+            return ScanPopups(display, menusOnly, 0);
+        }
+        if (drained) {
+            continue;
         }
         fd_set readable;
         FD_ZERO(&readable);

@@ -222,3 +222,37 @@ class ResidentRuns(Scenario):
         self.assertEqual(xsession.read_events(other_probe), [])
         self.assert_nothing_typed(read)
 
+    def test_a_listener_of_another_user_is_not_handed_the_start(self):
+        """A socket of another user where the command looks (a shared temporary folder that
+        someone else got to first) must not swallow the shortcut: the command runs alone."""
+        if os.getuid() != 0 or not shutil.which("runuser"):
+            self.skipTest("a listener of another user needs root and runuser")
+        self.write_menus({"default.pop": "&Greeting=hello\n"})
+        _, read = self.xterm()
+        # Short: the socket's whole path must fit a socket address.
+        shared = os.path.join(self.session.root, "sh")
+        os.makedirs(shared)
+        self.addCleanup(shutil.rmtree, shared)
+        os.chmod(self.session.root, 0o711)
+        os.chmod(shared, 0o777)
+        self.addCleanup(os.chmod, self.session.root, 0o700)
+        path = os.path.join(shared, f"quickpick-{self.session.display}.socket")
+        # Listens as nobody and says "taking it" to everyone.
+        server = ("import socket,sys\n"
+                  "s=socket.socket(socket.AF_UNIX)\n"
+                  "s.bind(sys.argv[1]); s.listen(4); print('ready', flush=True)\n"
+                  "while True:\n"
+                  "    c,_=s.accept(); c.recv(64); c.sendall(b'r'); c.close()\n")
+        impostor = self.session.start(["runuser", "-u", "nobody", "--", "python3", "-c", server,
+                                       path], stdout=subprocess.PIPE)
+        self.started.append(impostor)
+        self.assertEqual(impostor.stdout.readline(), b"ready\n")
+        probe_log = os.path.join(self.folder, "alone.probe")
+        env = self.session.probe_env(probe_log, dict(self.session.env, XDG_RUNTIME_DIR=shared))
+        process = self.session.start([QUICKPICK], env=env, stderr=subprocess.PIPE)
+        self.started.append(process)
+        self.wait_menu(probe_log)
+        self.assertIsNone(process.poll(), "the command shows the menu itself")
+        self.session.keys("g")
+        self.assertEqual(process.wait(timeout=xsession.WAIT_SECONDS), 0)
+        self.assertEqual(wait_text(read, "hello"), "hello")
