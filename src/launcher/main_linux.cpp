@@ -14,6 +14,7 @@
 #include "launcher/last_resort.h"
 #include "launcher/resident_gio.h"
 #include "launcher/run.h"
+#include "menu/popup_menu_gtk.h"
 #include "quickpick_version.h"
 #include "system/desktop_paths.h"
 #include "system/handover.h"
@@ -73,6 +74,7 @@ bool AsksForResident(int argc, char** argv) {
 // The resident on `desktop`, listening for the display the quickpick command names.
 int RunAsResident(Desktop& desktop) {
     LogUntrappedXErrors();
+    WarmUpGtkMenus();
     const Text display =
         HandoverDisplayOf(EnvironmentValue("WAYLAND_DISPLAY"), EnvironmentValue("DISPLAY"));
     const LockPlace place = HandoverPlaceOf(EnvironmentValue("XDG_RUNTIME_DIR"),

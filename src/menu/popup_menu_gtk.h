@@ -14,3 +14,9 @@ const uint32_t kMenuGrabRetryMs = 2000;
 // user: the chosen item's command identifier; 0 when the menu was dismissed (Escape, a click
 // outside), has no entry at all, or could not be shown within kMenuGrabRetryMs.
 int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y);
+
+// Builds a menu like the ones PresentGtkMenu shows and lays it out without showing it, then
+// destroys it: GTK loads the theme's styles and the fonts on its first menu, so that a
+// process that keeps running (a resident Quickpick) does it once at its start rather than
+// within the first shortcut. No effect before GTK has a display.
+void WarmUpGtkMenus();
