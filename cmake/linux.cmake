@@ -32,11 +32,28 @@ target_link_libraries(quickpick_linux PUBLIC quickpick_core PkgConfig::QP_X11_LI
                                            quickpick_wayland_glue)
 qp_warnings(quickpick_linux)
 
+# Two programs make Quickpick, laid out in the build folder as they are installed:
+#   bin/quickpick            the command a shortcut runs: hands its start to a resident
+#                            Quickpick, or becomes the whole program (messenger_linux.cpp);
+#   lib/quickpick/quickpick  the whole program (main_linux.cpp), found from the command's own
+#                            folder as ../lib/quickpick/quickpick.
 # Platform-free code calls functions whose Linux form is an _x11 file (the launch sequence
-# calls the desktop's functions): the program names the pair twice. popcheck needs none of
-# them, so it links neither GTK nor X.
-add_executable(quickpick ${CMAKE_SOURCE_DIR}/src/launcher/main_linux.cpp)
-target_link_libraries(quickpick PRIVATE quickpick_linux quickpick_core quickpick_linux)
+# calls the desktop's functions): the whole program names the pair twice. popcheck needs none
+# of them, so it links neither GTK nor X.
+add_executable(quickpick_program ${CMAKE_SOURCE_DIR}/src/launcher/main_linux.cpp)
+target_link_libraries(quickpick_program PRIVATE quickpick_linux quickpick_core quickpick_linux)
+set_target_properties(quickpick_program PROPERTIES OUTPUT_NAME quickpick
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib/quickpick)
+qp_warnings(quickpick_program)
+
+# The command loads the C library alone: the C++ runtime is linked in, and of the project's
+# code only the hand-over's rules and socket.
+add_executable(quickpick ${CMAKE_SOURCE_DIR}/src/launcher/messenger_linux.cpp
+                         ${CMAKE_SOURCE_DIR}/src/system/handover_socket_posix.cpp)
+target_link_libraries(quickpick PRIVATE quickpick_core)
+target_link_options(quickpick PRIVATE -static-libstdc++ -static-libgcc)
+set_target_properties(quickpick PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+add_dependencies(quickpick quickpick_program)
 qp_warnings(quickpick)
 
 add_executable(popcheck ${QP_POPCHECK_MAIN})

@@ -145,3 +145,25 @@ int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y, GdkWindow* 
     RunPendingEvents();
     return shown ? run.Chosen : 0;
 }
+
+void WarmUpGtkMenus() {
+    if (gdk_display_get_default() == nullptr) {
+        return;
+    }
+    MenuRun run;
+    const std::vector<MenuStep> steps{
+        {MenuStepKind::Item, 0, 1, "&Warm up", 1},
+        {MenuStepKind::Separator, 0, 0, "", 2},
+        {MenuStepKind::Submenu, 0, 0, "&More", 3},
+        {MenuStepKind::Item, 1, 4, "&Item", 4},
+    };
+    GtkWidget* menu = BuildMenu(steps, run);
+    g_object_ref_sink(menu);
+    GtkWidget* top = gtk_widget_get_toplevel(menu);
+    gtk_widget_realize(top);
+    GtkRequisition size;
+    gtk_widget_get_preferred_size(menu, nullptr, &size);
+    gtk_widget_destroy(menu);
+    g_object_unref(menu);
+    RunPendingEvents();
+}

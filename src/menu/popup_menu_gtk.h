@@ -18,3 +18,9 @@ const uint32_t kMenuGrabRetryMs = 2000;
 // anchor (X11) the menu pops up on the root window and (x, y) are the screen's pixels; with
 // one (a Wayland overlay) it is the menu's parent and (x, y) are in its own units.
 int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y, GdkWindow* anchor = nullptr);
+
+// Builds a menu like the ones PresentGtkMenu shows and lays it out without showing it, then
+// destroys it: GTK loads the theme's styles and the fonts on its first menu, so that a
+// process that keeps running (a resident Quickpick) does it once at its start rather than
+// within the first shortcut. No effect before GTK has a display.
+void WarmUpGtkMenus();

@@ -18,6 +18,11 @@
 // its band inside the menu. "key" is the item's access key ("" when it has none). The text of
 // every text view goes to FILE.text after each change (written aside and renamed into place).
 // The module only looks: it changes nothing in the program.
+//
+// A program that shows many menus over its life (a resident Quickpick) is started with
+// QP_PROBE_LOG_POINTER=FILE as well: each window is then reported to the log whose path FILE
+// holds at that moment, so that a test gives every run a log of its own by writing FILE
+// before it.
 #include <fcntl.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -179,13 +184,20 @@ static void DescribeWindow(GtkWindow* window, gboolean grabbed) {
                            walk.buttons->str);
     g_string_free(walk.labels, TRUE);
     g_string_free(walk.buttons, TRUE);
-    const int fd = open(g_logPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    gchar* pointed = NULL;
+    const char* pointer = g_getenv("QP_PROBE_LOG_POINTER");
+    if (pointer != NULL && g_file_get_contents(pointer, &pointed, NULL, NULL)) {
+        g_strchomp(pointed);
+    }
+    const char* path = pointed != NULL && pointed[0] != '\0' ? pointed : g_logPath;
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0) {
         if (write(fd, out->str, out->len) < 0) {
-            perror(g_logPath);
+            perror(path);
         }
         close(fd);
     }
+    g_free(pointed);
     g_string_free(out, TRUE);
 }
 

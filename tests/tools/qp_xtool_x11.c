@@ -38,8 +38,17 @@
 //   qp_xtool time-menu MS PROGRAM [ARG...]
 //                               starts PROGRAM, prints the milliseconds from its start until a
 //                               popup menu window is mapped (event-driven), then presses Escape
-//                               (XTest) until PROGRAM has ended; "timeout" after MS without a
-//                               menu
+//                               (XTest) until PROGRAM has ended and no menu is mapped;
+//                               "timeout" after MS without a menu
+//   qp_xtool time-window MS PROGRAM [ARG...]
+//                               the same for the first override-redirect window mapped after
+//                               the start (dmenu's bar), Escape until PROGRAM has ended
+//   qp_xtool repeat-menu COUNT MS LOCK PROGRAM [ARG...]
+//                               time-menu COUNT times in a row, one line each; before each
+//                               start it waits until no process holds a flock on the file
+//                               LOCK (as /proc/locks shows it, taking no lock itself): a
+//                               resident that hands the menu over is still ending its run
+//                               for a moment after the menu has gone
 //
 // Exit code 0 when done, 1 when what was asked for did not happen, 2 for a usage error.
 #define _POSIX_C_SOURCE 200809L
@@ -55,6 +64,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/select.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -181,19 +192,53 @@ static int IgnoreErrors(Display* display, XErrorEvent* error) {
 
 // Waits until a popup menu window is mapped or `deadline` (NowMs) has passed; returns 1 when
 // one is. Map events on the root window wake it; the scan runs on each.
-static int WaitForPopupMenu(Display* display, double deadline, int print) {
+static int WaitForPopup(Display* display, double deadline, int print, int menusOnly) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     for (;;) {
-        if (ScanPopups(display, 1, 0)) {
+        if (ScanPopups(display, menusOnly, 0)) {
             if (print) {
-                ScanPopups(display, 1, 1);
+                ScanPopups(display, menusOnly, 1);
             }
             return 1;
         }
+        // An event read while the scan ran its requests (a menu mapped meanwhile) is in Xlib's
+        // queue, not on the socket, and would not wake the select: scan again after any.
+        int drained = 0;
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
+            drained = 1;
+        }
+        const double left = deadline - NowMs();
+        if (left <= 0) {
+            return ScanPopups(display, menusOnly, 0);
+        }
+        if (drained) {
+            continue;
+        }
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(ConnectionNumber(display), &readable);
+        struct timeval wait = {(long)(left / 1000), (long)((long)left % 1000) * 1000};
+        select(ConnectionNumber(display) + 1, &readable, NULL, NULL, &wait);
+    }
+}
+
+static int WaitForPopupMenu(Display* display, double deadline, int print) {
+    return WaitForPopup(display, deadline, print, 1);
+}
+
+// Waits for the MapNotify of an override-redirect window on the root window (root's
+// SubstructureNotify selected beforehand) until `deadline`; 1 when one came.
+static int WaitForNewOverrideRedirect(Display* display, double deadline) {
+    for (;;) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && event.xmap.override_redirect) {
+                return 1;
+            }
         }
         const double left = deadline - NowMs();
         if (left <= 0) {
@@ -359,7 +404,7 @@ static int LockMods(Display* display, unsigned int mask, unsigned int on) {
     return (state.locked_mods & mask) == (on & mask) ? 0 : 1;
 }
 
-static int TimeMenu(Display* display, int timeoutMs, char** argv) {
+static int TimeMenu(Display* display, int timeoutMs, int menusOnly, char** argv) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     const double start = NowMs();
@@ -371,7 +416,8 @@ static int TimeMenu(Display* display, int timeoutMs, char** argv) {
         execvp(argv[0], argv);
         _exit(127);
     }
-    const int shown = WaitForPopupMenu(display, start + timeoutMs, 0);
+    const int shown = menusOnly ? WaitForPopup(display, start + timeoutMs, 0, 1)
+                                : WaitForNewOverrideRedirect(display, start + timeoutMs);
     const double elapsed = NowMs() - start;
     if (shown) {
         printf("%.3f\n", elapsed);
@@ -379,27 +425,70 @@ static int TimeMenu(Display* display, int timeoutMs, char** argv) {
         printf("timeout\n");
     }
     fflush(stdout);
-    // Escape until the program has ended: a key that reaches the menu before it takes keys is
-    // lost, so it goes again while the program is still there.
+    // Escape until the program has ended and no menu is left on the screen: a key that reaches
+    // the menu before it takes keys is lost, so it goes again while either is still there. A
+    // command that hands its menu to a resident process ends at once, leaving the menu up.
     const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
     int status = 0;
+    int ended = 0;
     for (int i = 0; i < 200; ++i) {
-        if (waitpid(child, &status, WNOHANG) == child) {
-            break;
+        ended = ended || waitpid(child, &status, WNOHANG) == child;
+        if (ended && !(menusOnly && ScanPopups(display, 1, 0))) {
+            return shown ? 0 : 1;
         }
         XTestFakeKeyEvent(display, escape, True, CurrentTime);
         XTestFakeKeyEvent(display, escape, False, CurrentTime);
         XSync(display, False);
         for (int j = 0; j < 20; ++j) {
             SleepMs(5);
-            if (waitpid(child, &status, WNOHANG) == child) {
+            ended = ended || waitpid(child, &status, WNOHANG) == child;
+            if (ended && !(menusOnly && ScanPopups(display, 1, 0))) {
                 return shown ? 0 : 1;
             }
         }
     }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
     return shown ? 0 : 1;
+}
+
+// 1 while some process holds a flock on the file at `path`.
+static int FlockHeld(const char* path) {
+    struct stat facts;
+    if (stat(path, &facts) != 0) {
+        return 0;
+    }
+    char id[64];
+    snprintf(id, sizeof id, "%02x:%02x:%lu", major(facts.st_dev), minor(facts.st_dev),
+             (unsigned long)facts.st_ino);
+    FILE* locks = fopen("/proc/locks", "r");
+    if (locks == NULL) {
+        return 0;
+    }
+    char line[256];
+    int held = 0;
+    while (!held && fgets(line, sizeof line, locks) != NULL) {
+        char kind[16] = "", device[64] = "";
+        held = sscanf(line, "%*s %15s %*s %*s %*s %63s", kind, device) == 2 &&
+               strcmp(kind, "FLOCK") == 0 && strcmp(device, id) == 0;
+    }
+    fclose(locks);
+    return held;
+}
+
+static int RepeatMenu(Display* display, int count, int timeoutMs, const char* lock,
+                      char** argv) {
+    int code = 0;
+    for (int i = 0; i < count && code == 0; ++i) {
+        const double deadline = NowMs() + timeoutMs;
+        while (FlockHeld(lock) && NowMs() < deadline) {
+            SleepMs(1);
+        }
+        code = TimeMenu(display, timeoutMs, 1, argv);
+    }
+    return code;
 }
 
 int main(int argc, char** argv) {
@@ -407,8 +496,8 @@ int main(int argc, char** argv) {
         fprintf(stderr,
                 "usage: qp_xtool keymap|keys-down|popups|wait-popup MS|active|set-active WINDOW|"
                 "grab MS|keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|mods|"
-                "lock-mods MASK ON|"
-                "time-menu MS PROGRAM [ARG...]\n");
+                "lock-mods MASK ON|time-menu MS PROGRAM [ARG...]|\n"
+                "time-window MS PROGRAM [ARG...]|repeat-menu COUNT MS LOCK PROGRAM [ARG...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -447,7 +536,11 @@ int main(int argc, char** argv) {
         code = LockMods(display, (unsigned int)strtoul(argv[2], NULL, 0),
                         (unsigned int)strtoul(argv[3], NULL, 0));
     } else if (strcmp(command, "time-menu") == 0 && argc >= 4) {
-        code = TimeMenu(display, atoi(argv[2]), argv + 3);
+        code = TimeMenu(display, atoi(argv[2]), 1, argv + 3);
+    } else if (strcmp(command, "time-window") == 0 && argc >= 4) {
+        code = TimeMenu(display, atoi(argv[2]), 0, argv + 3);
+    } else if (strcmp(command, "repeat-menu") == 0 && argc >= 6) {
+        code = RepeatMenu(display, atoi(argv[2]), atoi(argv[3]), argv[4], argv + 5);
     } else {
         fprintf(stderr, "qp_xtool: unknown command %s\n", command);
     }

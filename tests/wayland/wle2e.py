@@ -14,7 +14,7 @@ import unittest
 import swaysession
 from swaysession import WAIT_SECONDS, read_events, read_text, wait_probe, wait_text, wait_until
 
-QUICKPICK = os.path.join(swaysession.BIN, "quickpick")
+QUICKPICK = os.path.join(swaysession.BIN, "bin", "quickpick")
 ARTIFACTS = os.environ.get("QP_ARTIFACTS", os.path.join(swaysession.BIN, "artifacts",
                                                         "wayland-manual"))
 

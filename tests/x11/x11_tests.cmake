@@ -31,3 +31,14 @@ endif()
 qp_python_tests(x11 tests/x11 LABELS x11 TIMEOUT 300
                 ENVIRONMENT QP_BIN=${CMAKE_BINARY_DIR}
                             QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/@NAME@)
+
+# The same scenarios through a resident Quickpick (the rig's switch QP_RIG_RESIDENT, see
+# x11e2e.py): every start is the quickpick command handing over to `quickpick --resident`.
+foreach(name test_popup test_keystrokes test_launching test_menu_files test_layouts)
+  add_test(NAME x11.resident.${name}
+           COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/x11)
+  set_tests_properties(x11.resident.${name} PROPERTIES
+    LABELS x11 TIMEOUT 300
+    ENVIRONMENT "QP_BIN=${CMAKE_BINARY_DIR};QP_RIG_RESIDENT=1;QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/resident.${name}")
+endforeach()
