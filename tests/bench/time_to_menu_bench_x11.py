@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Time to menu on X11: from the start of the process to its popup menu mapped on the screen,
-for build/linux/quickpick with a one-line default.pop against qp_menu_floor, which only
+for build/linux/bin/quickpick with a one-line default.pop against qp_menu_floor, which only
 initialises GTK 3 and shows one item at the pointer the way any such program must. A
 benchmark run by hand, not a test (README.md, "Benchmarks on Linux"):
 

@@ -1,4 +1,4 @@
-"""The Wayland end-to-end harness: the real build/linux/quickpick under headless sway, with real
+"""The Wayland end-to-end harness: the real build/linux/bin/quickpick under headless sway, with real
 applications in front and the rig's own keyboard and pointer.
 
 Each scenario file holds `Scenario` subclasses. A class gets a `SwaySession` of its own; each

@@ -133,6 +133,9 @@ class Launching(Scenario):
         self.assertEqual(read(), "")
 
     def test_no_program_started_in_a_run_holds_the_lock_and_a_second_start_shows_its_menu(self):
+        if self.resident is not None:
+            self.skipTest("the lock a run takes is the resident's, whose descriptors a started "
+                          "program never sees; tests/x11/test_resident.py covers its starts")
         # The lock is opened close-on-exec: a program inherits no descriptor of it, whether the
         # menu's entry starts it or something inside the run does while the lock is held (here
         # a GTK module, as a user's modules and input methods may start helpers). A program
@@ -212,6 +215,9 @@ class LaunchingWithoutMimeData(Scenario):
 
     def setUp(self):
         super().setUp()
+        if self.resident is not None:
+            self.skipTest("these runs need data folders of their own, and a resident keeps "
+                          "the environment it was started with")
         self.bin = os.path.join(self.folder, "bin")
         os.makedirs(self.bin, exist_ok=True)
         self.writer = os.path.join(self.bin, "qp-writer")

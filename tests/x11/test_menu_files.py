@@ -125,6 +125,8 @@ class MenuFiles(Scenario):
                 self.session.end_processes(self.started)
 
     def test_a_16_mib_menu_whose_lines_do_not_fit_in_memory_ends_the_run_quietly(self):
+        if self.resident is not None:
+            self.skipTest("a resident's memory limit is its own, set when it was started")
         # The limit is what a run with a small menu has mapped once its menu is up, and some
         # room: such a run works under it, while the lines of the largest menu file cannot be
         # held. Running out of memory then ends the run: exit code 0, no message, no menu,

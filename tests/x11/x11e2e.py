@@ -1,4 +1,4 @@
-"""The X11 end-to-end harness: the real build/linux/quickpick on a virtual X desktop, with real
+"""The X11 end-to-end harness: the real build/linux/bin/quickpick on a virtual X desktop, with real
 applications in front and real input.
 
 Each scenario file holds `Scenario` subclasses. A class gets an `XSession` of its own (display,
