@@ -4,6 +4,7 @@
 //   qp_xtool keymap             the core keyboard mapping over every keycode from the lowest
 //                               to the highest ("KEYCODE: KEYSYM ..." in hexadecimal), then the
 //                               modifier mapping ("mod NAME: KEYCODE ...")
+//   qp_xtool keyboards          every slave keyboard (XInput 2), one a line: "ID NAME"
 //   qp_xtool keys-down          the keycodes that are down now (XQueryKeymap), one line,
 //                               "down:" followed by each keycode and its first keysym's name
 //   qp_xtool popups             the mapped override-redirect windows on the root window, one a
@@ -38,6 +39,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <errno.h>
@@ -355,10 +357,26 @@ static int TimeMenu(Display* display, int timeoutMs, char** argv) {
     return shown ? 0 : 1;
 }
 
+static int PrintKeyboards(Display* display) {
+    int major = 2, minor = 0;
+    if (XIQueryVersion(display, &major, &minor) != Success) {
+        return 1;
+    }
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        if (devices[i].use == XISlaveKeyboard) {
+            printf("%d %s\n", devices[i].deviceid, devices[i].name);
+        }
+    }
+    XIFreeDeviceInfo(devices);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr,
-                "usage: qp_xtool keymap|keys-down|popups|wait-popup MS|active|grab MS|"
+                "usage: qp_xtool keymap|keyboards|keys-down|popups|wait-popup MS|active|grab MS|"
                 "keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|"
                 "time-menu MS PROGRAM [ARG...]\n");
         return 2;
@@ -374,6 +392,8 @@ int main(int argc, char** argv) {
     int code = 2;
     if (strcmp(command, "keymap") == 0) {
         code = PrintKeymap(display);
+    } else if (strcmp(command, "keyboards") == 0) {
+        code = PrintKeyboards(display);
     } else if (strcmp(command, "keys-down") == 0) {
         code = PrintKeysDown(display);
     } else if (strcmp(command, "popups") == 0) {

@@ -5,7 +5,8 @@ Each scenario file holds `Scenario` subclasses. A class gets an `XSession` of it
 openbox, home and XDG folders); each test gets a folder of its own and an empty menu folder
 ($XDG_CONFIG_HOME/quickpick). Every test is checked at its end for what a run must never
 leave behind, whatever it did: a key still down, or a keymap that differs from the one the
-test began with (the XKB description and the core mapping of every keycode). A failing test
+test began with (the XKB description and the core mapping of every keycode, and the XKB
+description of every keyboard device). A failing test
 leaves a screenshot in $QP_ARTIFACTS. Everything waits by polling or by X events with a
 timeout; tearDown ends every process the test started.
 """
@@ -58,7 +59,8 @@ class Scenario(unittest.TestCase):
         self.session.wait_no_popup_menu()
         self.assertEqual(self.session.keys_down(), [], "keys left down")
         after = self.session.keymap()
-        for part in ("core", "xkb"):
+        self.assertEqual(sorted(after), sorted(self.keymap_before), "the keyboards changed")
+        for part in self.keymap_before:
             self.assertEqual(keymap_changes(self.keymap_before[part], after[part]), [],
                              f"the keymap changed ({part})")
 
