@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "actions/typing_exits_x11.h"
+
 bool ReadDeviceKeymap(Display* display, int device, CoreKeyMap& map) {
     XkbDescPtr desc = XkbGetMap(display, XkbKeySymsMask, static_cast<unsigned int>(device));
     if (desc == nullptr) {
@@ -30,16 +32,22 @@ bool ReadDeviceKeymap(Display* display, int device, CoreKeyMap& map) {
     return true;
 }
 
-PressedKeys::PressedKeys(Display* display) : display_(display) {}
+PressedKeys::PressedKeys(Display* display) : display_(display) {
+    WatchPressedKeys(this);
+}
 
 PressedKeys::~PressedKeys() {
     ReleaseAll();
     XSync(display_, False);
+    WatchPressedKeys(nullptr);
 }
 
 void PressedKeys::Send(uint8_t code, bool press) {
     if (code == 0 || down_[code] == press) {
         return;
+    }
+    if (press && TypingStopRequested()) {
+        throw TypingStopped();
     }
     XTestFakeKeyEvent(display_, code, press ? True : False, CurrentTime);
     down_[code] = press;
@@ -120,10 +128,13 @@ bool WriteHeldKeycodes(Display* display, int device, HeldKeycodes& held, const P
 
 BorrowedKeycodes::BorrowedKeycodes(Display* display, int device, const SpareKeymapChanges& changes,
                                    PressedKeys& pressed)
-    : display_(display), device_(device), changes_(changes), pressed_(pressed) {}
+    : display_(display), device_(device), changes_(changes), pressed_(pressed) {
+    WatchBorrowedKeycodes(this);
+}
 
 BorrowedKeycodes::~BorrowedKeycodes() {
     GiveBack();
+    WatchBorrowedKeycodes(nullptr);
 }
 
 bool BorrowedKeycodes::Make(const ChunkKeymapChange& change) {

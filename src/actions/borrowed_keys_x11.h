@@ -26,7 +26,8 @@ class PressedKeys {
     PressedKeys& operator=(const PressedKeys&) = delete;
 
     // Presses or releases the key `code`; nothing for keycode 0, for a key already that way,
-    // and never a release of a key this run did not press.
+    // and never a release of a key this run did not press. Before a press, a stop asked for
+    // by a signal ends the run here (TypingStopped is thrown): no key goes down after it.
     void Send(uint8_t code, bool press);
     void ReleaseAll();
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actions/borrowed_keys_x11.h"
+#include "actions/typing_exits_x11.h"
 #include "keys/key_delivery.h"
 #include "system/clock_posix.h"
 #include "system/x11_session_x11.h"
@@ -80,7 +81,7 @@ class PingWatch {
                 }
             }
             const uint32_t waited = NowMs() - since;
-            if (waited >= silenceMs) {
+            if (waited >= silenceMs || TypingStopRequested()) {
                 return false;
             }
             pollfd readable{ConnectionNumber(watch_), POLLIN, 0};
@@ -339,9 +340,14 @@ void DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& 
 }  // namespace
 
 // Prepare, then deliver, on the keyboard XTest's events come from. From the first key event
-// on, what the run borrows has an owner that gives it back on every way out: the borrowed
-// keycodes are put back, then every key still down comes up.
-bool TypeX11Script(X11Session& session, Window target, const Text& script) {
+// on, what the run borrows has an owner that gives it back on every way out (TypingExits: also
+// a signal, an X error, a lost connection): the borrowed keycodes are put back, then every key
+// still down comes up.
+// A signal's TypingStopped unwinds through the owners and `exits`, whose end ends the program
+// by the signal; the handler below only gives the unwinding somewhere to go (without one the
+// C++ runtime would abort before any owner gave anything back).
+bool TypeX11Script(X11Session& session, Window target, const Text& script) try {
+    TypingExits exits(session);
     Display* display = session.Connection();
     PreparedTyping typing;
     typing.Keyboard = XTestKeyboardOf(display);
@@ -353,4 +359,6 @@ bool TypeX11Script(X11Session& session, Window target, const Text& script) {
     PingWatch pings(session, typing.Changes.Borrowed.empty() ? 0 : target);
     DeliverChunks(display, typing, pressed, borrowed, pings);
     return true;
+} catch (const TypingStopped&) {
+    return false;
 }

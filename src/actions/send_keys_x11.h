@@ -42,6 +42,8 @@ const uint32_t kPingSilenceMs = 1000;
 // there, so a layout switched meanwhile is the layout afterwards.
 // After its first key event it allocates only to read the keymap before each chunk of
 // borrowed keycodes. Every key it pressed is up again when it
-// returns and every borrowed keycode has no symbol again, also when a step fails or an
-// exception leaves it. False when the keymap cannot be read (nothing typed).
+// returns and every borrowed keycode has no symbol again, also when a step fails, an exception
+// leaves it, an X error comes or the connection is lost; SIGTERM, SIGINT and SIGHUP end the
+// program as they would have, once all is given back. False when the keymap cannot be read
+// (nothing typed).
 bool TypeX11Script(X11Session& session, Window target, const Text& script);

@@ -1,6 +1,8 @@
-"""What a run borrows comes back, and nothing else of the keyboard changes: a layout switched
-while a long script types is the layout afterwards, and a layout of one keyboard device survives
-a run. Every test also checks (in tearDown) every keyboard's keymap and the keys."""
+"""What a run borrows comes back however it ends, and nothing else of the keyboard changes: a
+layout switched while a long script types is the layout afterwards, a layout of one keyboard
+device survives a run, and a run ended by a signal or a lost connection leaves no key down and
+no keycode bound. Every test also checks (in tearDown) every keyboard's keymap and the keys."""
+import signal
 
 from x11e2e import WAIT_SECONDS, Scenario, keymap_changes, wait_text, wait_until
 
@@ -13,7 +15,7 @@ OUTSIDE = "Жé😀 Grüße — 5 € 中文"
 class GivingBack(Scenario):
     def setUp(self):
         super().setUp()
-        self.write_menus({"default.pop": f"&Cjk={CJK}\n"
+        self.write_menus({"default.pop": f"&Cjk={CJK}\n&Held={{SHIFTDOWN}}{{Ctrl}}{CJK}\n"
                                          f"&Outside={OUTSIDE}\n"})
         self.session.move_pointer(300, 200)
 
@@ -24,6 +26,11 @@ class GivingBack(Scenario):
         self.wait_menu(probe_log)
         self.session.keys(key)
         return process
+
+    def wait_borrowing(self):
+        """Once a spare keycode carries a character of the run's."""
+        wait_until(lambda: self.session.xtool("keymap") != self.keymap_before["core"],
+                   WAIT_SECONDS, interval=0.02, what="a keycode borrowed")
 
     def assert_keymap(self, expected, what):
         now = self.session.keymap()
@@ -72,3 +79,33 @@ class GivingBack(Scenario):
         finally:
             self.session.x("setxkbmap", "-device", str(keyboard), *layout_args, "-layout",
                            names["layout"])
+
+    def test_a_signal_mid_typing_gives_back_the_keys_and_keycodes_and_ends_the_program(self):
+        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+            with self.subTest(sig.name):
+                window, read = self.xterm()
+                process = self.start_pick("h", window)
+                wait_until(lambda: {"Shift_L", "Control_L"} <= {
+                    k.split("=")[1] for k in self.session.keys_down()}, WAIT_SECONDS,
+                    interval=0.02, what="the script's modifiers down")
+                self.wait_borrowing()
+                process.send_signal(sig)
+                self.assertEqual(self.wait_exit(process), -sig)
+                self.assertEqual(self.session.keys_down(), [], "keys left down")
+                self.assert_keymap(self.keymap_before, "the keymap after the signal")
+                self.session.end_processes(self.started)
+
+    def test_a_connection_lost_mid_typing_gives_back_the_keys_and_keycodes(self):
+        window, read = self.xterm()
+        process = self.start_pick("h", window)
+        self.wait_borrowing()
+        # A window of the program's own connection (GDK's client leader has its pid): killing
+        # the client that made it closes the connection the keys go through.
+        (own,) = wait_until(lambda: self.session.x("xdotool", "search", "--pid",
+                                                   str(process.pid)).split()[:1],
+                            WAIT_SECONDS, interval=0.02, what="a window of quickpick's")
+        self.session.x("xkill", "-id", own)
+        self.assertNotEqual(self.wait_exit(process), 0)
+        self.assertIn("connection to the X server was lost", self.stderr)
+        self.assertEqual(self.session.keys_down(), [], "keys left down")
+        self.assert_keymap(self.keymap_before, "the keymap after the lost connection")
