@@ -7,11 +7,10 @@
 
 #include "actions/typing_exits_x11.h"
 
-bool ReadDeviceKeymap(Display* display, int device, CoreKeyMap& map) {
-    XkbDescPtr desc = XkbGetMap(display, XkbKeySymsMask, static_cast<unsigned int>(device));
-    if (desc == nullptr) {
-        return false;
-    }
+namespace {
+
+// `desc`'s keysyms as CoreKeyMap lays them out.
+void CoreMapOf(XkbDescPtr desc, CoreKeyMap& map) {
     int widest = 1;
     for (int code = desc->min_key_code; code <= desc->max_key_code; ++code) {
         widest = std::max(widest, static_cast<int>(XkbKeyNumSyms(desc, code)));
@@ -28,6 +27,16 @@ bool ReadDeviceKeymap(Display* display, int device, CoreKeyMap& map) {
                 static_cast<uint32_t>(syms[i]);
         }
     }
+}
+
+}  // namespace
+
+bool ReadDeviceKeymap(Display* display, int device, CoreKeyMap& map) {
+    XkbDescPtr desc = XkbGetMap(display, XkbKeySymsMask, static_cast<unsigned int>(device));
+    if (desc == nullptr) {
+        return false;
+    }
+    CoreMapOf(desc, map);
     XkbFreeKeyboard(desc, 0, True);
     return true;
 }
@@ -98,14 +107,12 @@ bool SetKeys(XkbDescPtr desc, const std::vector<KeyBinding>& keys) {
 template <typename Plan>
 bool WriteHeldKeycodes(Display* display, int device, HeldKeycodes& held, const Plan& plan) {
     XGrabServer(display);
-    CoreKeyMap now;
-    XkbDescPtr desc = nullptr;
-    bool fine = ReadDeviceKeymap(display, device, now);
-    if (fine) {
-        desc =
-            XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, static_cast<unsigned int>(device));
-    }
+    XkbDescPtr desc =
+        XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, static_cast<unsigned int>(device));
+    bool fine = desc != nullptr;
     if (desc != nullptr) {
+        CoreKeyMap now;
+        CoreMapOf(desc, now);
         const KeymapWrite write = plan(now);
         fine = SetKeys(desc, write.Keys) && write.AllBound;
         if (write.Span.First != 0) {
@@ -121,7 +128,7 @@ bool WriteHeldKeycodes(Display* display, int device, HeldKeycodes& held, const P
     }
     XUngrabServer(display);
     XSync(display, False);
-    return fine && desc != nullptr;
+    return fine;
 }
 
 }  // namespace
