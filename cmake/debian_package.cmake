@@ -21,11 +21,19 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # The programs go into the package as they were built, byte for byte: linked stripped, with no
 # run path (they find GTK and X in the system's library folders), every symbol bound at start
 # and the relocations read-only after it, as Debian builds its own.
-foreach(program quickpick popcheck)
+foreach(program quickpick quickpick_program popcheck)
   target_link_options(${program} PRIVATE -s -Wl,-z,relro,-z,now)
   set_target_properties(${program} PROPERTIES SKIP_BUILD_RPATH ON INSTALL_RPATH "")
 endforeach()
 install(TARGETS quickpick popcheck RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The whole program, where the command looks for it: ../lib/quickpick/quickpick from /usr/bin.
+install(TARGETS quickpick_program RUNTIME DESTINATION lib/quickpick)
+# The resident, for those who turn it on (README.md, "A resident Quickpick"): a systemd user
+# unit and an autostart entry, neither enabled here: the unit is enabled by the user, the entry
+# copied into ~/.config/autostart.
+install(FILES ${QP_ROOT}/packaging/quickpick-resident.service DESTINATION lib/systemd/user)
+install(FILES ${QP_ROOT}/packaging/quickpick-resident.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/quickpick)
 
 # Manual pages: written by hand in docs/man, the version put in, compressed as Debian wants
 # (gzip -9, no name or time stamp, so that the same sources give the same bytes).

@@ -39,6 +39,22 @@ need "pkg-config --exists xres" libxres-dev
 need "command -v openbox" openbox
 need "command -v xterm" xterm
 need "command -v mousepad" mousepad
+# The Wayland desktop's libraries and the protocol descriptions its glue is generated from
+# (wayland-protocols: the standard ones; the Rust crate's package ships the wlroots ones).
+need "pkg-config --exists wayland-client" libwayland-dev
+need "command -v wayland-scanner" libwayland-bin
+need "pkg-config --exists gtk-layer-shell-0" libgtk-layer-shell-dev
+need "test -d /usr/share/wayland-protocols/stable" wayland-protocols
+need "compgen -G '/usr/share/cargo/registry/wayland-protocols-*/wlr-protocols/unstable/wlr-layer-shell-unstable-v1.xml'" librust-wayland-protocols-dev
+# The Wayland tests' desktop: headless sway, a terminal to type into, screenshots, a keyboard
+# kept alive, the globals list, and XWayland for X11 windows under sway.
+need "command -v sway" sway
+need "command -v foot" foot
+need "command -v grim" grim
+need "command -v wtype" wtype
+need "command -v wayland-info" wayland-utils
+need "command -v Xwayland" xwayland
+need "command -v runuser" util-linux
 # The stacks of a program that an X11 test saw hang, for the test's artifacts.
 need "command -v gdb" gdb
 need "command -v xprop" x11-utils

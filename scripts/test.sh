@@ -9,7 +9,7 @@ bash scripts/setup.sh || exit 1
 
 status=0
 cmake --preset host >/dev/null && cmake --build --preset host && ctest --preset host || status=1
-# A fixed seed and number of inputs over the seed corpus: about 20 seconds.
+# A fixed seed and number of inputs over the seed corpus: about 50 seconds.
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz && ctest --preset fuzz || status=1
 # The package target builds both programs and then the .deb, which tests/deb/ checks.
 cmake --preset linux >/dev/null && cmake --build --preset linux --target package &&

@@ -6,12 +6,16 @@
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <array>
+#include <functional>
 #include <vector>
 
 #include "actions/borrowed_keys_x11.h"
+#include "actions/keyboard_state_x11.h"
 #include "actions/typing_exits_x11.h"
 #include "keys/key_delivery.h"
 #include "system/clock_posix.h"
+#include "system/front_window_x11.h"
 #include "system/x11_session_x11.h"
 #include "system/xtest_keyboard_x11.h"
 
@@ -143,10 +147,6 @@ class PingWatch {
     PingMessage last_;
 };
 
-bool KeycodeIsDown(const char keys[32], uint8_t code) {
-    return (static_cast<unsigned char>(keys[code / 8]) >> (code % 8) & 1) != 0;
-}
-
 struct XkbKeymapOfServer {
     xkb_context* Context = nullptr;
     xkb_keymap* Keymap = nullptr;
@@ -187,16 +187,6 @@ struct XkbKeymapOfServer {
     XkbKeymapOfServer& operator=(const XkbKeymapOfServer&) = delete;
 };
 
-// Caps Lock as the user left it: the Lock modifier among the locked ones.
-KeyboardState ReadKeyboardState(Display* display) {
-    KeyboardState state;
-    XkbStateRec xkbState{};
-    if (XkbGetState(display, XkbUseCoreKbd, &xkbState) == Success) {
-        state.CapsLockOn = (xkbState.locked_mods & LockMask) != 0;
-    }
-    return state;
-}
-
 }  // namespace
 
 bool ReadX11Keyboard(Display* display, int device, X11Keyboard& keyboard) {
@@ -220,52 +210,18 @@ struct PreparedTyping {
     SpareKeymapChanges Changes;    // what each chunk changes in the keymap
 };
 
-// Returns once the user has let go of the shortcut's modifiers, at most a second later
-// (WaitForReleasedModifiers), reading the keys of each from the server's keymap. False when
-// the keymap cannot be read (nothing waited for).
-bool WaitForReleasedShortcut(Display* display) {
-    XkbKeymapOfServer server(display);
-    if (server.Keymap == nullptr) {
-        return false;
-    }
-    std::vector<std::vector<uint8_t>> heldCodes;
-    for (const uint8_t held : kHeldModifierKeys) {
-        heldCodes.push_back(KeycodesOfHeldModifier(server.Keymap, held));
-    }
-    ModifierWaitSystem wait;
-    wait.KeyIsDown = [&](uint8_t held) {
-        char keys[32] = {};
-        XQueryKeymap(display, keys);
-        for (size_t i = 0; i < 5; ++i) {
-            if (kHeldModifierKeys[i] == held) {
-                for (const uint8_t code : heldCodes[i]) {
-                    if (KeycodeIsDown(keys, code)) {
-                        return true;
-                    }
-                }
-            }
-        }
-        return false;
-    };
-    wait.NowMs = NowMs;
-    wait.SleepMs = SleepMs;
-    WaitForReleasedModifiers(wait);
-    return true;
-}
-
-// The events of `script` on the keyboard as the server has it once the user's modifiers are
-// up, with the final releases, and the borrowing of spare keycodes for the characters it has
-// no key for. False when the keymap cannot be read.
+// The events of `script` on the keyboard as the server has it once the user holds no key,
+// with the final releases, and the borrowing of spare keycodes for the characters it has no
+// key for. The translation sees no lock: the run clears the locks before its first key
+// (ClearedLocks). False when the keymap cannot be read.
 bool PrepareTyping(Display* display, const Text& script, PreparedTyping& typing) {
-    if (!WaitForReleasedShortcut(display)) {
-        return false;
-    }
+    WaitForReleasedKeyboard(display);
     X11Keyboard keyboard;
     if (!ReadX11Keyboard(display, typing.Keyboard, keyboard)) {
         return false;
     }
     const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
-    typing.Events = TranslateKeyScript(script, layout, ReadKeyboardState(display));
+    typing.Events = TranslateKeyScript(script, layout, KeyboardState{});
     for (const KeyEvent& release : FinalReleases(layout)) {
         typing.Events.push_back(release);
     }
@@ -317,11 +273,17 @@ int HoldChunkBinding(Display* display, const BindingChunk& chunk, BindingHold ho
 }
 
 // Types the chunks of `typing` in order; the next chunk's change replaces the previous one's
-// binding in the same request.
-void DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& pressed,
-                   BorrowedKeycodes& borrowed, PingWatch& pings) {
+// binding in the same request. Before each chunk, `focusStays` says whether the keys would
+// still reach the target: false stops the run there (false), with the rest of the script
+// untyped.
+bool DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& pressed,
+                   BorrowedKeycodes& borrowed, PingWatch& pings,
+                   const std::function<bool()>& focusStays) {
     int unansweredInARow = 0;
     for (size_t c = 0; c < typing.Plan.Chunks.size(); ++c) {
+        if (!focusStays()) {
+            return false;
+        }
         const BindingChunk& chunk = typing.Plan.Chunks[c];
         const bool bound = borrowed.Make(typing.Changes.OfChunk[c]);
         if (bound) {
@@ -335,6 +297,7 @@ void DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& 
                 HoldChunkBinding(display, chunk, hold, unansweredInARow, pressed, pings);
         }
     }
+    return true;
 }
 
 }  // namespace
@@ -342,7 +305,7 @@ void DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& 
 // Prepare, then deliver, on the keyboard XTest's events come from. From the first key event
 // on, what the run borrows has an owner that gives it back on every way out (TypingExits: also
 // a signal, an X error, a lost connection): the borrowed keycodes are put back, then every key
-// still down comes up.
+// still down comes up, then the locks cleared for the run are locked again.
 // A signal's TypingStopped unwinds through the owners and `exits`, whose end ends the program
 // by the signal; the handler below only gives the unwinding somewhere to go (without one the
 // C++ runtime would abort before any owner gave anything back).
@@ -354,11 +317,14 @@ bool TypeX11Script(X11Session& session, Window target, const Text& script) try {
     if (!PrepareTyping(display, script, typing)) {
         return false;
     }
+    ClearedLocks locks(display);
     PressedKeys pressed(display);
     BorrowedKeycodes borrowed(display, typing.Keyboard, typing.Changes, pressed);
     PingWatch pings(session, typing.Changes.Borrowed.empty() ? 0 : target);
-    DeliverChunks(display, typing, pressed, borrowed, pings);
-    return true;
+    const std::function<bool()> focusStays = [&session, target] {
+        return target == 0 || FocusIsWithClientOf(session, target);
+    };
+    return DeliverChunks(display, typing, pressed, borrowed, pings, focusStays);
 } catch (const TypingStopped&) {
     return false;
 }

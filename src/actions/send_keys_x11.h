@@ -30,20 +30,25 @@ const uint32_t kEventsPerPing = 64;
 const uint32_t kPingSilenceMs = 1000;
 
 // Types `script` into whatever has the keyboard focus, then releases Alt, Ctrl and Shift;
-// first waits (at most a second) until the user has let go of Shift, Ctrl, Alt, AltGr and
-// Super, on every key that carries them.
+// first waits (at most a second) until the server shows no key down and no modifier
+// depressed or latched (WaitForReleasedKeyboard): a held Ctrl on any key that carries it,
+// or the access key that picked the entry, would change or swallow the first keys.
 // `target` is the top-level window typed into (0: none known): when it takes pings, each
 // chunk of borrowed keycodes is kept until it has answered a ping sent behind the chunk's
-// keys, so that it has read them all with the binding in force.
-// With Caps Lock locked (XkbGetState) the script still comes out in its own case and Caps
-// Lock is locked again afterwards.
+// keys, so that it has read them all with the binding in force. Before each chunk the focus
+// must still be with the target's client (FocusIsWithClientOf): once the user has clicked
+// elsewhere, the run stops there and nothing more is typed.
+// The modifier locks that change levels (Caps Lock, Shift Lock, level 3 and 5; not Num
+// Lock) are cleared for the run and locked again afterwards (ClearedLocks), so the script
+// comes out in its own case under any of them.
 // The keymap it reads and the keycodes it borrows are those of the XTEST keyboard alone; it
 // writes only the keycodes it borrows, and gives back only those that still hold what it put
 // there, so a layout switched meanwhile is the layout afterwards.
-// After its first key event it allocates only to read the keymap before each chunk of
-// borrowed keycodes. Every key it pressed is up again when it
-// returns and every borrowed keycode has no symbol again, also when a step fails, an exception
-// leaves it, an X error comes or the connection is lost; SIGTERM, SIGINT and SIGHUP end the
-// program as they would have, once all is given back. False when the keymap cannot be read
-// (nothing typed).
+// After its first key event its own code allocates only to read the keymap before each chunk
+// of borrowed keycodes. Every key it pressed is up again when it returns, every borrowed
+// keycode has no symbol again and every cleared lock is locked again, also when a step fails,
+// an exception leaves it or an X error comes; on a lost connection the keys and keycodes are
+// given back through a fresh one; SIGTERM, SIGINT and SIGHUP end the program as they would
+// have, once all is given back. False when the keymap cannot be read (nothing typed) or when
+// the run stopped because the focus left the target (the chunks before that typed).
 bool TypeX11Script(X11Session& session, Window target, const Text& script);

@@ -38,8 +38,8 @@ TypingExits::TypingExits(X11Session& session)
     previousIo_ = XSetIOErrorHandler(OnConnectionLost);
     for (int i = 0; i < 3; ++i) {
         sigaction(kEndingSignals[i], nullptr, &previous_[i]);
-        if (previous_[i].sa_handler != SIG_DFL) {
-            continue;  // ignored, or someone's own handler: left as it is
+        if ((previous_[i].sa_flags & SA_SIGINFO) == 0 && previous_[i].sa_handler == SIG_IGN) {
+            continue;  // ignored: it stays so
         }
         struct sigaction caught = {};
         caught.sa_handler = OnSignal;
@@ -60,7 +60,7 @@ TypingExits::~TypingExits() {
     const int signal = signal_;
     theRun = nullptr;
     if (signal != 0) {
-        std::raise(signal);  // its default action again: the program ends by it
+        std::raise(signal);  // to the disposition before the run: the default ends the program
     }
 }
 

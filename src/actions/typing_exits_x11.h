@@ -5,11 +5,12 @@
 //
 // A signal only marks the run stopped; the next key press of the run then throws
 // TypingStopped, which unwinds through the owners (each gives back what it holds), and the end
-// of TypingExits ends the program as the signal would have. An X error is caught (a GDK error
-// trap around the whole run) instead of ending the program the way GTK's handler does, and the
-// run goes on. A lost connection is told by Xlib's I/O error handler, after which Xlib ends the
-// program: the handler first releases the keys and gives back the keycodes through a fresh
-// connection, when the server is still there, then hands over to the handler before it.
+// of TypingExits hands the signal on as it would have gone without the run. An X error is
+// caught (a GDK error trap around the whole run) instead of ending the program the way GTK's
+// handler does, and the run goes on. A lost connection is told by Xlib's I/O error handler,
+// after which Xlib ends the program: the handler first releases the keys and gives back the
+// keycodes through a fresh connection, when the server is still there, then hands over to the
+// handler before it.
 //
 // Signal and I/O error handlers are process-wide: they reach the run through one static
 // pointer (typing_exits_x11.cpp), set only while a TypingExits lives, which also holds the
@@ -39,9 +40,10 @@ bool TypingStopRequested();
 void WatchPressedKeys(PressedKeys* pressed);
 void WatchBorrowedKeycodes(BorrowedKeycodes* borrowed);
 
-// From its making to its end: catches SIGTERM, SIGINT and SIGHUP (each where the program
-// would have ended by it: one it ignores stays ignored), X errors, and a lost connection. Its
-// end puts the handlers back and, when a signal came meanwhile, ends the program by it.
+// From its making to its end: catches SIGTERM, SIGINT and SIGHUP (one the program ignores
+// stays ignored), X errors, and a lost connection. Its end puts the handlers back and, when a
+// signal came meanwhile, raises it again for the handling it had before the run: the default
+// ends the program, a resident's own handler ends it its way once the run has returned.
 class TypingExits {
   public:
     explicit TypingExits(X11Session& session);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "text/utf8.h"
 
@@ -9,42 +10,70 @@ namespace {
 
 const char kEllipsis[] = "\xE2\x80\xA6";  // …
 
-const std::vector<CheckRow> kCheckTable = {
-    {Check::FileUnreadable, "QP001", Severity::Error, "the file cannot be read"},
-    {Check::NoEntryOnLine, "QP002", Severity::Error, "no entry on that line (`--keys FILE:LINE`)"},
-    {Check::FileTooLarge, "QP003", Severity::Error, "a file larger than 16 MiB"},
-    {Check::MoreFindings, "QP004", Severity::Note, "more findings of one code than are shown"},
-    {Check::Encoding, "QP100", Severity::Note, "the encoding the file is read in"},
-    {Check::Utf16Mark, "QP101", Severity::Error, "a UTF-16 byte-order mark"},
-    {Check::NulByte, "QP102", Severity::Warning, "a NUL byte"},
-    {Check::LoneCr, "QP103", Severity::Warning, "a lone CR"},
-    {Check::TabInLabel, "QP104", Severity::Warning, "a tab in a label"},
-    {Check::NotUtf8AfterMark, "QP105", Severity::Warning, "not UTF-8 after UTF-8's mark"},
-    {Check::MoreTokenFindings, "QP200", Severity::Note, "more token findings in the script"},
-    {Check::UnknownToken, "QP201", Severity::Warning, "unknown token"},
-    {Check::EmptyToken, "QP202", Severity::Warning, "the empty token `{}`"},
-    {Check::UnclosedBrace, "QP203", Severity::Warning, "`{` with no `}` after it"},
-    {Check::ModifierLeftDown, "QP204", Severity::Warning,
-     "a modifier still down at the end of the script"},
-    {Check::QuoteNotLast, "QP301", Severity::Warning, "the closing `\"` is not the last character"},
-    {Check::DotInFolder, "QP302", Severity::Warning, "a `.` in a folder name"},
-    {Check::ExtensionLength, "QP303", Severity::Warning,
-     "an extension that is not three characters long, or no `.`"},
-    {Check::SpaceBeforeQuote, "QP304", Severity::Warning, "a space between `=` and `\"`"},
-    {Check::UnquotedParameters, "QP305", Severity::Note, "parameters with spaces, not quoted"},
-    {Check::EditNotAtStart, "QP401", Severity::Warning, "`pop-edit` not at the start of the line"},
-    {Check::EditCase, "QP402", Severity::Warning, "`pop-edit` in another case"},
-    {Check::CloseNothingOpen, "QP501", Severity::Warning, "`<` with nothing open"},
-    {Check::TextAfterClose, "QP502", Severity::Warning, "text after `<`"},
-    {Check::SubmenuLeftOpen, "QP503", Severity::Warning,
-     "a submenu still open at the end of the file"},
-    {Check::TooDeep, "QP504", Severity::Warning, "more than 64 submenus open at once"},
-    {Check::EmptySubmenu, "QP505", Severity::Warning, "an empty submenu"},
-    {Check::EmptyLabel, "QP506", Severity::Warning, "an empty label or title"},
-    {Check::SeparatorLookAlike, "QP507", Severity::Warning, "looks like a separator, is not one"},
-    {Check::AccessKeyTwice, "QP508", Severity::Warning, "the same access key twice in one menu"},
-    {Check::LoneAmpersand, "QP509", Severity::Warning, "a label ending in a lone `&`"},
-};
+// The alternatives of a %select, from just after its '{' at `index` of `format` to its
+// closing '}', split at each '|' not written "%|"; `index` ends just after the '}'.
+std::vector<std::string_view> SelectAlternatives(std::string_view format, size_t& index) {
+    std::vector<std::string_view> alternatives;
+    size_t start = index;
+    while (index < format.size() && format[index] != '}') {
+        if (format[index] == '%') {
+            index += 2;
+            continue;
+        }
+        if (format[index] == '|') {
+            alternatives.push_back(format.substr(start, index - start));
+            start = index + 1;
+        }
+        ++index;
+    }
+    index = std::min(index, format.size());
+    alternatives.push_back(format.substr(start, index - start));
+    if (index < format.size()) {
+        ++index;
+    }
+    return alternatives;
+}
+
+// Argument `number`'s text as the number of an alternative, or -1 when it is not one.
+int ChoiceOf(const std::vector<Text>& arguments, size_t number) {
+    if (number >= arguments.size() || arguments[number].empty() || arguments[number].size() > 4 ||
+        arguments[number].find_first_not_of("0123456789") != Text::npos) {
+        return -1;
+    }
+    return std::stoi(arguments[number]);
+}
+
+Text FormatPart(std::string_view format, const std::vector<Text>& arguments) {
+    Text out;
+    size_t index = 0;
+    while (index < format.size()) {
+        const char c = format[index++];
+        if (c != '%' || index == format.size()) {
+            out += c;
+            continue;
+        }
+        const char after = format[index++];
+        if (IsFormatDigit(after)) {
+            const size_t number = static_cast<size_t>(after - '0');
+            if (number < arguments.size()) {
+                out += arguments[number];
+            }
+        } else if (format.substr(index - 1, 7) == "select{") {
+            index += 6;
+            const std::vector<std::string_view> alternatives = SelectAlternatives(format, index);
+            int choice = -1;
+            if (index < format.size() && IsFormatDigit(format[index])) {
+                choice = ChoiceOf(arguments, static_cast<size_t>(format[index++] - '0'));
+            }
+            if (choice >= 0 && static_cast<size_t>(choice) < alternatives.size()) {
+                out += FormatPart(alternatives[static_cast<size_t>(choice)], arguments);
+            }
+        } else {
+            out += after;
+        }
+    }
+    return out;
+}
 
 const char* SeverityWord(Severity severity) {
     switch (severity) {
@@ -67,12 +96,12 @@ Text Position(const Text& fileName, int line, int column) {
 
 }  // namespace
 
-const std::vector<CheckRow>& CheckTable() {
-    return kCheckTable;
+Text FormatMessage(const char* format, const std::vector<Text>& arguments) {
+    return FormatPart(format, arguments);
 }
 
-const CheckRow& RowOf(Check check) {
-    return kCheckTable[static_cast<size_t>(check)];
+Text ArgumentText(const Excerpted& excerpted) {
+    return Excerpt(excerpted.From == 0 ? excerpted.Whole : excerpted.Whole.substr(excerpted.From));
 }
 
 Text FormatDiagnostic(const Text& fileName, const Diagnostic& diagnostic, bool withHints) {

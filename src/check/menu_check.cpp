@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 
-#include "keys/key_script.h"
 #include "actions/menu_action.h"
-#include "keys/virtual_keys.h"
 #include "check/key_names.h"
 #include "check/menu_structure.h"
+#include "keys/key_script.h"
+#include "keys/virtual_keys.h"
 #include "menu/menu_file.h"
 #include "menu/menu_label.h"
 #include "menu/menu_shape.h"
@@ -82,68 +83,62 @@ Text ReleaseTokenOf(int m) {
 // After this many findings of one code in one file, the rest are counted in one note.
 const int kFindingsPerCode = 20;
 
-// A finding's message, given as it is or as a function that makes it; a function is called
-// only for a finding that is kept, so that a file of a million findings of one code builds
-// twenty messages.
-const Text& MessageOf(const Text& message) {
-    return message;
-}
-const char* MessageOf(const char* message) {
-    return message;
-}
-template <typename Make>
-Text MessageOf(const Make& make) {
-    return make();
-}
+// A finding just reported, to give it its fix-it; false when the finding was counted but not
+// kept.
+template <Check check>
+struct Reported {
+    std::vector<Diagnostic>* Found = nullptr;
+    size_t Index = 0;
+
+    explicit operator bool() const { return Found != nullptr; }
+
+    // The fix-it at `where`, made from the check's hint format and `arguments`.
+    template <typename... Arguments>
+    void Hint(EditorPosition where, Arguments... arguments) const {
+        if (Found != nullptr) {
+            AttachHint<check>((*Found)[Index], where.Line, where.Column, arguments...);
+        }
+    }
+};
 
 struct Checker {
     const MenuSource& Source;
     const CheckOptions& Options;
     std::vector<Diagnostic> Found;
-    std::vector<int> Made = std::vector<int>(CheckTable().size(), 0);  // by check
-    std::vector<EditorPosition> LastHeld = std::vector<EditorPosition>(CheckTable().size());
+    std::vector<int> Made = std::vector<int>(std::size(kChecks), 0);  // by check
+    std::vector<EditorPosition> LastHeld = std::vector<EditorPosition>(std::size(kChecks));
 
     EditorPosition At(size_t line, size_t index) const {
         return PositionInLine(Source, line, index);
     }
 
-    // The finding, or null when it is counted but not kept: the first kFindingsPerCode of a
-    // code are kept (all with --all), so memory stays bounded by the file whatever it holds.
-    template <typename Message>
-    Diagnostic* Add(EditorPosition where, Check check, const Message& message) {
+    // The finding of `check` at `where` with the arguments of its message, kept or only
+    // counted: the first kFindingsPerCode of a code are kept (all with --all), so memory stays
+    // bounded by the file whatever it holds, and a message is made only for a finding kept.
+    // The findings of one code are reported in file order, so that those kept are the first
+    // in the file and the note stands at the last one held back.
+    template <Check check, typename... Arguments>
+    Reported<check> Report(EditorPosition where, Arguments... arguments) {
         const size_t row = static_cast<size_t>(check);
         if (++Made[row] > kFindingsPerCode && !Options.All) {
             LastHeld[row] = where;
-            return nullptr;
+            return {};
         }
-        Diagnostic diagnostic;
-        diagnostic.Line = where.Line;
-        diagnostic.Column = where.Column;
-        diagnostic.Check = check;
-        diagnostic.Message = MessageOf(message);
-        Found.push_back(diagnostic);
-        return &Found.back();
+        Found.push_back(Diagnose<check>(where.Line, where.Column, arguments...));
+        return {&Found, Found.size() - 1};
     }
 
-    void Hint(Diagnostic* diagnostic, EditorPosition where, const Text& hint) {
-        if (diagnostic == nullptr) {
-            return;
-        }
-        diagnostic->Hint = hint;
-        diagnostic->HintLine = where.Line;
-        diagnostic->HintColumn = where.Column;
-    }
-
-    // One note for each code that had findings held back, at the last of them.
+    // One note for each code that had findings held back, at the last of them. The notes are
+    // never held back themselves: there is one per code at most.
     void AddHeldNotes() {
-        for (const CheckRow& row : CheckTable()) {
+        for (const CheckRow& row : kChecks) {
             const int held = Made[static_cast<size_t>(row.Check)] - kFindingsPerCode;
             if (held <= 0 || Options.All) {
                 continue;
             }
-            Add(LastHeld[static_cast<size_t>(row.Check)], Check::MoreFindings,
-                std::to_string(held) + " more findings of " + row.Code +
-                    " are not shown, the last of them here: --all shows every finding");
+            const EditorPosition where = LastHeld[static_cast<size_t>(row.Check)];
+            Found.push_back(
+                Diagnose<Check::MoreFindings>(where.Line, where.Column, held, row.Code));
         }
     }
 };
@@ -190,8 +185,7 @@ EditorPosition InReadLine(const MenuSource& source, EditorPosition start, const 
 void CheckEncoding(Checker& checker) {
     const MenuSource& source = checker.Source;
     if (source.Encoding == MenuEncoding::Utf8WithMark) {
-        checker.Add({1, 1}, Check::Encoding,
-                    "read as UTF-8: the file begins with UTF-8's byte-order mark");
+        checker.Report<Check::Encoding>({1, 1}, source.Encoding, "");
     } else if (FirstNonAscii(source.Bytes) == Text::npos) {
         return;  // ASCII reads the same in every encoding
     }
@@ -210,20 +204,14 @@ void CheckEncoding(Checker& checker) {
         const EditorPosition where = InReadLine(source, start, bytes, at);
         if (source.Encoding == MenuEncoding::Utf8WithMark) {
             // The mark decides, whatever follows: a byte that is not UTF-8 shows as U+FFFD.
-            checker.Add(where, Check::NotUtf8AfterMark,
-                        "not UTF-8, though the file begins with UTF-8's mark: this byte "
-                        "shows as \xEF\xBF\xBD (and is typed as it)");
+            checker.Report<Check::NotUtf8AfterMark>(where);
         } else if (source.Encoding == MenuEncoding::Utf8) {
-            checker.Add(where, Check::Encoding,
-                        "read as UTF-8: the file is valid UTF-8 and this is its first "
-                        "character outside ASCII");
+            checker.Report<Check::Encoding>(where, source.Encoding, "");
         } else {
             char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X",
+            std::snprintf(hex, sizeof hex, "%02X",
                           static_cast<unsigned>(static_cast<unsigned char>(bytes[at])));
-            checker.Add(where, Check::Encoding,
-                        Text("read in the system's ANSI code page: the byte ") + hex +
-                            " here is not UTF-8");
+            checker.Report<Check::Encoding>(where, source.Encoding, hex);
         }
     });
 }
@@ -243,13 +231,9 @@ void CheckLineEnds(Checker& checker) {
                                                    source.LinesRead[readIndex].Length);
         if (nul) {
             lastNulLine = start.Line;
-            checker.Add(at, Check::NulByte,
-                        "a NUL byte: the program ends the line here and reads what follows "
-                        "as a line of its own, though an editor shows one line");
+            checker.Report<Check::NulByte>(at);
         } else {
-            checker.Add(at, Check::LoneCr,
-                        "a lone CR (no LF after it): the program ends the line here, though "
-                        "some editors show one line");
+            checker.Report<Check::LoneCr>(at);
         }
     });
 }
@@ -258,23 +242,25 @@ void CheckLineEnds(Checker& checker) {
 
 void CheckLabel(Checker& checker, size_t line, const Text& label, size_t offset, bool isTitle) {
     if (label.empty()) {
-        checker.Add(checker.At(line, offset), Check::EmptyLabel,
-                    isTitle ? "the submenu has no title: it shows as an empty entry"
-                            : "the label is empty: the entry shows no text");
+        checker.Report<Check::EmptyLabel>(checker.At(line, offset), isTitle);
         return;
     }
     const size_t tab = label.find('\t');
     if (tab != Text::npos) {
-        checker.Add(checker.At(line, offset + tab), Check::TabInLabel,
-                    "a tab in the label: Windows shows the text after it right-aligned, "
-                    "where shortcut keys go");
+        checker.Report<Check::TabInLabel>(checker.At(line, offset + tab));
     }
     if (label.back() == '&' && ParseMenuLabel(label).EndsInLoneMark) {
         const EditorPosition at = checker.At(line, offset + label.size() - 1);
-        Diagnostic* d = checker.Add(at, Check::LoneAmpersand,
-                                    "the label ends in a lone '&': there is no character after "
-                                    "it to mark as the access key, and no '&' is shown");
-        checker.Hint(d, at, "write '&&' to show an '&'");
+        checker.Report<Check::LoneAmpersand>(at).Hint(at);
+    }
+    // GTK marks access keys with '_', so the Linux menu shows the underscore and gives the
+    // entry no access key (menu/menu_label.h).
+    if (checker.Options.Launches == LaunchRules::Linux && label.find("&_") != Text::npos) {
+        const LabelParts parts = ParseMenuLabel(label);
+        if (AccessKeyIsUnderscore(parts)) {
+            const EditorPosition at = checker.At(line, offset + parts.AccessKeyInLabel - 1);
+            checker.Report<Check::UnderscoreAccessKey>(at);
+        }
     }
 }
 
@@ -293,17 +279,15 @@ void CheckSeparatorLookAlike(Checker& checker, size_t line) {
         }
     }
     if ((onlyDashes && dashes >= 2) || StartsWith(text, kSeparatorLine)) {
-        Diagnostic* d = checker.Add(checker.At(line, 0), Check::SeparatorLookAlike, [&] {
-            return "'" + Excerpt(text) + "' is not a separator: only a line of exactly '" +
-                   kSeparatorLine + "' is; this is an entry that types its text";
-        });
-        checker.Hint(d, checker.At(line, 0), Text("did you mean '") + kSeparatorLine + "'?");
+        const EditorPosition at = checker.At(line, 0);
+        checker.Report<Check::SeparatorLookAlike>(at, Excerpted{text}, kSeparatorLine)
+            .Hint(at, kSeparatorLine);
     }
 }
 
 // --- keystroke scripts --------------------------------------------------------------------
 
-// Token findings shown for one script; the rest are counted in one note.
+// Unknown and empty tokens shown for one script; the rest are counted in one note (QP200).
 const int kTokenFindingsPerScript = 10;
 
 // The pieces of the script, as the translation reads them; `offset` is the script's byte
@@ -336,6 +320,11 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
         if (piece.Kind == KeyScriptPieceKind::Characters) {
             continue;
         }
+        if (piece.Kind == KeyScriptPieceKind::Unclosed) {
+            // Not a token: shown whatever tokens came before it, and not counted with them.
+            checker.Report<Check::UnclosedBrace>(at(piece.Column));
+            continue;
+        }
         if (findings == kTokenFindingsPerScript && !checker.Options.All) {
             if (leftOut++ == 0) {
                 firstLeftOut = piece.Column;
@@ -344,36 +333,22 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
         }
         ++findings;
         const EditorPosition where = at(piece.Column);
-        if (piece.Kind == KeyScriptPieceKind::Unclosed) {
-            checker.Add(where, Check::UnclosedBrace,
-                        "'{' with no '}' after it: it and the rest of the line are typed as "
-                        "they are");
-            continue;
-        }
         const Text name = script.substr(piece.Start + 1, piece.Size - 2);
         if (name.empty()) {
-            checker.Add(where, Check::EmptyToken, "the empty token '{}' sends nothing");
+            checker.Report<Check::EmptyToken>(where);
             continue;
         }
         const bool swallows = name.find('{') != Text::npos;
-        Diagnostic* d =
-            checker.Add(where, Check::UnknownToken,
-                        "unknown token '{" + Excerpt(name) + "}': it sends nothing" +
-                            (swallows ? Text(" (a token runs from a '{' to the next '}', so the "
-                                             "'{'s inside are part of it)")
-                                      : Text()));
-        if (d != nullptr) {
+        const auto d = checker.Report<Check::UnknownToken>(where, Excerpted{name}, swallows);
+        if (d) {
             const Text nearest = NearestKeyToken(name);
             if (!nearest.empty()) {
-                checker.Hint(d, where, "did you mean '{" + nearest + "}'?");
+                d.Hint(where, nearest);
             }
         }
     }
     if (leftOut > 0) {
-        checker.Add(at(firstLeftOut), Check::MoreTokenFindings,
-                    std::to_string(leftOut) +
-                        " more unknown or empty tokens in this script, from this one on, "
-                        "are not shown");
+        checker.Report<Check::MoreTokenFindings>(at(firstLeftOut), leftOut);
     }
 
     // Which modifiers the translation leaves down at the end, from its own events; only a
@@ -390,19 +365,18 @@ void CheckScript(Checker& checker, size_t line, const Text& script, size_t offse
         }
     }
     const std::vector<Text>& names = TokenNames();
-    for (int m = 0; m < 3; ++m) {
+    // In the order of the line, as every code's findings are made (Checker::Report).
+    int order[3] = {0, 1, 2};
+    std::stable_sort(std::begin(order), std::end(order),
+                     [&](int a, int b) { return lastPressColumn[a] < lastPressColumn[b]; });
+    for (const int m : order) {
         if (!held[m]) {
             continue;
         }
         const Text release = ReleaseTokenOf(m);
         const Text press = lastPress[m] >= 0 ? names[static_cast<size_t>(lastPress[m])] : Text();
-        Diagnostic* d = checker.Add(
-            at(lastPressColumn[m]), Check::ModifierLeftDown,
-            "'{" + press +
-                "}' is still down at the end of the script: the program lets it up after "
-                "typing, but a '{" +
-                release + "}' is probably missing");
-        checker.Hint(d, checker.At(line, offset + script.size()), "add '{" + release + "}' here");
+        checker.Report<Check::ModifierLeftDown>(at(lastPressColumn[m]), press, release)
+            .Hint(checker.At(line, offset + script.size()), release);
     }
 }
 
@@ -416,27 +390,24 @@ void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
     const size_t offset = action.ActionStart;
     const Text actionText = text.substr(offset);
     if (actionText == "\"") {
-        checker.Add(checker.At(line, offset), Check::QuoteNotLast,
-                    "a lone '\"': there is nothing to start");
+        checker.Report<Check::QuoteNotLast>(checker.At(line, offset), /*lone=*/true, "");
         return;
     }
     // What the program drops: everything after the opening quote and the launch text.
     const size_t dropped = 1 + action.LaunchText.size();
     if (actionText.substr(dropped) != "\"") {
-        Diagnostic* d = checker.Add(checker.At(line, offset + dropped), Check::QuoteNotLast,
-                                    "the launch does not end with '\"': its last character, '" +
-                                        CharAt(actionText, dropped) +
-                                        "', is dropped as if it were the closing quote");
+        const auto d =
+            checker.Report<Check::QuoteNotLast>(checker.At(line, offset + dropped),
+                                                /*lone=*/false, CharAt(actionText, dropped));
         // By the Windows rule a quote inside ends the path; by the Linux rule it groups words.
         const size_t inner = words ? Text::npos : actionText.find('"', 1);
         if (inner != Text::npos) {
             Text fixed = actionText;
             fixed.erase(inner, 1);
-            checker.Hint(d, checker.At(line, offset),
-                         "did you mean '" + Excerpt(fixed + "\"") + "'?");
+            d.Hint(checker.At(line, offset), /*moved=*/true, Excerpt(fixed + "\""));
             return;  // the cut below only repeats what the misplaced quote does
         }
-        checker.Hint(d, checker.At(line, offset + actionText.size()), "add '\"' at the end");
+        d.Hint(checker.At(line, offset + actionText.size()), /*moved=*/false, "");
     }
     if (words) {
         return;  // the words are the program and its arguments as written: nothing is cut
@@ -447,40 +418,33 @@ void CheckLaunch(Checker& checker, size_t line, const MenuAction& action) {
     const LaunchSplit& split = action.Split;
     const size_t innerOffset = offset + 1;
     const size_t dot = inner.find('.');
-    const Text said = "the program is '" + Excerpt(split.Program) + "' with parameters '" +
-                      Excerpt(split.Parameters) + "'";
+    const Excerpted program{split.Program};
+    const Excerpted parameters{split.Parameters};
     if (dot == Text::npos) {
-        checker.Add(checker.At(line, innerOffset), Check::ExtensionLength,
-                    "no '.' in the launch: it is cut after its third character; " + said);
+        checker.Report<Check::ExtensionLength>(checker.At(line, innerOffset), /*noDot=*/true,
+                                               program, parameters);
         return;
     }
     const Text afterDot = inner.substr(dot + 1);
     const Text word = afterDot.substr(0, afterDot.find(' '));
     if (word.find('\\') != Text::npos || word.find('/') != Text::npos) {
-        checker.Add(checker.At(line, innerOffset + dot), Check::DotInFolder,
-                    "the first '.' is in a folder name: the program is cut three characters "
-                    "after it; " +
-                        said);
+        checker.Report<Check::DotInFolder>(checker.At(line, innerOffset + dot), program,
+                                           parameters);
         return;
     }
     const Text extension = split.Program.substr(std::min(dot + 1, split.Program.size()));
     const bool shortExtension =
         extension.find(' ') != Text::npos || extension.find('"') != Text::npos;
     if (shortExtension || (!split.Parameters.empty() && split.Parameters[0] != ' ')) {
-        checker.Add(checker.At(line, innerOffset + dot), Check::ExtensionLength,
-                    "the extension is not three characters long: the program is cut three "
-                    "characters after the '.'; " +
-                        said);
+        checker.Report<Check::ExtensionLength>(checker.At(line, innerOffset + dot),
+                                               /*noDot=*/false, program, parameters);
         return;
     }
-    const Text parameters = TextTrim(split.Parameters);
-    if (parameters.find(' ') != Text::npos && parameters.find('"') == Text::npos) {
+    const Text trimmed = TextTrim(split.Parameters);
+    if (trimmed.find(' ') != Text::npos && trimmed.find('"') == Text::npos) {
         const size_t start =
             innerOffset + split.Program.size() + split.Parameters.find_first_not_of(' ');
-        checker.Add(checker.At(line, start), Check::UnquotedParameters,
-                    "the parameters '" + Excerpt(parameters) +
-                        "' hold a space and are passed as they are: a program that wants "
-                        "them as one must see them in quotes");
+        checker.Report<Check::UnquotedParameters>(checker.At(line, start), Excerpted{trimmed});
     }
 }
 
@@ -499,24 +463,17 @@ void CheckItem(Checker& checker, size_t line, const MenuLineParts& parts) {
     const int markSize = static_cast<int>(kEditMarkSize);
     const Text actionText = text.substr(action.ActionStart);
     if (text.size() >= kEditMarkSize && TextLower(TextLeft(text, markSize)) == kEditMark) {
-        Diagnostic* d =
-            checker.Add(checker.At(line, 0), Check::EditCase,
-                        "'" + TextLeft(text, markSize) + "' is not the edit entry: the mark is '" +
-                            kEditMark + "' in lower case, and this entry types its text");
-        checker.Hint(d, checker.At(line, 0), Text("did you mean '") + kEditMark + "'?");
+        const EditorPosition at = checker.At(line, 0);
+        checker.Report<Check::EditCase>(at, TextLeft(text, markSize), kEditMark)
+            .Hint(at, kEditMark);
     } else if (action.ActionStart > 0) {
         const size_t lead = actionText.find_first_not_of(' ');
         if (lead != Text::npos && actionText.size() - lead >= kEditMarkSize &&
             TextLower(actionText.substr(lead, kEditMarkSize)) == kEditMark) {
-            Diagnostic* d =
-                checker.Add(checker.At(line, action.ActionStart + lead), Check::EditNotAtStart,
-                            "'" + actionText.substr(lead, kEditMarkSize) +
-                                "' after the '=' is typed as a word: only a line "
-                                "that begins with '" +
-                                kEditMark + "' opens the menu file");
-            checker.Hint(
-                d, checker.At(line, 0),
-                "did you mean '" + Excerpt(kEditMark + (" " + TextTrim(parts.Text))) + "'?");
+            checker
+                .Report<Check::EditNotAtStart>(checker.At(line, action.ActionStart + lead),
+                                               actionText.substr(lead, kEditMarkSize), kEditMark)
+                .Hint(checker.At(line, 0), Excerpt(kEditMark + (" " + TextTrim(parts.Text))));
         }
     }
 
@@ -526,21 +483,19 @@ void CheckItem(Checker& checker, size_t line, const MenuLineParts& parts) {
     }
     const size_t lead = actionText.find_first_not_of(' ');
     if (lead != Text::npos && lead > 0 && actionText[lead] == '"') {
-        Diagnostic* d = checker.Add(checker.At(line, action.ActionStart), Check::SpaceBeforeQuote,
-                                    "a space between '=' and '\"': the text is typed, not started");
-        checker.Hint(d, checker.At(line, action.ActionStart),
-                     "did you mean '" +
-                         Excerpt(text.substr(0, action.ActionStart) + actionText.substr(lead)) +
-                         "'?");
+        const EditorPosition at = checker.At(line, action.ActionStart);
+        checker.Report<Check::SpaceBeforeQuote>(at).Hint(
+            at, Excerpt(text.substr(0, action.ActionStart) + actionText.substr(lead)));
     }
     CheckScript(checker, line, action.Script, action.ActionStart);
 }
 
 // --- the menu's shape ---------------------------------------------------------------------
 
-Text TitleOf(const MenuStructure& structure, int menu) {
+// The title of submenu `menu`, as a message quotes it.
+Excerpted TitleOf(const MenuStructure& structure, int menu) {
     const int step = structure.Menus[static_cast<size_t>(menu)].Step;
-    return Excerpt(structure.Steps[static_cast<size_t>(step)].Text);
+    return {structure.Steps[static_cast<size_t>(step)].Text};
 }
 
 // The column offset of a step's label in its line: a submenu's title follows its '>'.
@@ -562,36 +517,26 @@ void CheckStructure(Checker& checker) {
             case MenuLineKind::SubmenuOpen:
                 CheckLabel(checker, i, parts.Text, 1, true);
                 if (structure.MenuAfter[i] == structure.MenuBefore(i)) {
-                    checker.Add(checker.At(i, 0), Check::TooDeep, [&] {
-                        return "more than " + std::to_string(kSubmenuStackSize) +
-                               " submenus open at once: this line makes no submenu, its "
-                               "entries go into '" +
-                               TitleOf(structure, structure.MenuBefore(i)) +
-                               "', and its '<' closes nothing";
-                    });
+                    checker.Report<Check::TooDeep>(checker.At(i, 0), kSubmenuStackSize,
+                                                   TitleOf(structure, structure.MenuBefore(i)));
                 }
                 break;
             case MenuLineKind::SubmenuClose:
                 if (structure.MenuBefore(i) == 0) {
-                    checker.Add(checker.At(i, 0), Check::CloseNothingOpen,
-                                "'<' with no submenu open: it does nothing");
+                    checker.Report<Check::CloseNothingOpen>(checker.At(i, 0));
                 }
                 if (source.Lines[i].size() > 1) {
-                    checker.Add(checker.At(i, 1), Check::TextAfterClose, [&] {
-                        return "text after '<' is ignored: '" + Excerpt(source.Lines[i].substr(1)) +
-                               "'";
-                    });
+                    checker.Report<Check::TextAfterClose>(checker.At(i, 1),
+                                                          Excerpted{source.Lines[i], 1});
                 }
                 break;
         }
     }
     for (size_t menu = 1; menu < structure.Menus.size(); ++menu) {
         if (structure.Menus[menu].Entries == 0) {
-            checker.Add(checker.At(static_cast<size_t>(structure.Menus[menu].OpenLine), 0),
-                        Check::EmptySubmenu, [&] {
-                            return "the submenu '" + TitleOf(structure, static_cast<int>(menu)) +
-                                   "' is empty: it shows with nothing to pick";
-                        });
+            checker.Report<Check::EmptySubmenu>(
+                checker.At(static_cast<size_t>(structure.Menus[menu].OpenLine), 0),
+                TitleOf(structure, static_cast<int>(menu)));
         }
     }
     if (!source.Lines.empty()) {
@@ -605,13 +550,9 @@ void CheckStructure(Checker& checker) {
         for (const int menu : open) {
             const size_t openLine =
                 static_cast<size_t>(structure.Menus[static_cast<size_t>(menu)].OpenLine);
-            Diagnostic* d = checker.Add(
-                checker.At(openLine, 0), Check::SubmenuLeftOpen,
-                "the submenu '" + TitleOf(structure, menu) +
-                    "' is still open at the end of the file: every line after this one goes "
-                    "into it");
-            checker.Hint(d, checker.At(lastLine, source.Lines[lastLine].size()),
-                         "a '<' is missing, at the latest after the last line");
+            checker
+                .Report<Check::SubmenuLeftOpen>(checker.At(openLine, 0), TitleOf(structure, menu))
+                .Hint(checker.At(lastLine, source.Lines[lastLine].size()));
         }
     }
 
@@ -628,7 +569,10 @@ void CheckStructure(Checker& checker) {
             continue;
         }
         const LabelParts label = ParseMenuLabel(step.Text);
-        if (label.AccessKeySize == 0) {
+        // Under the Linux rules an underscore is no access key at all (QP510).
+        const bool noKeyOnLinux =
+            checker.Options.Launches == LaunchRules::Linux && AccessKeyIsUnderscore(label);
+        if (label.AccessKeySize == 0 || noKeyOnLinux) {
             continue;
         }
         const Text key = label.Shown.substr(label.AccessKey, label.AccessKeySize);
@@ -639,16 +583,8 @@ void CheckStructure(Checker& checker) {
             continue;
         }
         const FirstKey& first = inserted.first->second;
-        Diagnostic* d = checker.Add(at, Check::AccessKeyTwice, [&] {
-            return "the access key '" + key +
-                   "' is used twice in this menu: pressing it moves between the entries "
-                   "instead of picking one";
-        });
-        if (d == nullptr) {
-            continue;
-        }
-        checker.Hint(d, first.At,
-                     "'" + Excerpt(structure.Steps[first.Step].Text) + "' has it already");
+        checker.Report<Check::AccessKeyTwice>(at, key).Hint(
+            first.At, Excerpted{structure.Steps[first.Step].Text});
     }
 }
 
@@ -704,16 +640,11 @@ Text NearestKeyToken(const Text& unknown) {
 std::vector<Diagnostic> CheckMenuSource(const MenuSource& source, const CheckOptions& options) {
     Checker checker{source, options, {}};
     if (!source.Read) {
-        checker.Add({0, 0}, Check::FileTooLarge,
-                    "larger than the " + std::to_string(kMenuFileSizeLimit >> 20) +
-                        " MiB the program reads: it refuses the file and shows \"File Not "
-                        "Found Error\"");
+        checker.Report<Check::FileTooLarge>({0, 0}, kMenuFileSizeLimit >> 20);
         return checker.Found;
     }
     if (StartsWithUtf16Mark(source.Bytes)) {
-        checker.Add({1, 1}, Check::Utf16Mark,
-                    "the file begins with a UTF-16 byte-order mark: the program reads its bytes "
-                    "one by one and shows garbage; save it as UTF-8");
+        checker.Report<Check::Utf16Mark>({1, 1});
         return checker.Found;
     }
     CheckEncoding(checker);

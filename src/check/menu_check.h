@@ -7,7 +7,7 @@
 
 #include "check/diagnostics.h"
 #include "check/menu_source.h"
-#include "check/menu_tree.h"
+#include "system/launch_rules.h"
 #include "text/text.h"
 
 struct CheckOptions {
@@ -21,7 +21,7 @@ struct CheckOptions {
 
 // Every finding in `source`, in file order. Without `all`, the first 20 findings of a code
 // are kept and the rest counted in one note at the last of them (QP004), and at most ten
-// token findings of one script are kept, the rest counted in one note (QP200).
+// unknown or empty tokens of one script are kept, the rest counted in one note (QP200).
 std::vector<Diagnostic> CheckMenuSource(const MenuSource& source, const CheckOptions& options);
 
 // The known brace token nearest to an unknown one, "" when none is clearly nearest: the same

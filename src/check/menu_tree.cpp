@@ -2,11 +2,10 @@
 
 #include <cstdio>
 
-#include "keys/key_script.h"
 #include "actions/menu_action.h"
 #include "check/key_names.h"
-#include "check/menu_check.h"
 #include "check/menu_structure.h"
+#include "keys/key_script.h"
 #include "menu/menu_label.h"
 #include "menu/menu_shape.h"
 #include "system/launch_words.h"

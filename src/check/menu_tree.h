@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "check/menu_source.h"
+#include "system/launch_rules.h"
 #include "text/text.h"
 
 enum class ProgramPresence { Found, NotFound, Unknown };
@@ -11,17 +12,12 @@ enum class ProgramPresence { Found, NotFound, Unknown };
 // Whether a program to start can be found from where the checker runs.
 using ProgramFinder = std::function<ProgramPresence(const Text& program)>;
 
-// Whose rules say what a launch starts and what the edit entry opens.
-//   Windows: the program is the text up to three characters after its first '.', the rest
-//     its parameters; `findProgram` is asked whether that file exists.
-//   Linux: the text's words (system/launch_words.h); `findProgram` is asked whether the first
-//     word is a program, else the whole text is a document for the default application.
-enum class LaunchRules { Windows, Linux };
-
 // One line per entry: the file line it comes from, its command identifier, the entry
 // indented by its submenu depth with its access key in brackets, and what it does.
 //   "   2     3    Greeting [G]: types \"Hello,⏎\""
-// `menuFilePath` is the file the edit entry opens.
+// `menuFilePath` is the file the edit entry opens. `findProgram` is asked, by the Windows
+// rules, whether the program file exists; by the Linux rules, whether the first word is a
+// program.
 //   Linux: "   7     7  Run [R]: starts \"sh\" with arguments \"-c\" \"echo hi\""
 Text MenuTreeText(const MenuSource& source, const Text& fileName, const Text& menuFilePath,
                   const ProgramFinder& findProgram, LaunchRules rules);

@@ -18,6 +18,7 @@
 #include "check/menu_tree.h"
 #include "check/which_file.h"
 #include "menu/menu_file.h"
+#include "quickpick_version.h"
 #include "system/desktop_paths.h"
 
 namespace {
@@ -43,6 +44,7 @@ const char kUsage[] =
     "                                          which menu file the program reads for EXE\n"
     "                                          (and, on Linux, a window of class CLASS)\n"
     "       --platform windows|linux           the rules of that edition (default: this system's)\n"
+    "       popcheck --version | --help\n"
     "exit status: 0 nothing but notes, 1 warnings, 2 errors or a file that cannot be read,\n"
     "3 a wrong command line. Every code is explained in docs/checks.md.\n";
 
@@ -73,7 +75,7 @@ Text ShownName(const Text& path) {
 }
 
 // Parses the arguments; returns 0, or the exit status of a wrong command line.
-int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& help) {
+int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& help, bool& version) {
     bool modeGiven = false;
     bool onlyFiles = false;
     auto setMode = [&](Mode mode) {
@@ -91,6 +93,8 @@ int ParseOptions(const std::vector<Text>& arguments, Options& options, bool& hel
             onlyFiles = true;
         } else if (argument == "--help" || argument == "-h") {
             help = true;
+        } else if (argument == "--version") {
+            version = true;
         } else if (argument == "--quiet" || argument == "-q") {
             options.Quiet = true;
         } else if (argument == "--all") {
@@ -139,10 +143,7 @@ bool ReadSourceOrSay(const Text& path, MenuSource& source) {
         source = ReadMenuSource(std::move(bytes));
         return true;
     }
-    Diagnostic unreadable;
-    unreadable.Check = Check::FileUnreadable;
-    unreadable.Message = "cannot read the file";
-    PrintOut(FormatDiagnostic(ShownName(path), unreadable, false));
+    PrintOut(FormatDiagnostic(ShownName(path), Diagnose<Check::FileUnreadable>(0, 0), false));
     return false;
 }
 
@@ -253,12 +254,8 @@ int ShowKeys(const Options& options) {
             script = action.Script;
         }
         if (!found) {
-            Diagnostic noEntry;
-            noEntry.Line = lineNumber;
-            noEntry.Column = 1;
-            noEntry.Check = Check::NoEntryOnLine;
-            noEntry.Message = "no entry on this line";
-            PrintOut(FormatDiagnostic(ShownName(path), noEntry, false));
+            PrintOut(FormatDiagnostic(ShownName(path),
+                                      Diagnose<Check::NoEntryOnLine>(lineNumber, 1), false));
             return 2;
         }
     }
@@ -322,11 +319,16 @@ int main(int argc, char** argv) {
     PrepareConsole();
     Options options;
     bool help = false;
-    if (const int wrong = ParseOptions(ConsoleArguments(argc, argv), options, help)) {
+    bool version = false;
+    if (const int wrong = ParseOptions(ConsoleArguments(argc, argv), options, help, version)) {
         return wrong;
     }
     if (help) {
         PrintOut(kUsage);
+        return 0;
+    }
+    if (version) {
+        PrintOut(Text("popcheck ") + QP_VERSION_STRING + "\n");
         return 0;
     }
     switch (options.Mode) {

@@ -23,17 +23,38 @@ bool AnyModifierDown(const ModifierWaitSystem& system) {
 
 // The time passed is the clock's difference in unsigned arithmetic, which stays right across
 // the clock's wrap. The last sleep is cut short so that the wait never passes its limit.
-bool WaitForReleasedModifiers(const ModifierWaitSystem& system) {
-    const uint32_t start = system.NowMs();
-    while (AnyModifierDown(system)) {
-        const uint32_t waited = system.NowMs() - start;
+bool WaitForRelease(const std::function<bool()>& held, const WaitClock& clock) {
+    const uint32_t start = clock.NowMs();
+    while (held()) {
+        const uint32_t waited = clock.NowMs() - start;
         if (waited >= kModifierWaitLimitMs) {
             return false;
         }
         const uint32_t left = kModifierWaitLimitMs - waited;
-        system.SleepMs(left < kModifierPollMs ? left : kModifierPollMs);
+        clock.SleepMs(left < kModifierPollMs ? left : kModifierPollMs);
     }
     return true;
+}
+
+bool WaitForReleasedModifiers(const ModifierWaitSystem& system) {
+    return WaitForRelease([&system] { return AnyModifierDown(system); },
+                          WaitClock{system.NowMs, system.SleepMs});
+}
+
+bool UserHoldsKeys(const HeldKeyboard& keyboard) {
+    if (keyboard.DepressedMods != 0 || keyboard.LatchedMods != 0) {
+        return true;
+    }
+    for (const uint8_t keys : keyboard.KeysDown) {
+        if (keys != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+uint8_t LocksToClear(uint8_t lockedMods, uint8_t numLockMods) {
+    return static_cast<uint8_t>(lockedMods & ~numLockMods);
 }
 
 bool TargetRefusesOurKeys(std::optional<uint32_t> ownLevel, std::optional<uint32_t> targetLevel) {

@@ -3,6 +3,7 @@
 // and the integrity levels come from the caller.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,6 +32,41 @@ struct ModifierWaitSystem {
 // passed with one still down (the caller types all the same).
 //   Ctrl held until 230 ms -> true after 23 sleeps; Alt held throughout -> false at 1000 ms
 bool WaitForReleasedModifiers(const ModifierWaitSystem& system);
+
+// The clock of a wait: a millisecond clock (it may wrap) and a sleep.
+struct WaitClock {
+    std::function<uint32_t()> NowMs;
+    std::function<void(uint32_t ms)> SleepMs;
+};
+
+// Returns once `held` answers false, asking it every kModifierPollMs: true then, at once when
+// nothing is held to begin with. False once kModifierWaitLimitMs have passed with something
+// still held (the caller types all the same). WaitForReleasedModifiers is this wait over
+// kHeldModifierKeys.
+//   held until 300 ms -> true after 30 sleeps; held throughout -> false at 1000 ms
+bool WaitForRelease(const std::function<bool()>& held, const WaitClock& clock);
+
+// What an X server says the user holds at one moment: the depressed and latched modifiers of
+// the core keyboard (XkbGetState) and the keycodes down (XQueryKeymap, a bit per keycode).
+struct HeldKeyboard {
+    uint8_t DepressedMods = 0;
+    uint8_t LatchedMods = 0;
+    std::array<uint8_t, 32> KeysDown{};
+};
+
+// True while the user still holds something that would change or swallow typed keys: any
+// modifier depressed or latched, whichever key carries it (Caps Lock made a Ctrl, a second
+// Alt, AltGr), or any key at all, such as the access key that picked the entry, whose own
+// letter a press of the same keycode would not type. Locked modifiers are not held.
+//   Control depressed -> true; keycode 43 down -> true; only Lock locked -> false
+bool UserHoldsKeys(const HeldKeyboard& keyboard);
+
+// The locked modifiers (XkbGetState) that typing clears for its run and locks again after
+// it: every one but those of Num Lock (`numLockMods`), which digits typed on the main keys
+// do not mind. Caps Lock's Lock, Shift Lock's Shift and a locked level 3 or 5 would each
+// change the level of the keys typed; a locked Ctrl or Alt would turn them into shortcuts.
+//   (Lock | Mod2, Mod2) -> Lock; (Shift, Mod2) -> Shift; (Mod2, Mod2) -> 0
+uint8_t LocksToClear(uint8_t lockedMods, uint8_t numLockMods);
 
 // True when the target's process is known to run at a higher integrity level than ours: the
 // system drops synthetic input to it without any error, so nothing is to be typed and the

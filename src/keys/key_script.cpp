@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "text/letter_case.h"
 #include "text/utf8.h"
 
 namespace {
@@ -126,6 +127,22 @@ class EventWriter {
     void Press(NamedKey key) { Key(layout_.CodeOfName(key), KeyDirection::Press); }
     void Release(NamedKey key) { Key(layout_.CodeOfName(key), KeyDirection::Release); }
 
+    // A named key, down then up. A letter or digit key that the layout does not have (an X
+    // keymap of Cyrillic letters alone) goes out as its Latin character instead, so that the
+    // desktop types it on a key of its own and an application sees Ctrl+A as Ctrl+A.
+    void TapKey(NamedKey key) {
+        const int index = static_cast<int>(key);
+        const int a = static_cast<int>(NamedKey::A);
+        const int digit0 = static_cast<int>(NamedKey::Digit0);
+        if (layout_.CodeOfName(key) == 0 && index >= a && index <= digit0 + 9) {
+            Character(index < digit0 ? U'a' + static_cast<char32_t>(index - a)
+                                     : U'0' + static_cast<char32_t>(index - digit0));
+            return;
+        }
+        Press(key);
+        Release(key);
+    }
+
     // One character typed as itself, down then up.
     void Character(char32_t codePoint) {
         Begin();
@@ -238,8 +255,7 @@ void EmitToken(const KeyToken& token, HeldModifiers& held, EventWriter& out) {
             break;
         }
         case KeyTokenKind::Key:
-            out.Press(token.Key);
-            out.Release(token.Key);
+            out.TapKey(token.Key);
             break;
     }
 }
@@ -309,7 +325,8 @@ bool ShortcutKeyOf(char32_t codePoint, NamedKey& key, uint8_t& modifiers) {
 // Ctrl or Alt, an ASCII letter or digit without one with the layout's letter or digit key;
 // else as a character event.
 // Windows, Cyrillic layout: "c" with {Ctrl} held -> C down, C up; "c" alone -> U+0063 down, up;
-// U+00E9 with no key -> the character event E9; U+0000 with no key -> nothing
+// "c" with {Shift} held -> U+0043; U+00E9 with no key -> the character event E9; U+0000 with no
+// key -> nothing
 void EmitCharacter(char32_t codePoint, const KeyLayout& layout, const HeldModifiers& held,
                    EventWriter& out) {
     const CharKey key = layout.KeyOfChar(codePoint);
@@ -327,8 +344,10 @@ void EmitCharacter(char32_t codePoint, const KeyLayout& layout, const HeldModifi
             return;
         }
     }
+    // A character event carries no modifiers: while a token holds Shift, a letter is sent as
+    // its capital, as its key would type it.
     if (codePoint != 0) {  // a zero byte types nothing: no character stands for it
-        out.Character(codePoint);
+        out.Character(held.Shift ? CapitalOf(codePoint) : codePoint);
     }
 }
 

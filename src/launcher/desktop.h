@@ -83,7 +83,9 @@ class Desktop {
     // --- what a chosen entry does ----------------------------------------------------------------
 
     // Types the keystroke script into `target`, then releases Alt, Ctrl and Shift. False, with
-    // nothing typed, when `target` is gone or would drop the keys.
+    // nothing typed, when `target` is gone or would drop the keys; false too when typing
+    // stopped part-way because the keys would have gone to another window (the user clicked
+    // elsewhere): the script did not arrive as written, and the user is told alike.
     virtual bool SendKeysTo(WindowHandle target, const Text& script) = 0;
 
     // Starts `file` with `parameters` ("" for none), or opens it as a document, never waiting for

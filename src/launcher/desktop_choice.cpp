@@ -1,5 +1,7 @@
 #include "launcher/desktop_choice.h"
 
+#include <algorithm>
+
 std::vector<DesktopKind> DesktopsToTry(const SessionFacts& facts) {
     std::vector<DesktopKind> kinds;
     if (!facts.WaylandDisplay.empty()) {
@@ -19,6 +21,17 @@ const char* DesktopName(DesktopKind kind) {
             return "X11";
     }
     return "";
+}
+
+const char* const kWlrootsGlobals[3] = {"zwlr_layer_shell_v1", "zwlr_foreign_toplevel_manager_v1",
+                                        "zwp_virtual_keyboard_manager_v1"};
+
+WaylandFlavour WaylandFlavourOf(const std::vector<Text>& interfaces) {
+    const bool all = std::all_of(
+        std::begin(kWlrootsGlobals), std::end(kWlrootsGlobals), [&](const char* needed) {
+            return std::find(interfaces.begin(), interfaces.end(), needed) != interfaces.end();
+        });
+    return all ? WaylandFlavour::Wlroots : WaylandFlavour::None;
 }
 
 std::unique_ptr<Desktop> OpenChosenDesktop(const SessionFacts& facts,

@@ -26,6 +26,23 @@ std::vector<DesktopKind> DesktopsToTry(const SessionFacts& facts);
 // The desktop's name in messages: "Wayland", "X11".
 const char* DesktopName(DesktopKind kind);
 
+// What a Wayland compositor lets Quickpick do, by the globals its registry lists. The
+// desktop for a compositor is the first whose needs it meets; one that meets none is left to
+// XWayland (the X11 desktop then sees XWayland's windows only). wlroots compositors (sway and
+// others) offer all the Wayland desktop needs to everyone; KWin hides its own ways behind
+// permissions and is a desktop of its own, still to come.
+enum class WaylandFlavour { Wlroots, None };
+
+// The interfaces the wlroots desktop binds: the overlay the menu opens on (layer shell), the
+// window in front (foreign toplevels) and Quickpick's own keyboard.
+extern const char* const kWlrootsGlobals[3];
+
+// The flavour of a compositor whose registry lists `interfaces` (names, in any order).
+//   {..., "zwlr_layer_shell_v1", "zwlr_foreign_toplevel_manager_v1",
+//    "zwp_virtual_keyboard_manager_v1", ...} -> Wlroots;
+//   KWin's {"zwlr_layer_shell_v1", ...} without the other two -> None; mutter's -> None
+WaylandFlavour WaylandFlavourOf(const std::vector<Text>& interfaces);
+
 // A desktop the program carries, with the function that opens it for this session (GTK's
 // arguments pass through); the function gives null when the session does not offer what the
 // desktop needs.

@@ -149,7 +149,8 @@ class X11Desktop final : public Desktop {
         GiveFrontBack(*session_, static_cast<Window>(target));
     }
 
-    // No window in front: the keys go to the focus, whatever holds it.
+    // No window in front: the keys go to the focus, whatever holds it. Typing stops, and this
+    // says false, once the focus has left the target's application between two chunks.
     bool SendKeysTo(WindowHandle target, const Text& script) override {
         if (target != 0 && !GiveFrontBack(*session_, static_cast<Window>(target))) {
             return false;
@@ -162,22 +163,12 @@ class X11Desktop final : public Desktop {
     // them. A launch that starts nothing says so, as the Windows shell does with a box of its
     // own.
     bool StartProgram(const Text& file, const Text& parameters) override {
-        const LaunchReport report = LaunchText(file + parameters);
-        if (report.Result != LaunchResult::Started) {
-            const LaunchMessage message = MessageOfLaunch(report);
-            ShowGtkMessage(message.Caption, message.Body, session_->ServerTime(), message.Details);
-        }
-        return report.Result == LaunchResult::Started;
+        return ShowUnlessStarted(LaunchText(file + parameters), session_->ServerTime());
     }
 
     // Nothing to edit the menu file with is said as a failed launch is.
     bool OpenMenuFileForEditing(const MenuAction& edit) override {
-        const LaunchReport report = OpenTextFileForEditing(edit.Parameters);
-        if (report.Result != LaunchResult::Started) {
-            const LaunchMessage message = MessageOfLaunch(report);
-            ShowGtkMessage(message.Caption, message.Body, session_->ServerTime(), message.Details);
-        }
-        return report.Result == LaunchResult::Started;
+        return ShowUnlessStarted(OpenTextFileForEditing(edit.Parameters), session_->ServerTime());
     }
 
     void TellUser(const Text& caption, const Text& text) override {

@@ -1,33 +1,45 @@
-// The Linux entry point: picks the desktop this session offers among those the program
-// carries, runs the launch sequence (launcher/run.cpp) once on it and closes it again. The
-// program takes no arguments and always ends with exit code 0; --version and --help print a
-// line or two and end.
+// The Linux entry point of the whole program (lib/quickpick/quickpick, which the quickpick
+// command becomes when no resident takes its start): picks the desktop this session offers
+// among those the program carries, runs the launch sequence (launcher/run.cpp) once on it and
+// closes it again, always with exit code 0; --version and --help print a line or two and end.
+// --resident runs the sequence once for every start handed over instead (launcher/resident_gio.h).
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "launcher/desktop_choice.h"
+#include "launcher/desktop_wayland.h"
 #include "launcher/desktop_x11.h"
 #include "launcher/last_resort.h"
+#include "launcher/resident_gio.h"
 #include "launcher/run.h"
+#include "menu/popup_menu_gtk.h"
 #include "quickpick_version.h"
+#include "system/desktop_paths.h"
+#include "system/handover.h"
+#include "system/x_errors_x11.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: quickpick\n"
+    "usage: quickpick [--resident]\n"
     "Shows the menu of the application in front at the mouse pointer and carries out the\n"
     "entry you pick. Bind it to a shortcut key of your desktop. Menu files live in\n"
     "$XDG_CONFIG_HOME/quickpick (~/.config/quickpick): <application>.pop, <window class>.pop,\n"
-    "default.pop.\n";
+    "default.pop.\n"
+    "  --resident  stay running in the foreground with the menus read, and show the menu of\n"
+    "              every later quickpick at once (quickpick then only hands its start over)\n";
 
 const char kNoDisplay[] =
-    "quickpick: no X display to open (DISPLAY is unset or refused): Quickpick needs an X11 "
-    "session; under Wayland it would see only XWayland windows\n";
+    "quickpick: no display to open (WAYLAND_DISPLAY and DISPLAY are unset or refused): "
+    "Quickpick needs a wlroots Wayland compositor (sway and others) or an X11 session\n";
 
 // The desktops this program carries.
 const std::vector<DesktopEntry>& CarriedDesktops() {
-    static const std::vector<DesktopEntry> carried{{DesktopKind::X11, OpenX11Desktop}};
+    static const std::vector<DesktopEntry> carried{{DesktopKind::Wayland, OpenWaylandDesktop},
+                                                   {DesktopKind::X11, OpenX11Desktop}};
     return carried;
 }
 
@@ -37,7 +49,7 @@ Text EnvironmentValue(const char* name) {
 }
 
 // True when the command line asks for the version or the help text, which is then printed.
-// Every other argument is ignored: the program takes none.
+// Every other argument but --resident is ignored.
 bool AnswerInformationRequest(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--version") == 0) {
@@ -50,6 +62,27 @@ bool AnswerInformationRequest(int argc, char** argv) {
         }
     }
     return false;
+}
+
+bool AsksForResident(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--resident") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The resident on `desktop`, listening for the display the quickpick command names.
+int RunAsResident(Desktop& desktop) {
+    LogUntrappedXErrors();
+    WarmUpGtkMenus();
+    const Text display =
+        HandoverDisplayOf(EnvironmentValue("WAYLAND_DISPLAY"), EnvironmentValue("DISPLAY"));
+    const LockPlace place = HandoverPlaceOf(EnvironmentValue("XDG_RUNTIME_DIR"),
+                                            EnvironmentValue("TMPDIR"), getuid(), display);
+    return RunResident(desktop, place,
+                       MenuFolderOf(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME")));
 }
 
 }  // namespace
@@ -65,6 +98,9 @@ int main(int argc, char** argv) {
     if (desktop == nullptr) {
         std::fputs(kNoDisplay, stderr);
         return 0;
+    }
+    if (AsksForResident(argc, argv)) {
+        return RunAsResident(*desktop);
     }
     // Memory that cannot be had ends the run where it is, quietly, as every run ends. No key
     // can be down then: typing allocates everything before its first key event, Xlib's

@@ -1,6 +1,7 @@
 #include "menu/linux_menu_names.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "menu/menu_choice.h"
 
@@ -8,16 +9,32 @@ Text MenuNameOfWindowClass(const Text& windowClass) {
     return TextLower(TextField(windowClass, 1, "."));
 }
 
-std::vector<Text> LinuxMenuNames(const Text& executablePath, const Text& windowClass) {
+namespace {
+
+// `candidates` in order, less the empty ones, those holding a '/' and those listed already.
+std::vector<Text> UsableNames(std::initializer_list<Text> candidates) {
     std::vector<Text> names;
-    for (const Text& name : {AppNameOfImagePath(executablePath), MenuNameOfWindowClass(windowClass),
-                             Text(kDefaultAppName)}) {
+    for (const Text& name : candidates) {
         if (!name.empty() && name.find('/') == Text::npos &&
             std::find(names.begin(), names.end(), name) == names.end()) {
             names.push_back(name);
         }
     }
     return names;
+}
+
+}  // namespace
+
+std::vector<Text> LinuxMenuNames(const Text& executablePath, const Text& windowClass) {
+    return UsableNames({AppNameOfImagePath(executablePath), MenuNameOfWindowClass(windowClass),
+                        Text(kDefaultAppName)});
+}
+
+std::vector<Text> WaylandMenuNames(const Text& executablePath, const Text& appId) {
+    const Text whole = TextLower(appId);
+    const Text lastPart = whole.substr(whole.rfind('.') + 1);
+    return UsableNames(
+        {AppNameOfImagePath(executablePath), whole, lastPart, Text(kDefaultAppName)});
 }
 
 bool IsThisMachine(const Text& clientMachine, const Text& hostName) {

@@ -27,3 +27,13 @@ std::vector<Text> LinuxMenuNames(const Text& executablePath, const Text& windowC
 // system does not know: the X server reports the local ssh as its client.
 // ("pc", "pc") -> true; ("pc.example.org", "pc") -> true; ("server", "pc") -> false
 bool IsThisMachine(const Text& clientMachine, const Text& hostName);
+
+// The candidate names for a Wayland window of executable `executablePath` (empty when its
+// process is not known) with application id `appId`: the application's name, then the app id
+// lowercased whole, then its last dot-separated part lowercased, then "default"; left out as
+// in LinuxMenuNames. An app id is often a reversed domain name, whose last part is the
+// program's own short name.
+// ("/usr/bin/gnome-text-editor", "org.gnome.TextEditor") ->
+//   {"gnome-text-editor", "org.gnome.texteditor", "texteditor", "default"};
+// ("", "foot") -> {"foot", "default"}; ("", "") -> {"default"}
+std::vector<Text> WaylandMenuNames(const Text& executablePath, const Text& appId);

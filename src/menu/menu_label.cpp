@@ -23,11 +23,16 @@ LabelParts ParseMenuLabel(const Text& label) {
     return parts;
 }
 
+bool AccessKeyIsUnderscore(const LabelParts& parts) {
+    return parts.AccessKeySize == 1 && parts.Shown[parts.AccessKey] == '_';
+}
+
 Text GtkMnemonicOfLabel(const Text& label) {
     const LabelParts parts = ParseMenuLabel(label);
+    const bool hasKey = parts.AccessKeySize != 0 && !AccessKeyIsUnderscore(parts);
     Text mnemonic;
     for (size_t i = 0; i < parts.Shown.size(); ++i) {
-        if (parts.AccessKeySize != 0 && i == parts.AccessKey) {
+        if (hasKey && i == parts.AccessKey) {
             mnemonic += '_';
         }
         if (parts.Shown[i] == '_') {

@@ -22,7 +22,13 @@ struct LabelParts {
 };
 LabelParts ParseMenuLabel(const Text& label);
 
+// True when the access key of `parts` is an underscore: GTK reads "_" as the mark of an access
+// key, so an underscore cannot be one in a GTK menu.  "&_x" -> true; "&x" -> false
+bool AccessKeyIsUnderscore(const LabelParts& parts);
+
 // The label in GTK's mnemonic form: the shown text with every '_' doubled, so that it stays
-// visible, and one '_' before the access key.
-// "&File" -> "_File"; "Salt && pepper" -> "Salt & pepper"; "snake_case &x" -> "snake__case _x"
+// visible, and one '_' before the access key. An underscore asked for as the access key is
+// shown but gives the item no access key at all (the letter after it does not become one).
+// "&File" -> "_File"; "Salt && pepper" -> "Salt & pepper"; "snake_case &x" -> "snake__case _x";
+// "&_x" -> "__x"; "Save &_" -> "Save __"
 Text GtkMnemonicOfLabel(const Text& label);

@@ -70,12 +70,11 @@ void RunPendingEvents() {
 }
 
 // The event the menu is opened "from": a program started by a shortcut key has none of its own,
-// so it is a button press of the seat's pointer on the root window, now. GTK takes the
+// so it is a button press of the seat's pointer on `anchor`, now. GTK takes the
 // device to grab and the time from it.
-GdkEvent* TriggerEvent() {
+GdkEvent* TriggerEvent(GdkWindow* anchor) {
     GdkEvent* event = gdk_event_new(GDK_BUTTON_PRESS);
-    GdkWindow* root = gdk_get_default_root_window();
-    event->button.window = GDK_WINDOW(g_object_ref(root));
+    event->button.window = GDK_WINDOW(g_object_ref(anchor));
     event->button.time = GDK_CURRENT_TIME;
     event->button.button = 1;
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
@@ -85,13 +84,13 @@ GdkEvent* TriggerEvent() {
     return event;
 }
 
-// One attempt: pops the menu up at a 1x1 rectangle on the root window and waits, bounded, for
+// One attempt: pops the menu up at a 1x1 rectangle on `anchor` and waits, bounded, for
 // it to be on the screen. GTK drops the popup without a word when it cannot grab.
-bool PopUpOnce(GtkWidget* menu, int x, int y) {
+bool PopUpOnce(GtkWidget* menu, int x, int y, GdkWindow* anchor) {
     GdkRectangle rectangle{x, y, 1, 1};
-    GdkEvent* trigger = TriggerEvent();
-    gtk_menu_popup_at_rect(GTK_MENU(menu), gdk_get_default_root_window(), &rectangle,
-                           GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+    GdkEvent* trigger = TriggerEvent(anchor);
+    gtk_menu_popup_at_rect(GTK_MENU(menu), anchor, &rectangle, GDK_GRAVITY_NORTH_WEST,
+                           GDK_GRAVITY_NORTH_WEST, trigger);
     gdk_event_free(trigger);
     const uint32_t start = NowMs();
     for (;;) {
@@ -111,13 +110,17 @@ bool PopUpOnce(GtkWidget* menu, int x, int y) {
 
 }  // namespace
 
-int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y) {
+int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y, GdkWindow* anchor) {
     if (steps.empty()) {
         return 0;
     }
     // The pointer is in the screen's pixels, GTK's root window in its own (GDK_SCALE, HiDPI).
-    const int scale = gdk_window_get_scale_factor(gdk_get_default_root_window());
-    if (scale > 1) {
+    const bool onRoot = anchor == nullptr;
+    if (onRoot) {
+        anchor = gdk_get_default_root_window();
+    }
+    const int scale = gdk_window_get_scale_factor(anchor);
+    if (onRoot && scale > 1) {
         x /= scale;
         y /= scale;
     }
@@ -127,11 +130,11 @@ int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y) {
     const uint32_t start = NowMs();
     // Connected first, so that an Escape pressed the moment the menu shows is not missed.
     g_signal_connect(menu, "deactivate", G_CALLBACK(OnMenuDeactivated), &run);
-    bool shown = PopUpOnce(menu, x, y);
+    bool shown = PopUpOnce(menu, x, y, anchor);
     while (!shown && NowMs() - start < kMenuGrabRetryMs) {
         run = MenuRun();  // what a refused attempt may have left
         SleepMs(kRetryPauseMs);
-        shown = PopUpOnce(menu, x, y);
+        shown = PopUpOnce(menu, x, y, anchor);
     }
     while (shown && !run.Closed) {
         g_main_context_iteration(nullptr, TRUE);
@@ -141,4 +144,26 @@ int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y) {
     g_object_unref(menu);
     RunPendingEvents();
     return shown ? run.Chosen : 0;
+}
+
+void WarmUpGtkMenus() {
+    if (gdk_display_get_default() == nullptr) {
+        return;
+    }
+    MenuRun run;
+    const std::vector<MenuStep> steps{
+        {MenuStepKind::Item, 0, 1, "&Warm up", 1},
+        {MenuStepKind::Separator, 0, 0, "", 2},
+        {MenuStepKind::Submenu, 0, 0, "&More", 3},
+        {MenuStepKind::Item, 1, 4, "&Item", 4},
+    };
+    GtkWidget* menu = BuildMenu(steps, run);
+    g_object_ref_sink(menu);
+    GtkWidget* top = gtk_widget_get_toplevel(menu);
+    gtk_widget_realize(top);
+    GtkRequisition size;
+    gtk_widget_get_preferred_size(menu, nullptr, &size);
+    gtk_widget_destroy(menu);
+    g_object_unref(menu);
+    RunPendingEvents();
 }

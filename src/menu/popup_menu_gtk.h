@@ -1,4 +1,4 @@
-// The popup menu on an X desktop: a GTK 3 menu built from the menu's shape.
+// The popup menu of the Linux desktops: a GTK 3 menu built from the menu's shape.
 #pragma once
 
 #include <cstdint>
@@ -6,11 +6,21 @@
 
 #include "menu/menu_shape.h"
 
+typedef struct _GdkWindow GdkWindow;
+
 // The longest time the menu keeps trying to take the pointer and keyboard while something
 // else (whatever caught the shortcut key) still holds a grab.
 const uint32_t kMenuGrabRetryMs = 2000;
 
-// Shows the menu of `steps` with its top-left corner at (x, y) on the screen and waits for the
+// Shows the menu of `steps` with its top-left corner at (x, y) of `anchor` and waits for the
 // user: the chosen item's command identifier; 0 when the menu was dismissed (Escape, a click
-// outside), has no entry at all, or could not be shown within kMenuGrabRetryMs.
-int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y);
+// outside), has no entry at all, or could not be shown within kMenuGrabRetryMs. With no
+// anchor (X11) the menu pops up on the root window and (x, y) are the screen's pixels; with
+// one (a Wayland overlay) it is the menu's parent and (x, y) are in its own units.
+int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y, GdkWindow* anchor = nullptr);
+
+// Builds a menu like the ones PresentGtkMenu shows and lays it out without showing it, then
+// destroys it: GTK loads the theme's styles and the fonts on its first menu, so that a
+// process that keeps running (a resident Quickpick) does it once at its start rather than
+// within the first shortcut. No effect before GTK has a display.
+void WarmUpGtkMenus();

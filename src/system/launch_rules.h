@@ -5,6 +5,15 @@
 
 #include "text/text.h"
 
+// Which edition's rules say what an entry starts.
+//   Windows: a launch starts the text up to three characters after its first '.', the rest
+//     its parameters (SplitLaunchText); the edit entry opens the menu file in notepad.exe.
+//   Linux: a launch is the text's words (system/launch_words.h): the first word is started
+//     with the others as its arguments when it is a program, else the whole text is opened
+//     as a document; the edit entry opens the menu file in the default application for
+//     plain text.
+enum class LaunchRules { Windows, Linux };
+
 // The command line for a program and its parameters: the file in double quotes unless it
 // already begins with one, then a space and the parameters verbatim when there are any.
 // ("notepad.exe", "c:\tools\default.pop") -> "\"notepad.exe\" c:\tools\default.pop"

@@ -31,6 +31,11 @@ LinuxLaunch DecideLinuxLaunch(const Text& launchText,
     LinuxLaunch launch;
     launch.Words = SplitLaunchWords(launchText);
     launch.StartsProgram = !launch.Words.empty() && isProgram(launch.Words[0]);
-    launch.Document = TextTrim(launchText);
+    // Blanks are what separates words: spaces and tabs.
+    const size_t first = launchText.find_first_not_of(" \t");
+    launch.Document =
+        first == Text::npos
+            ? Text()
+            : launchText.substr(first, launchText.find_last_not_of(" \t") - first + 1);
     return launch;
 }

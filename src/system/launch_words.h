@@ -18,7 +18,8 @@ std::vector<Text> SplitLaunchWords(const Text& launchText);
 
 // What a launch text starts by the Linux rule.
 //   StartsProgram: Words[0] is started with the other words as its arguments;
-//   else Document (the text without its outer blanks) is opened with the desktop's default
+//   else Document (the text without its outer blanks, the spaces and tabs that separate
+//   words) is opened with the desktop's default
 //   application, and nothing at all when it is empty.
 struct LinuxLaunch {
     bool StartsProgram = false;
@@ -29,6 +30,7 @@ struct LinuxLaunch {
 // The launch of `launchText`: its words, and a program when the first word is one
 // (`isProgram`: an executable file named by a path with a '/', or a name found on PATH).
 // "sh -c \"echo hi\"", sh a program -> program {"sh", "-c", "echo hi"};
-// " notes.txt ", not a program -> the document "notes.txt"; "  " -> the document ""
+// " notes.txt ", not a program -> the document "notes.txt"; "\tnotes.txt\t" -> "notes.txt";
+// "  " -> the document ""
 LinuxLaunch DecideLinuxLaunch(const Text& launchText,
                               const std::function<bool(const Text& word)>& isProgram);

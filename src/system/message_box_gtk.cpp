@@ -22,3 +22,12 @@ void ShowGtkMessage(const Text& caption, const Text& text, uint32_t userTime, co
         g_main_context_iteration(nullptr, FALSE);
     }
 }
+
+bool ShowUnlessStarted(const LaunchReport& report, uint32_t userTime) {
+    if (report.Result == LaunchResult::Started) {
+        return true;
+    }
+    const LaunchMessage message = MessageOfLaunch(report);
+    ShowGtkMessage(message.Caption, message.Body, userTime, message.Details);
+    return false;
+}

@@ -35,7 +35,7 @@ def main():
     parser.add_argument("rounds", type=int, nargs="?", default=21)
     parser.add_argument("--lines", type=int, default=1,
                         help="lines of quickpick's default.pop (default 1)")
-    parser.add_argument("--program", default=os.path.join(xsession.BIN, "quickpick"),
+    parser.add_argument("--program", default=os.path.join(xsession.BIN, "bin", "quickpick"),
                         help="the program timed against the floor (the floor itself shows "
                              "how far apart two equal programs come out)")
     options = parser.parse_args()

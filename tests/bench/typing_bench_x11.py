@@ -29,7 +29,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import xsession  # noqa: E402
 from mixed_text import IN_KEYMAP, mixed_text  # noqa: E402
 
-QUICKPICK = os.path.join(xsession.BIN, "quickpick")
+QUICKPICK = os.path.join(xsession.BIN, "bin", "quickpick")
 # The longest wait for the desktop to answer again after a tool has typed.
 SETTLE_SECONDS = 300
 

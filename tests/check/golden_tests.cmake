@@ -26,3 +26,18 @@ function(qp_golden_tests prefix folder program emulator)
     endif()
   endforeach()
 endfunction()
+
+# qp_too_large_test(NAME PROGRAM EMULATOR PROPERTIES...) adds the test NAME: PROGRAM on a file
+# and on standard input at the size limit and one byte beyond (run_too_large.cmake), the
+# files made in the build tree, the outputs compared with too_large.expected.
+function(qp_too_large_test name program emulator)
+  string(REPLACE ";" "|" emulator_joined "${emulator}")
+  add_test(NAME ${name}
+           COMMAND ${CMAKE_COMMAND} -DPROGRAM=${program} "-DEMULATOR=${emulator_joined}"
+                   -DWORK=${CMAKE_BINARY_DIR}/too-large/${name}
+                   -DEXPECTED=${CMAKE_CURRENT_FUNCTION_LIST_DIR}/too_large.expected
+                   -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/run_too_large.cmake)
+  if(ARGN)
+    set_tests_properties(${name} PROPERTIES ${ARGN})
+  endif()
+endfunction()

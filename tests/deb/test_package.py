@@ -10,10 +10,16 @@ from deb import (BIN, DOC, LINUX_EXAMPLES, ROOT, Architecture, MissingPackage, P
                  ProjectVersion, Read, Run, Unpacked)
 
 PROGRAMS = ("quickpick", "popcheck")
+# Every program the package installs, with its place in the build folder: the quickpick
+# command, the whole program it becomes when no resident takes its start, popcheck.
+EXECUTABLES = {"usr/bin/quickpick": "bin/quickpick",
+               "usr/lib/quickpick/quickpick": "lib/quickpick/quickpick",
+               "usr/bin/popcheck": "popcheck"}
 MANUAL_PAGES = ("quickpick.1", "popcheck.1")
 # Every file the package installs; the folders that hold them come on top.
-EXPECTED_FILES = {
-    "usr/bin/quickpick", "usr/bin/popcheck",
+EXPECTED_FILES = set(EXECUTABLES) | {
+    "usr/lib/systemd/user/quickpick-resident.service",
+    "usr/share/quickpick/quickpick-resident.desktop",
     "usr/share/man/man1/quickpick.1.gz", "usr/share/man/man1/popcheck.1.gz",
     f"{DOC}/README.md", f"{DOC}/checks.md", f"{DOC}/copyright", f"{DOC}/changelog.gz",
 } | {f"{DOC}/examples/{name}" for name in LINUX_EXAMPLES}
@@ -138,8 +144,8 @@ class Metadata(PackageTest):
             depends[match.group(1)] = match.group(2)
         multiarch = Run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"]).stdout.strip()
         owners = set()
-        for program in PROGRAMS:
-            dynamic = ElfReport(self.unpacked.path(f"usr/bin/{program}"), "-d")
+        for program in EXECUTABLES:
+            dynamic = ElfReport(self.unpacked.path(program), "-d")
             for soname in re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", dynamic):
                 found = Run(["dpkg", "-S", f"*/{multiarch}/{soname}"])
                 self.assertEqual(found.returncode, 0, f"no package holds {soname}")
@@ -182,7 +188,7 @@ class Files(PackageTest):
         for name, (mode, owner) in sorted(self.entries().items()):
             if mode.startswith("d"):
                 expected = "drwxr-xr-x"
-            elif name.startswith("usr/bin/"):
+            elif name in EXECUTABLES:
                 expected = "-rwxr-xr-x"
             else:
                 expected = "-rw-r--r--"
@@ -192,20 +198,20 @@ class Files(PackageTest):
 
 class Programs(PackageTest):
     def test_are_the_ones_built(self):
-        for program in PROGRAMS:
+        for program, built in EXECUTABLES.items():
             with self.subTest(program):
                 # Differing bytes mean a package older than the build: build the package again.
-                self.assertTrue(Read(self.unpacked.path(f"usr/bin/{program}")) ==
-                                Read(os.path.join(BIN, program)),
-                                f"usr/bin/{program} differs from {BIN}/{program}")
+                self.assertTrue(Read(self.unpacked.path(program)) ==
+                                Read(os.path.join(BIN, built)),
+                                f"{program} differs from {BIN}/{built}")
 
     def test_are_stripped_and_have_no_run_path(self):
         rows = [
             ("no symbol table or debugging sections", "-S", r"\s\.(symtab|debug_\w+)\s"),
             ("no run path", "-d", r"\((RPATH|RUNPATH)\)"),
         ]
-        for program in PROGRAMS:
-            path = self.unpacked.path(f"usr/bin/{program}")
+        for program in EXECUTABLES:
+            path = self.unpacked.path(program)
             for what, option, pattern in rows:
                 with self.subTest(program=program, what=what):
                     found = re.search(pattern, ElfReport(path, option))
@@ -284,7 +290,7 @@ class ManualPages(PackageTest):
         without options, DESCRIPTION) does not explain."""
         for program in PROGRAMS:
             with self.subTest(program):
-                helped = Run([os.path.join(BIN, program), "--help"])
+                helped = Run([os.path.join(BIN, EXECUTABLES[f"usr/bin/{program}"]), "--help"])
                 self.assertEqual(helped.returncode, 0, helped.stderr)
                 options = set(re.findall(r"(?<![\w-])--?[a-z][a-z-]*", helped.stdout))
                 choices = {word for group in re.findall(r"\b[a-z]+(?:\|[a-z]+)+\b",

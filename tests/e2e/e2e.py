@@ -22,6 +22,7 @@ ARTIFACTS = os.environ.get("QP_ARTIFACTS", os.path.join(BIN, "artifacts", "manua
 WINE_STATE = os.environ.get("QP_WINE_STATE", os.path.join(BIN, "wine"))
 QUICKPICK = os.path.join(BIN, "quickpick.exe")
 PROBE = os.path.join(BIN, "qp_probe.exe")
+ROOM = os.path.join(BIN, "qp_room.exe")
 
 # The longest wait for something expected to happen. Waits end as soon as it happens, so this
 # only bounds a failing test; a loaded 2-core machine needs the room.
@@ -31,6 +32,9 @@ WAIT_SECONDS = 30
 # sent in the first moments after a menu appears). Only a dropped key waits this long.
 MENU_KEY_SECONDS = 1.0
 
+
+# A folder name outside every Western ANSI code page: GetModuleFileNameA gives "????" for it.
+CYRILLIC_FOLDER = "\u0422\u0435\u0441\u0442"  # "Тест"
 
 # One line of `qp_probe windows`: hwnd class visible enabled l t r b pid "title".
 WINDOW_LINE = re.compile(r'^[0-9a-f]+ \S+ [01] [01] -?\d+ -?\d+ -?\d+ -?\d+ \d+ "')
@@ -69,6 +73,8 @@ class Scenario(unittest.TestCase):
         self.folder = os.path.join(ARTIFACTS, "run", self.id().split(".")[-1])
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(self.folder)
+        # Where a menu opens unless a test moves the pointer itself.
+        self.move_pointer(300, 300)
 
     def tearDown(self):
         for process in self.started:
@@ -82,18 +88,28 @@ class Scenario(unittest.TestCase):
 
     # --- the program and its menu files -----------------------------------------------------
 
-    def program_folder(self, menu_files=None):
-        """A folder holding quickpick.exe and the given menu files ({name: bytes or str})."""
-        shutil.copy(QUICKPICK, self.folder)
-        for name, content in (menu_files or {}).items():
+    def program_folder(self, menu_files=None, name=None):
+        """A folder holding quickpick.exe and the given menu files ({name: bytes or str, str
+        in code page 1252}): the test's folder, or a folder `name` inside it."""
+        folder = os.path.join(self.folder, name) if name else self.folder
+        os.makedirs(folder, exist_ok=True)
+        shutil.copy(QUICKPICK, folder)
+        for file_name, content in (menu_files or {}).items():
             if isinstance(content, str):
                 content = content.encode("cp1252")
-            with open(os.path.join(self.folder, name), "wb") as f:
+            with open(os.path.join(folder, file_name), "wb") as f:
                 f.write(content)
-        return self.folder
+        return folder
 
-    def start_quickpick(self, folder=None):
-        process = self.session.start(os.path.join(folder or self.folder, "quickpick.exe"))
+    def start_quickpick(self, folder=None, free_address_space=None):
+        """Starts quickpick.exe; with `free_address_space`, with only that many bytes of its
+        address space free when it begins (qp_room), its exit code still quickpick's."""
+        program = os.path.join(folder or self.folder, "quickpick.exe")
+        if free_address_space:
+            process = self.session.start(ROOM, str(free_address_space),
+                                         self.session.windows_path(program))
+        else:
+            process = self.session.start(program)
         self.started.append(process)
         return process
 
@@ -140,22 +156,18 @@ class Scenario(unittest.TestCase):
     def edit_text(self, window):
         return self.probe("text", window.hwnd)[1]
 
+    def text_utf8(self, window):
+        """The edit text read as UTF-16, so that characters outside code page 1252 show as
+        they are; None when it cannot be read."""
+        code, out = self.session.run(PROBE, "text-utf8", window.hwnd)
+        return out.decode("utf-8", errors="replace") if code == 0 else None
+
     def wait_text(self, window, expected, timeout=WAIT_SECONDS, read=None):
         """The window's edit text once it equals `expected` (line ends as CR LF, as an edit
         control holds them), or what it holds when the timeout has passed. `read` reads the
         text another way (edit_text by default)."""
         read = read or self.edit_text
-        seen = []
-
-        def arrived():
-            seen.append(read(window))
-            return seen[-1] == expected
-
-        try:
-            winehost.wait_until(arrived, timeout, interval=0.1, what="the edit text")
-        except TimeoutError:
-            pass
-        return seen[-1]
+        return winehost.wait_text(lambda: read(window), expected, timeout, interval=0.1)
 
     def message_box(self):
         """The visible message box as (caption, texts of its static controls, button texts)."""

@@ -28,7 +28,6 @@ class Keystrokes(Scenario):
     def setUp(self):
         super().setUp()
         self.program_folder({"default.pop": MENU})
-        self.move_pointer(300, 300)
 
     def choose(self, key, notepad_args=()):
         """Starts quickpick.exe with notepad in front and picks the entry with access key

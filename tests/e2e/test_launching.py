@@ -1,26 +1,13 @@
 """Entries that start programs and documents, and the entry that opens the menu file, chosen
 from the real menu with Wine's notepad in front."""
 import os
-import shutil
 
-from e2e import QUICKPICK, WAIT_SECONDS, Scenario, winehost
+from e2e import CYRILLIC_FOLDER, WAIT_SECONDS, Scenario, winehost
 
 CMD = r"c:\windows\system32\cmd.exe"
-# A folder name outside every Western ANSI code page: GetModuleFileNameA gives "????" for it.
-CYRILLIC_FOLDER = "\u0422\u0435\u0441\u0442"  # "Тест"
 
 
 class Launching(Scenario):
-    def cyrillic_program_folder(self, menu_files):
-        """quickpick.exe and its menu files in a folder named in Cyrillic letters."""
-        folder = os.path.join(self.folder, CYRILLIC_FOLDER)
-        os.makedirs(folder)
-        shutil.copy(QUICKPICK, folder)
-        for name, text in menu_files.items():
-            with open(os.path.join(folder, name), "wb") as f:
-                f.write(text.encode("ascii"))
-        return folder
-
     def choose(self, menu_files, key, folder=None):
         """Starts quickpick.exe (in `folder`, else in a fresh program folder) with notepad in
         front, picks the entry with access key `key` and returns (the exit code, the notepad
@@ -119,4 +106,4 @@ class Launching(Scenario):
 
     def test_pop_edit_opens_the_menu_file_in_a_folder_named_in_cyrillic_letters(self):
         files = {"default.pop": "Hello=hi\r\npop-edit the &menu\r\n"}
-        self.check_pop_edit(files, "default.pop", self.cyrillic_program_folder(files))
+        self.check_pop_edit(files, "default.pop", self.program_folder(files, CYRILLIC_FOLDER))

@@ -14,7 +14,7 @@ import filecmp
 import os
 import subprocess
 
-from e2e import PROBE, WAIT_SECONDS, Scenario, winehost
+from e2e import WAIT_SECONDS, Scenario, winehost
 
 # VkKeyScanExW's answer for `a` on the stock US keymap, and for a character without a key.
 US_KEY_OF_A = 0x0041
@@ -28,10 +28,6 @@ MENU = "\r\n".join([
 
 
 class RussianLayout(Scenario):
-    def setUp(self):
-        super().setUp()
-        self.move_pointer(300, 300)
-
     # --- the display's keymap ---------------------------------------------------------------
 
     def dump_keymap(self, path):
@@ -137,7 +133,3 @@ class RussianLayout(Scenario):
             self.screenshot("russian-replace")
             self.assertEqual(typed, "\u0416")
             self.assertEqual(self.probe("keys")[1].strip(), "alt=0 ctrl=0 shift=0")
-
-    def text_utf8(self, window):
-        code, out = self.session.run(PROBE, "text-utf8", window.hwnd)
-        return out.decode("utf-8", errors="replace") if code == 0 else None

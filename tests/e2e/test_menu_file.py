@@ -1,24 +1,24 @@
-"""Which menu file a start of quickpick.exe reads, with Wine's notepad in front, and the
-"File Not Found Error" box when that file cannot be opened."""
+"""Which menu file a start of quickpick.exe reads, with Wine's notepad in front, the "File Not
+Found Error" box when that file cannot be opened, and the quiet end of a run whose menu's
+lines do not fit in the memory it may have."""
 import os
 import shutil
-import subprocess
 import tempfile
 
-from e2e import PROBE, QUICKPICK, Scenario
+from e2e import CYRILLIC_FOLDER, PROBE, Scenario
 
-# A folder name outside every Western ANSI code page: GetModuleFileNameA gives "????" for it.
-CYRILLIC_FOLDER = "\u0422\u0435\u0441\u0442"  # "Тест"
+# The most lines a menu file can hold: 16 MiB of one-letter lines, 8 Mi menu entries.
+LARGEST = b"a\n" * (8 << 20)
+# The free address space a run begins with below. A run of Wine 8 with a small menu shows it
+# and types within it; the lines of LARGEST take more than three times as much (8 Mi strings
+# of 24 bytes).
+ROOM = 64 << 20
 
 # A native DLL of no use as psapi.dll: it exports none of psapi's entry points.
 FOREIGN_DLL = "/usr/i686-w64-mingw32/lib/libwinpthread-1.dll"
 
 
 class MenuFile(Scenario):
-    def setUp(self):
-        super().setUp()
-        self.move_pointer(300, 300)
-
     def check_not_found_box(self, process, picture):
         """The box is the one the missing file gives; OK closes it and the run ends with 0."""
         caption, texts, buttons = self.wait_message_box()
@@ -105,26 +105,44 @@ class MenuFile(Scenario):
         notepad = self.start_notepad()
         elsewhere = tempfile.mkdtemp(prefix="quickpick-cwd-")
         self.addCleanup(shutil.rmtree, elsewhere, True)
-        env = dict(self.session.env)
-        env["WINEDLLOVERRIDES"] += ";psapi=n,b"
-        process = subprocess.Popen(["wine", os.path.join(folder, "quickpick.exe")], env=env,
-                                   cwd=elsewhere, stdin=subprocess.DEVNULL,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        process = self.session.start(os.path.join(folder, "quickpick.exe"), cwd=elsewhere,
+                                     dll_overrides="psapi=n,b")
         self.started.append(process)
         self.assertEqual(self.choose_which(process), 0)
         self.assertEqual(self.wait_text(notepad, "picked-default"), "picked-default")
         self.assertEqual(self.visible_windows("#32770"), [])
 
     def test_a_program_folder_named_in_cyrillic_letters_reads_the_applications_menu(self):
-        folder = os.path.join(self.folder, CYRILLIC_FOLDER)
-        os.makedirs(folder)
-        shutil.copy(QUICKPICK, folder)
-        for name, text in {"notepad.pop": "&Which=picked-notepad\r\n",
-                           "default.pop": "&Which=picked-default\r\n"}.items():
-            with open(os.path.join(folder, name), "wb") as f:
-                f.write(text.encode("ascii"))
+        folder = self.program_folder({"notepad.pop": "&Which=picked-notepad\r\n",
+                                      "default.pop": "&Which=picked-default\r\n"},
+                                     CYRILLIC_FOLDER)
         notepad = self.start_notepad()
         process = self.start_quickpick(folder)
         self.assertEqual(self.choose_which(process), 0)
         self.assertEqual(self.wait_text(notepad, "picked-notepad"), "picked-notepad")
         self.assertEqual(self.visible_windows("#32770"), [])
+
+    # --- memory -------------------------------------------------------------------------------
+
+    def test_a_16_mib_menu_whose_lines_do_not_fit_in_memory_ends_the_run_quietly(self):
+        # Wine bounds no process's memory (`prlimit --as` bounds Wine's start, which maps more
+        # than the run ever holds; a job's memory limit is accepted and not enforced): the run
+        # begins with only ROOM of its address space free. A run with a small menu works so;
+        # the lines of the largest menu file cannot be held. Running out of memory then ends
+        # the run: exit code 0, no box, nothing typed, no modifier down.
+        self.program_folder({"default.pop": "&Hi=hi\r\n"})
+        notepad = self.start_notepad()
+        process = self.start_quickpick(free_address_space=ROOM)
+        self.wait_menu()
+        self.keys("h")
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(self.wait_text(notepad, "hi"), "hi", "a small menu within the room")
+
+        self.program_folder({"default.pop": LARGEST})
+        process = self.start_quickpick(free_address_space=ROOM)
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(self.visible_windows("#32770"), [])
+        self.assertEqual(self.visible_windows("#32768"), [])
+        self.keys("z")
+        self.assertEqual(self.wait_text(notepad, "hiz"), "hiz", "keys were typed")
+        self.assertEqual(self.probe("keys")[1].strip(), "alt=0 ctrl=0 shift=0")

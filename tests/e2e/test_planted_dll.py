@@ -5,7 +5,6 @@ is the tests' own: loading it leaves a marker file beside it. Wine is told to pr
 winmm.dll, so any load of winmm by its bare name would take the planted one."""
 import os
 import shutil
-import subprocess
 
 from e2e import BIN, WAIT_SECONDS, Scenario
 
@@ -16,10 +15,6 @@ MARKER = "winmm-was-loaded"
 
 
 class PlantedWinmm(Scenario):
-    def setUp(self):
-        super().setUp()
-        self.move_pointer(300, 300)
-
     def plant(self, folder):
         shutil.copy(MARKER_WINMM, folder)
         marker = os.path.join(folder, MARKER)
@@ -27,11 +22,8 @@ class PlantedWinmm(Scenario):
         return marker
 
     def start_preferring_native_winmm(self, program):
-        env = dict(self.session.env)
-        env["WINEDLLOVERRIDES"] += ";winmm=n,b"
-        process = subprocess.Popen(["wine", program], env=env, cwd=os.path.dirname(program),
-                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        process = self.session.start(program, cwd=os.path.dirname(program),
+                                     dll_overrides="winmm=n,b")
         self.started.append(process)
         return process
 

@@ -6,21 +6,13 @@ code page compare as they are. Wine does not let another process read a menu's i
 the labels are kept as screenshots of the open menus (tests/win32/popup_menu_test.cpp reads
 them back in-process).
 """
-from e2e import PROBE, Scenario
+from e2e import Scenario
 
 GREETING = "Grüße, José — 5 € 😀"
 # What code page 1252 holds of it: everything but the emoji.
 GREETING_1252 = "Grüße, José — 5 €"
 
 class Unicode(Scenario):
-    def setUp(self):
-        super().setUp()
-        self.move_pointer(300, 300)
-
-    def text_utf8(self, window):
-        code, out = self.session.run(PROBE, "text-utf8", window.hwnd)
-        return out.decode("utf-8", errors="replace") if code == 0 else None
-
     def open_menu(self, menu_bytes, shot):
         """Writes default.pop, starts quickpick.exe with notepad in front and waits for the
         menu; returns notepad's window and the quickpick process."""

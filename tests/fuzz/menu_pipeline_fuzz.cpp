@@ -10,15 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
-#include "keys/key_script.h"
 #include "actions/menu_action.h"
-#include "keys/virtual_keys.h"
 #include "check/diagnostics.h"
 #include "check/menu_check.h"
 #include "check/menu_source.h"
 #include "check/menu_tree.h"
+#include "keys/key_script.h"
+#include "keys/virtual_keys.h"
 #include "menu/line_reader.h"
 #include "menu/menu_file.h"
 #include "menu/menu_shape.h"
@@ -196,13 +198,53 @@ void CheckShape(const MenuLineList& lines) {
     Require(items == itemLines, "every item line is in the menu once");
 }
 
+// "3:9": where a finding stands.
+Text PlaceOf(const Diagnostic& diagnostic) {
+    return std::to_string(diagnostic.Line) + ":" + std::to_string(diagnostic.Column);
+}
+
+// docs/checks.md, QP004: of a code's findings the first 20 in the file are shown and the rest
+// counted in one note at the last of them. `shown` is what popcheck shows, `every` what it
+// shows with --all. The unknown and empty tokens beyond ten in a script are held back by a
+// limit of their own (QP200), which --all lifts too, so their codes are left out here.
+void CheckHeldFindings(const std::vector<Diagnostic>& shown, const std::vector<Diagnostic>& every) {
+    for (const CheckRow& row : kChecks) {
+        if (row.Check == Check::MoreFindings || row.Check == Check::MoreTokenFindings ||
+            row.Check == Check::UnknownToken || row.Check == Check::EmptyToken) {
+            continue;
+        }
+        std::vector<Text> all;
+        for (const Diagnostic& diagnostic : every) {
+            if (diagnostic.Check == row.Check) {
+                all.push_back(PlaceOf(diagnostic));
+            }
+        }
+        std::vector<Text> kept;
+        std::vector<Text> notes;
+        for (const Diagnostic& diagnostic : shown) {
+            if (diagnostic.Check == row.Check) {
+                kept.push_back(PlaceOf(diagnostic));
+            } else if (diagnostic.Check == Check::MoreFindings &&
+                       diagnostic.Message.find(Text("of ") + row.Code + " ") != Text::npos) {
+                notes.push_back(PlaceOf(diagnostic));
+            }
+        }
+        const size_t first = std::min<size_t>(all.size(), 20);
+        Require(kept == std::vector<Text>(all.begin(), all.begin() + first),
+                "the findings of a code shown are the first 20 in the file");
+        Require(notes == (all.size() > 20 ? std::vector<Text>{all.back()} : std::vector<Text>{}),
+                "a code with findings held back has one note, at the last of them");
+    }
+}
+
 // What popcheck prints of any file: valid UTF-8 once shown, never more than a bounded amount
-// per byte of the file, at most 20 findings of one code (and a note for the rest) unless all
-// are asked for, and the same exit status either way.
+// per byte of the file, at most 20 findings of one code (and a note for the rest at the last
+// of them) unless all are asked for, and the same exit status either way.
 void CheckChecker(const Text& bytes) {
     const MenuSource source = ReadMenuSource(bytes);
     size_t printed[2] = {0, 0};
     int status[2] = {0, 0};
+    std::vector<Diagnostic> runs[2];
     bool someHeld = false;  // when nothing was held back, every finding is shown already
     for (const bool all : {false, true}) {
         if (all && !someHeld) {
@@ -212,8 +254,9 @@ void CheckChecker(const Text& bytes) {
         }
         CheckOptions options;
         options.All = all;
-        const std::vector<Diagnostic> found = CheckMenuSource(source, options);
-        std::vector<int> perCode(CheckTable().size(), 0);
+        runs[all] = CheckMenuSource(source, options);
+        const std::vector<Diagnostic>& found = runs[all];
+        std::vector<int> perCode(std::size(kChecks), 0);
         for (const Diagnostic& diagnostic : found) {
             const Text out = ShownAsUtf8(FormatDiagnostic("m.pop", diagnostic, true));
             Require(ScanUtf8(out).Valid, "popcheck prints valid UTF-8");
@@ -229,6 +272,9 @@ void CheckChecker(const Text& bytes) {
         }
     }
     Require(status[0] == status[1], "the exit status is the same with every finding shown");
+    if (someHeld) {
+        CheckHeldFindings(runs[0], runs[1]);
+    }
     Require(printed[0] <= 4096 + 64 * bytes.size() && printed[1] <= 4096 + 256 * bytes.size(),
             "popcheck prints at most a bounded amount per byte of the file");
     for (const LaunchRules rules : {LaunchRules::Windows, LaunchRules::Linux}) {

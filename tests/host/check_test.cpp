@@ -3,15 +3,15 @@
 // layouts, the rendering of findings).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "keys/key_script.h"
-#include "keys/virtual_keys.h"
 #include "check/builtin_layouts.h"
 #include "check/console.h"
 #include "check/diagnostics.h"
@@ -20,6 +20,8 @@
 #include "check/menu_structure.h"
 #include "check/menu_tree.h"
 #include "check/which_file.h"
+#include "keys/key_script.h"
+#include "keys/virtual_keys.h"
 
 namespace {
 
@@ -350,16 +352,69 @@ TEST(Diagnostics, RenderAndExitStatus) {
     }
 }
 
-// Each check is the row of its own value, and no two rows share a code.
-TEST(CheckTable, OneRowPerCheckInCodeOrder) {
-    const std::vector<CheckRow>& table = CheckTable();
-    ASSERT_EQ(table.size(), static_cast<size_t>(Check::LoneAmpersand) + 1);
-    for (size_t i = 0; i < table.size(); ++i) {
-        EXPECT_EQ(static_cast<size_t>(table[i].Check), i) << table[i].Code;
-        EXPECT_EQ(&RowOf(table[i].Check), &table[i]) << table[i].Code;
-        if (i > 0) {
-            EXPECT_LT(Text(table[i - 1].Code), Text(table[i].Code)) << table[i].Code;
-        }
+// The formats of diagnostics.def: arguments in their places, %select picking an alternative,
+// and defined text for what a format or its arguments leave out.
+TEST(FormatMessage, PutsArgumentsInTheirPlaces) {
+    struct Case {
+        const char* label;
+        const char* format;
+        std::vector<Text> arguments;
+        Text expected;
+    };
+    const Case cases[] = {
+        {"in order", "'%0' is not '%1'", {"a", "b"}, "'a' is not 'b'"},
+        {"out of order and twice", "%1%0%1", {"a", "b"}, "bab"},
+        {"braces outside a select are text", "unknown token '{%0}'", {"x"}, "unknown token '{x}'"},
+        {"the first alternative",
+         "the %select{label|title}0 is empty",
+         {"0"},
+         "the label is empty"},
+        {"the second alternative",
+         "the %select{label|title}0 is empty",
+         {"1"},
+         "the title is empty"},
+        {"an empty alternative", "nothing%select{| (more)}0", {"0"}, "nothing"},
+        {"an argument inside an alternative", "%select{none|'%1'}0", {"1", "x"}, "'x'"},
+        {"'}' and '|' written with '%' inside a select", "%select{a%|b|c%}d}0", {"1"}, "c}d"},
+        {"a '%' written twice", "100%% of %0", {"x"}, "100% of x"},
+        {"a '%' before a digit written twice", "100%%0", {"x"}, "100%0"},
+        {"a '%' at the end", "50%", {}, "50%"},
+        {"an argument not given", "'%0' and '%1'", {"a"}, "'a' and ''"},
+        {"a choice beyond the alternatives", "[%select{a|b}0]", {"2"}, "[]"},
+        {"a choice that is not a number", "[%select{a|b}0]", {"x"}, "[]"},
+        {"a select that is never closed", "[%select{a|b", {"1"}, "["},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FormatMessage(c.format, c.arguments), c.expected) << c.label;
+    }
+}
+
+// What the compiler holds each report to: the arguments its formats take.
+TEST(ArgumentCountOf, CountsUpToTheHighestArgument) {
+    struct Case {
+        const char* format;
+        int count;
+    };
+    const Case cases[] = {
+        {"fixed text", 0},
+        {"'%0' is not '%1'", 2},
+        {"only %1", 2},
+        {"{%0}", 1},
+        {"%select{a|b}0", 1},
+        {"%select{a|'%1'}0", 2},
+        {"%select{a%}|b}2", 3},
+        {"100%%0", 0},
+        {"a }0 outside a select", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ArgumentCountOf(c.format), c.count) << c.format;
+    }
+}
+
+// No two checks share a code, and the list is in code order.
+TEST(CheckTable, CodesAreDistinctAndInOrder) {
+    for (size_t i = 1; i < std::size(kChecks); ++i) {
+        EXPECT_LT(Text(kChecks[i - 1].Code), Text(kChecks[i].Code)) << kChecks[i].Code;
     }
 }
 
@@ -378,7 +433,7 @@ TEST(CheckTable, DocsHaveOneEntryPerCode) {
             headings[line.substr(4, dash - 4)].push_back(line.substr(dash + 5));
         }
     }
-    for (const CheckRow& row : CheckTable()) {
+    for (const CheckRow& row : kChecks) {
         const Text suffix = row.Severity == Severity::Note    ? " (note)"
                             : row.Severity == Severity::Error ? " (error)"
                                                               : "";
@@ -494,6 +549,142 @@ TEST(CheckMenuSource, OutputGrowsWithTheFileNotItsSquare) {
             EXPECT_LE(printed, 64 * c.bytes.size()) << c.label << (all ? ", --all" : "");
         }
     }
+}
+
+// "3:9": where a finding stands.
+Text PlaceOf(const Diagnostic& diagnostic) {
+    return std::to_string(diagnostic.Line) + ":" + std::to_string(diagnostic.Column);
+}
+
+// "first:column" ... "last:column".
+std::vector<Text> PlacesInColumn(int first, int last, int column) {
+    std::vector<Text> places;
+    for (int line = first; line <= last; ++line) {
+        places.push_back(std::to_string(line) + ":" + std::to_string(column));
+    }
+    return places;
+}
+
+std::vector<Text> Joined(std::vector<Text> first, const std::vector<Text>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// docs/checks.md: after 20 findings of one code in one file the rest are counted in one note
+// (QP004), placed at the last of them; --all shows every finding.
+TEST(CheckMenuSource, ShowsTwentyFindingsOfACodeAndCountsTheRestAtTheLast) {
+    struct Case {
+        const char* label;
+        Text bytes;
+        bool all;
+        Check check;
+        std::vector<Text> shown;  // where each finding of `check` stands, in file order
+        std::vector<Text> notes;  // each QP004 note: its place and its text
+    };
+    const Text note = " are not shown, the last of them here: --all shows every finding";
+    const Case cases[] = {
+        {"twenty are all shown",
+         Repeat("x=1\r", 20),
+         false,
+         Check::LoneCr,
+         PlacesInColumn(1, 20, 4),
+         {}},
+        {"the twenty-first is counted",
+         Repeat("x=1\r", 21),
+         false,
+         Check::LoneCr,
+         PlacesInColumn(1, 20, 4),
+         {"21:4 1 more findings of QP103" + note}},
+        {"--all shows the twenty-first",
+         Repeat("x=1\r", 21),
+         true,
+         Check::LoneCr,
+         PlacesInColumn(1, 21, 4),
+         {}},
+        // Two modifiers left down in one script: the findings come in the order of the line.
+        {"two held back on one line",
+         Repeat("x={Ctrl}\n", 20) + "x={Alt}{Ctrl}\n",
+         false,
+         Check::ModifierLeftDown,
+         PlacesInColumn(1, 20, 3),
+         {"21:8 2 more findings of QP204" + note}},
+        {"the twentieth and one held back on one line",
+         Repeat("x={Ctrl}\n", 19) + "x={Alt}{Ctrl}\n",
+         false,
+         Check::ModifierLeftDown,
+         Joined(PlacesInColumn(1, 19, 3), {"20:3"}),
+         {"20:8 1 more findings of QP204" + note}},
+    };
+    for (const Case& c : cases) {
+        CheckOptions options;
+        options.All = c.all;
+        std::vector<Text> shown;
+        std::vector<Text> notes;
+        for (const Diagnostic& d : CheckMenuSource(ReadMenuSource(c.bytes), options)) {
+            if (d.Check == c.check) {
+                shown.push_back(PlaceOf(d));
+            } else if (d.Check == Check::MoreFindings) {
+                notes.push_back(PlaceOf(d) + " " + d.Message);
+            }
+        }
+        EXPECT_EQ(shown, c.shown) << c.label;
+        EXPECT_EQ(notes, c.notes) << c.label;
+    }
+}
+
+// Each code with findings held back gets its own note, however many codes have them.
+TEST(CheckMenuSource, EveryCodeBeyondTheLimitGetsItsNote) {
+    // Twenty-one findings of each of 21 codes, the lines in code order.
+    const Text lines[] = {
+        "a\0b=1"s,                       // QP102
+        "a=1\rb=1",                      // QP103
+        "a\tb=1",                        // QP104
+        "x={zz}",                        // QP201
+        "x={}",                          // QP202
+        "x={",                           // QP203
+        "x={Ctrl}",                      // QP204
+        "x=\"c:\\a.exe -x",              // QP301
+        "x=\"D:\\my.dir\\app.exe -x\"",  // QP302
+        "x=\"notepad\"",                 // QP303
+        "x= \"a.exe\"",                  // QP304
+        "x=\"c:\\a.exe a b\"",           // QP305
+        "Edit=pop-edit",                 // QP401
+        "Pop-edit x",                    // QP402
+        "<",                             // QP501
+        ">s\n<x",                        // QP502 and QP505
+        "=x",                            // QP506
+        "----",                          // QP507
+        "Salt &=1",                      // QP509
+    };
+    Text bytes;
+    for (const Text& line : lines) {
+        bytes += Repeat(line + "\n", 21);
+    }
+    bytes += Repeat("&A=1\n", 22);  // QP508
+    const MenuSource source = ReadMenuSource(bytes);
+
+    CheckOptions all;
+    all.All = true;
+    std::map<Text, int> made;  // code -> findings
+    for (const Diagnostic& d : CheckMenuSource(source, all)) {
+        ++made[RowOf(d.Check).Code];
+    }
+    std::vector<Text> beyond;
+    for (const auto& [code, count] : made) {
+        if (count > 20) {
+            beyond.push_back(code);
+        }
+    }
+    ASSERT_GT(beyond.size(), 20u) << "more codes beyond the limit than one code has shown";
+
+    std::vector<Text> noted;
+    for (const Diagnostic& d : CheckMenuSource(source, CheckOptions{})) {
+        if (d.Check == Check::MoreFindings) {
+            noted.push_back(d.Message.substr(d.Message.find("QP"), 5));
+        }
+    }
+    std::sort(noted.begin(), noted.end());
+    EXPECT_EQ(noted, beyond);
 }
 
 // The checker refuses exactly what the program's own reading refuses, and says so.

@@ -24,6 +24,35 @@ TEST(DesktopsToTry, TakesWaylandBeforeTheXDisplayOfTheSameSession) {
     }
 }
 
+TEST(WaylandFlavourOf, WantsEveryGlobalOfTheWlrootsDesktop) {
+    const Text layer = "zwlr_layer_shell_v1";
+    const Text toplevels = "zwlr_foreign_toplevel_manager_v1";
+    const Text keyboards = "zwp_virtual_keyboard_manager_v1";
+    const struct {
+        const char* label;
+        std::vector<Text> interfaces;
+        WaylandFlavour expected;
+    } rows[] = {
+        {"sway", {"wl_seat", layer, "xdg_wm_base", toplevels, keyboards}, WaylandFlavour::Wlroots},
+        {"the same in another order", {keyboards, toplevels, layer}, WaylandFlavour::Wlroots},
+        {"KWin: a layer shell alone",
+         {"wl_seat", layer, "org_kde_kwin_fake_input"},
+         WaylandFlavour::None},
+        {"no virtual keyboard", {layer, toplevels}, WaylandFlavour::None},
+        {"no window in front", {layer, keyboards}, WaylandFlavour::None},
+        {"no overlay", {toplevels, keyboards}, WaylandFlavour::None},
+        {"a name that only starts alike",
+         {layer + "x", toplevels, keyboards},
+         WaylandFlavour::None},
+        {"mutter", {"wl_seat", "xdg_wm_base", "gtk_shell1"}, WaylandFlavour::None},
+        {"nothing", {}, WaylandFlavour::None},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(WaylandFlavourOf(row.interfaces), row.expected);
+    }
+}
+
 // The opened desktops are told apart by the folder they answer.
 class NamedDesktop final : public Desktop {
   public:

@@ -117,6 +117,92 @@ TEST(WaitForReleasedModifiers, TheLastSleepIsWhatIsLeftOfTheSecond) {
     }
 }
 
+// The X11 typer waits on the server's whole key state: a snapshot read at each poll.
+TEST(WaitForRelease, TypingStartsOnceTheUserHoldsNothingAndAfterOneSecondAtTheLatest) {
+    struct Case {
+        const char* what;
+        uint32_t heldForMs;
+        bool released;
+        uint32_t waitedMs;
+    } const cases[] = {
+        {"nothing held", 0, true, 0},
+        {"the access key held 425 ms", 425, true, 430},
+        {"a key held throughout: gives up at one second", kHeldThroughout, false, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint32_t now = 7000;
+        const uint32_t start = now;
+        const WaitClock clock{[&now] { return now; }, [&now](uint32_t ms) { now += ms; }};
+        EXPECT_EQ(WaitForRelease([&] { return now - start < c.heldForMs; }, clock), c.released);
+        EXPECT_EQ(now - start, c.waitedMs);
+    }
+}
+
+HeldKeyboard WithKeyDown(uint8_t keycode) {
+    HeldKeyboard keyboard;
+    keyboard.KeysDown[keycode / 8] = static_cast<uint8_t>(1u << (keycode % 8));
+    return keyboard;
+}
+
+HeldKeyboard WithMods(uint8_t depressed, uint8_t latched) {
+    HeldKeyboard keyboard;
+    keyboard.DepressedMods = depressed;
+    keyboard.LatchedMods = latched;
+    return keyboard;
+}
+
+// Modifier bits as the core protocol numbers them.
+const uint8_t kShiftMod = 1, kLockMod = 2, kControlMod = 4, kMod1 = 8, kMod2 = 16, kMod3 = 32,
+              kMod4 = 64, kMod5 = 128;
+
+TEST(UserHoldsKeys, AnyModifierDownOrLatchedAndAnyKeyDownIsHeld) {
+    struct Case {
+        const char* what;
+        HeldKeyboard keyboard;
+        bool held;
+    } const cases[] = {
+        {"nothing", HeldKeyboard{}, false},
+        {"Control depressed by whatever key carries it (Caps Lock made a Ctrl)",
+         WithMods(kControlMod, 0), true},
+        {"Alt depressed", WithMods(kMod1, 0), true},
+        {"Super depressed", WithMods(kMod4, 0), true},
+        {"AltGr's level 3 depressed", WithMods(kMod5, 0), true},
+        {"level 5 depressed", WithMods(kMod3, 0), true},
+        {"Shift latched by a sticky key", WithMods(0, kShiftMod), true},
+        {"the access key h (keycode 43) still down", WithKeyDown(43), true},
+        {"the lowest keycode 8 down", WithKeyDown(8), true},
+        {"the highest keycode 255 down", WithKeyDown(255), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(UserHoldsKeys(c.keyboard), c.held);
+    }
+}
+
+TEST(LocksToClear, EveryLockButNumLocksIsClearedForTheRun) {
+    struct Case {
+        const char* what;
+        uint8_t locked;
+        uint8_t numLock;
+        uint8_t cleared;
+    } const cases[] = {
+        {"nothing locked", 0, kMod2, 0},
+        {"Caps Lock", kLockMod, kMod2, kLockMod},
+        {"Caps Lock and Num Lock: Num Lock stays", kLockMod | kMod2, kMod2, kLockMod},
+        {"Num Lock alone stays", kMod2, kMod2, 0},
+        {"Shift Lock", kShiftMod, kMod2, kShiftMod},
+        {"a locked level 3 and level 5", kMod5 | kMod3, kMod2, kMod5 | kMod3},
+        {"a locked Ctrl", kControlMod, kMod2, kControlMod},
+        {"a keymap without Num Lock", kMod2 | kLockMod, 0, kMod2 | kLockMod},
+        {"Num Lock on another modifier", kMod2 | kMod4, kMod4, kMod2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(LocksToClear(c.locked, c.numLock), c.cleared);
+    }
+}
+
 TEST(TargetRefusesOurKeys, OnlyATargetKnownToBeHigherThanUsIsRefused) {
     const std::optional<uint32_t> unknown;
     struct Case {

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "keys/virtual_keys.h"
+#include "sequence_match.h"
 
 namespace {
 
@@ -53,6 +54,32 @@ std::string DescribeWithScanCodes(const std::vector<KeyEvent>& events) {
         out += item;
     }
     return out;
+}
+
+// The words of a table's events: "+11 +41 -41" -> {"+11", "+41", "-41"}.
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = std::min(text.find(' ', start), text.size());
+        if (end > start) {
+            words.push_back(text.substr(start, end - start));
+        }
+        start = end + 1;
+    }
+    return words;
+}
+
+// The events against a table's string of them, event by event, so that a failure names the
+// first spurious, missing or different event ("event 2 (spurious): "-10"").
+testing::AssertionResult EventsAre(const std::vector<KeyEvent>& events,
+                                   const std::string& expected) {
+    return SequenceMatches(Words(Describe(events)), Words(expected), "event");
+}
+
+testing::AssertionResult EventsWithScanCodesAre(const std::vector<KeyEvent>& events,
+                                                const std::string& expected) {
+    return SequenceMatches(Words(DescribeWithScanCodes(events)), Words(expected), "event");
 }
 
 // A layout in the VkKeyScanExW format, built like a US keyboard plus a few keys from others,
@@ -147,7 +174,7 @@ void ExpectTranslations(const std::vector<ScriptCase>& cases) {
     for (const ScriptCase& c : cases) {
         SCOPED_TRACE("script: " + c.script);
         FakeLayout layout;
-        EXPECT_EQ(Describe(TranslateKeyScript(c.script, layout.Layout())), c.events);
+        EXPECT_TRUE(EventsAre(TranslateKeyScript(c.script, layout.Layout()), c.events));
     }
 }
 
@@ -227,7 +254,7 @@ TEST(TranslateKeyScript, AKeyTheLayoutDoesNotNameIsLeftOut) {
     layout.CodeOfName = [](NamedKey key) {
         return key == NamedKey::F5 ? uint8_t{0} : VirtualKeyOfName(key);
     };
-    EXPECT_EQ(Describe(TranslateKeyScript("{F5}a{F6}", layout)), "+41 -41 +75 -75");
+    EXPECT_TRUE(EventsAre(TranslateKeyScript("{F5}a{F6}", layout), "+41 -41 +75 -75"));
 }
 
 TEST(TranslateKeyScript, LayoutCharactersAndTheirModifiersCarryTheLayoutsScanCodes) {
@@ -251,19 +278,21 @@ TEST(TranslateKeyScript, LayoutCharactersAndTheirModifiersCarryTheLayoutsScanCod
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeLayout layout;
-        EXPECT_EQ(DescribeWithScanCodes(TranslateKeyScript(c.script, layout.Layout())), c.events);
+        EXPECT_TRUE(
+            EventsWithScanCodesAre(TranslateKeyScript(c.script, layout.Layout()), c.events));
     }
     // A layout known only by its characters gives scan code 0.
     FakeLayout layout;
     VirtualKeyLookups charactersOnly = layout.Lookups();
     charactersOnly.ScanCode = nullptr;
-    EXPECT_EQ(DescribeWithScanCodes(TranslateKeyScript("a{UP}", VirtualKeyLayout(charactersOnly))),
-              "+41/00 -41/00 +26/00x -26/00x");
+    EXPECT_TRUE(
+        EventsWithScanCodesAre(TranslateKeyScript("a{UP}", VirtualKeyLayout(charactersOnly)),
+                               "+41/00 -41/00 +26/00x -26/00x"));
 }
 
 TEST(FinalReleases, AltCtrlThenShiftComeUpWithTheirScanCodes) {
     FakeLayout layout;
-    EXPECT_EQ(DescribeWithScanCodes(FinalReleases(layout.Layout())), "-12/38 -11/1D -10/2A");
+    EXPECT_TRUE(EventsWithScanCodesAre(FinalReleases(layout.Layout()), "-12/38 -11/1D -10/2A"));
 }
 
 TEST(TranslateKeyScript, WorkedExamples) {
@@ -316,7 +345,8 @@ TEST(TranslateKeyScript, AsksTheLayoutOncePerCharacterWithItsCodePoint) {
     FakeLayout layout;
     // e acute, Zhe, an emoji, an invalid byte (U+FFFD).
     TranslateKeyScript("a{ENTER}\xC3\xA9{Shift}}\xD0\x96\xF0\x9F\x98\x80\xFFz", layout.Layout());
-    EXPECT_EQ(layout.asked, (std::vector<char32_t>{'a', 0xE9, '}', 0x416, 0x1F600, 0xFFFD, 'z'}));
+    EXPECT_TRUE(SequenceMatches(layout.asked, {'a', 0xE9, '}', 0x416, 0x1F600, 0xFFFD, 'z'},
+                                "character asked"));
 }
 
 TEST(TranslateKeyScript, CharactersWithoutAKeyAreSentAsUnicodeInputInOrder) {
@@ -356,8 +386,8 @@ TEST(TranslateKeyScript, TokensAreCaseSensitiveAndWhole) {
         SCOPED_TRACE(std::string("{") + token + "}");
         FakeLayout layout;
         const auto events = TranslateKeyScript(Text("{") + token + "}x", layout.Layout());
-        EXPECT_EQ(Describe(events), "+58 -58");
-        EXPECT_EQ(layout.asked, std::vector<char32_t>{'x'});
+        EXPECT_TRUE(EventsAre(events, "+58 -58"));
+        EXPECT_TRUE(SequenceMatches(layout.asked, {'x'}, "character asked"));
     }
     // {SHIFT} is not a Shift token, so a following capital gets its own Shift.
     ExpectTranslations({{"{SHIFT}A", "+10 +41 -41 -10"}});
@@ -409,7 +439,7 @@ TEST(TranslateKeyScript, AMillionOpenBracesAreAMillionPlainCharacters) {
     ASSERT_EQ(layout.asked.size(), count);
     // Each "{" is Shift + VK_OEM_4, its scan codes those of the layout.
     const std::vector<KeyEvent> brace(events.begin(), events.begin() + 4);
-    EXPECT_EQ(DescribeWithScanCodes(brace), "+10/2A +DB/1A -DB/1A -10/2A");
+    EXPECT_TRUE(EventsWithScanCodesAre(brace, "+10/2A +DB/1A -DB/1A -10/2A"));
     size_t mismatched = 0;
     for (size_t i = 0; i < events.size(); ++i) {
         mismatched += events[i] == brace[i % 4] ? 0 : 1;
@@ -425,8 +455,8 @@ TEST(TranslateKeyScript, TokensBeforeALongRunOfOpenBracesKeepTheirMeaning) {
         TranslateKeyScript("{ENTER}{{}x" + Text(100000, '{') + "y", layout.Layout());
     // Enter, the unknown token "{", x, then every brace and y typed.
     ASSERT_EQ(events.size(), 2 + 2 + 100000 * 4 + 2);
-    EXPECT_EQ(Describe({events.begin(), events.begin() + 8}), "+0D -0D +58 -58 +10 +DB -DB -10");
-    EXPECT_EQ(Describe({events.end() - 2, events.end()}), "+59 -59");
+    EXPECT_TRUE(EventsAre({events.begin(), events.begin() + 8}, "+0D -0D +58 -58 +10 +DB -DB -10"));
+    EXPECT_TRUE(EventsAre({events.end() - 2, events.end()}, "+59 -59"));
 }
 
 // --- the keyboard as users have it ----------------------------------------------------------
@@ -442,7 +472,8 @@ void ExpectOn(FakeLayout& fake, const KeyboardState& keyboard,
     for (const KeyboardCase& c : cases) {
         SCOPED_TRACE(c.what);
         const std::vector<KeyEvent> events = TranslateKeyScript(c.script, fake.Layout(), keyboard);
-        EXPECT_EQ(withScanCodes ? DescribeWithScanCodes(events) : Describe(events), c.events);
+        EXPECT_TRUE(withScanCodes ? EventsWithScanCodesAre(events, c.events)
+                                  : EventsAre(events, c.events));
     }
 }
 
@@ -615,7 +646,7 @@ TEST(TranslateKeyScript, WhereAltGrWorksAloneItIsPressedAloneWhateverTheTokensHo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(Describe(TranslateKeyScript(c.script, layout)), c.events);
+        EXPECT_TRUE(EventsAre(TranslateKeyScript(c.script, layout), c.events));
     }
 }
 
@@ -651,7 +682,13 @@ TEST(TranslateKeyScript, ShortcutsOnALayoutWithoutLatinLettersUseTheLetterKeys) 
             {"a Cyrillic letter keeps its key", "{Ctrl}\xD1\x81", "+11 +43 -43"},
             {"a letter that is not ASCII stays a character", "{Ctrl}\xC3\xBC", "+11 +u00FC -u00FC"},
             {"without Ctrl or Alt: a character", "c", "+u0063 -u0063"},
-            {"Shift does not count", "{Shift}c", "+10 +u0063 -u0063"},
+            {"Shift makes no shortcut: the character comes out as its capital", "{Shift}c",
+             "+10 +u0043 -u0043"},
+            {"letters without a key stay capitals while Shift is held, and only then",
+             "{Shift}ab\xC3\xBC{SHIFTUP}a",
+             "+10 +u0041 -u0041 +u0042 -u0042 +u00DC -u00DC -10 +u0061 -u0061"},
+            {"what has no capital stays as it is under Shift", "{Shift}~\xC3\x9F",
+             "+10 +u007E -u007E +u00DF -u00DF"},
             {"after Ctrl is up: a character again", "{Ctrl}c{CONTROLUP}c",
              "+11 +43 -43 -11 +u0063 -u0063"},
             {"punctuation stays a character", "{Ctrl}~", "+11 +u007E -u007E"},
@@ -663,9 +700,17 @@ TEST(TranslateKeyScript, ShortcutsOnALayoutWithoutLatinLettersUseTheLetterKeys) 
     FakeLayout noLetterKeys = CyrillicLayout();
     KeyLayout unnamed = noLetterKeys.Layout();
     unnamed.CodeOfName = [](NamedKey key) {
-        return key == NamedKey::C ? uint8_t{0} : VirtualKeyOfName(key);
+        return key == NamedKey::C || key == NamedKey::X ? uint8_t{0} : VirtualKeyOfName(key);
     };
-    EXPECT_EQ(Describe(TranslateKeyScript("{Ctrl}c", unnamed)), "+11 +u0063 -u0063");
+    EXPECT_TRUE(EventsAre(TranslateKeyScript("{Ctrl}c", unnamed), "+11 +u0063 -u0063"));
+    // So does a letter or digit token whose key the layout lacks: small, whatever Shift does.
+    for (const auto& c : std::vector<std::pair<Text, std::string>>{
+             {"{Ctrl}{X}{CONTROLUP}", "+11 +u0078 -u0078 -11"},
+             {"{Ctrl}{Shift}{X}", "+11 +10 +u0078 -u0078"},
+             {"{Ctrl}{A}", "+11 +41 -41"},
+         }) {
+        EXPECT_TRUE(EventsAre(TranslateKeyScript(c.first, unnamed), c.second)) << c.first;
+    }
 }
 
 TEST(TranslateKeyScript, TheLastCodePointOfTheFirstPlaneIsOneCharacter) {
@@ -713,7 +758,7 @@ TEST(TranslateKeyScriptInBatches, GivesTheEventsInOrderInBatchesThatKeepACharact
         TranslateKeyScriptInBatches(
             c.script, layout.Layout(), keyboard, c.limit,
             [&batches](const std::vector<KeyEvent>& batch) { batches.push_back(Describe(batch)); });
-        EXPECT_EQ(batches, c.batches);
+        EXPECT_TRUE(SequenceMatches(batches, c.batches, "batch"));
     }
     // A long script: every batch within its bound, all of them the whole translation.
     FakeLayout layout;

@@ -77,7 +77,10 @@ TEST(DecideLinuxLaunch, StartsTheFirstWordWhenItIsAProgramElseOpensTheText) {
          {"https://example.org/a", "b"},
          "https://example.org/a b"},
         {"an empty first word is no program", "\"\" sh", false, {"", "sh"}, "\"\" sh"},
+        {"outer tabs are blanks too", "\tnotes.txt\t", false, {"notes.txt"}, "notes.txt"},
+        {"inner tabs stay in a document", " \ta\tb \t", false, {"a", "b"}, "a\tb"},
         {"nothing", "   ", false, {}, ""},
+        {"nothing but blanks of both kinds", " \t \t", false, {}, ""},
     };
     for (const auto& row : rows) {
         const LinuxLaunch launch = DecideLinuxLaunch(row.launchText, IsMadeUpProgram);

@@ -78,6 +78,34 @@ TEST(LinuxMenuNames, ChosenByTheSharedRule) {
     }
 }
 
+TEST(WaylandMenuNames, ApplicationThenAppIdWholeThenItsLastPartThenDefault) {
+    const struct {
+        const char* label;
+        Text executable, appId;
+        Names expected;
+    } rows[] = {
+        {"a reversed domain name",
+         "/usr/bin/gnome-text-editor",
+         "org.gnome.TextEditor",
+         {"gnome-text-editor", "org.gnome.texteditor", "texteditor", "default"}},
+        {"a plain app id like the executable", "/usr/bin/foot", "foot", {"foot", "default"}},
+        {"no process known", "", "org.example.Sink", {"org.example.sink", "sink", "default"}},
+        {"the last part the executable's name",
+         "/usr/bin/mousepad",
+         "org.xfce.mousepad",
+         {"mousepad", "org.xfce.mousepad", "default"}},
+        {"an app id ending in a dot", "", "org.example.", {"org.example.", "default"}},
+        {"an app id with a slash", "/usr/bin/tool", "a/b.c", {"tool", "c", "default"}},
+        {"no app id", "/usr/bin/xterm", "", {"xterm", "default"}},
+        {"nothing known", "", "", {"default"}},
+        {"an app id called Default", "", "Default", {"default"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(WaylandMenuNames(row.executable, row.appId), row.expected);
+    }
+}
+
 TEST(IsThisMachine, TellsAWindowOfAnotherMachineByItsClientMachine) {
     const struct {
         Text machine, host;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sequence_match.h"
+
 namespace {
 
 TEST(MenuChoiceTest, AppNameIsTheLoweredFileNameUpToItsFirstDot) {
@@ -95,7 +97,7 @@ TEST(MenuChoiceTest, TakesTheFirstCandidateWhoseFileIsThereAndTheLastOtherwise) 
             });
         EXPECT_EQ(choice.AppName, row.appName);
         EXPECT_EQ(choice.Path, row.names.empty() ? Text() : dir + row.appName + ".pop");
-        EXPECT_EQ(asked, row.asked);
+        EXPECT_TRUE(SequenceMatches(asked, row.asked, "name asked"));
     }
 }
 

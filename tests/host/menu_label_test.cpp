@@ -78,7 +78,10 @@ TEST(GtkMnemonicOfLabel, MarksTheAccessKeyAndKeepsUnderscoresVisible) {
         {"double ampersand shows one", "Salt && pepper", "Salt & pepper"},
         {"underscore doubled", "snake_case", "snake__case"},
         {"underscore and key", "snake_case &x", "snake__case _x"},
-        {"key on an underscore", "&_x", "___x"},
+        // GTK would read "___x" as "_x" with x its key: the letter after is no access key.
+        {"key on an underscore: shown, and no key at all", "&_x", "__x"},
+        {"key on a last underscore", "Save &_", "Save __"},
+        {"an underscore passed over for a later key", "a_&b", "a___b"},
         {"two keys, one mark", "&a&b", "_ab"},
         {"lone ampersand dropped", "Tail&", "Tail"},
         {"key on a two-byte letter",

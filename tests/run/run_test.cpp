@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "launcher/desktop.h"
+#include "launcher/menu_keeping_desktop.h"
 #include "launcher/run_menu_action.h"
 
 namespace {
@@ -327,6 +328,71 @@ TEST(RunQuickpick, ASecondStartWhileTheClaimIsHeldDoesNothing) {
     RunQuickpick(desktop, run);
     EXPECT_EQ(desktop.Calls, std::vector<std::string>{"claim Quickpick"});
     EXPECT_TRUE(desktop.Held) << "the holder's claim was taken from it";
+}
+
+// A resident's runs over the desktop that keeps read menus: the file is read again only when
+// its stamp changed, and a file that could not be read is never kept.
+TEST(RunQuickpick, OverTheKeepingDesktopReadsAMenuFileAgainOnlyWhenItChanged) {
+    FakeDesktop inner(OverNotepad({"A=a"}, 0));
+    std::map<Text, FileStamp> stamps;
+    stamps[kApp].Inode = 1;
+    MenuKeepingDesktop desktop(inner, FileFacts{[&stamps](const Text& path, FileStamp& stamp) {
+                                                    const auto found = stamps.find(path);
+                                                    if (found == stamps.end()) {
+                                                        return false;
+                                                    }
+                                                    stamp = found->second;
+                                                    return true;
+                                                },
+                                                [] { return int64_t{1} << 62; }});
+    const auto run = [&desktop, &inner] {
+        inner.Calls.clear();
+        AppContext context;
+        RunQuickpick(desktop, context);
+        const bool read = std::find(inner.Calls.begin(), inner.Calls.end(),
+                                    std::string("read ") + kApp) != inner.Calls.end();
+        return std::make_pair(read, context.MenuLines);
+    };
+    const struct {
+        const char* label;
+        void (*change)(DeskScript&, std::map<Text, FileStamp>&);
+        bool read;
+        MenuLineList shown;
+    } rows[] = {
+        {"first run", [](DeskScript&, std::map<Text, FileStamp>&) {}, true, {"A=a"}},
+        {"unchanged", [](DeskScript&, std::map<Text, FileStamp>&) {}, false, {"A=a"}},
+        {"rewritten",
+         [](DeskScript& d, std::map<Text, FileStamp>& s) {
+             d.files[kApp] = {"B=b"};
+             s[kApp].ModifiedNs = 5;
+         },
+         true,
+         {"B=b"}},
+        {"unreadable now",
+         [](DeskScript& d, std::map<Text, FileStamp>& s) {
+             d.files.erase(kApp);
+             s[kApp].ModifiedNs = 6;
+         },
+         true,
+         {}},
+        {"readable again, same stamp",
+         [](DeskScript& d, std::map<Text, FileStamp>&) { d.files[kApp] = {"C=c"}; },
+         true,
+         {"C=c"}},
+        {"no stamp to be had",
+         [](DeskScript& d, std::map<Text, FileStamp>& s) {
+             d.files[kApp] = {"D=d"};
+             s.erase(kApp);
+         },
+         true,
+         {"D=d"}},
+    };
+    for (const auto& row : rows) {
+        row.change(inner.Script, stamps);
+        const auto [read, shown] = run();
+        EXPECT_EQ(read, row.read) << row.label;
+        EXPECT_EQ(shown, row.shown) << row.label;
+    }
 }
 
 }  // namespace

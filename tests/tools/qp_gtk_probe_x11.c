@@ -1,5 +1,5 @@
-// qp_gtk_probe: a GTK 3 module that tells the X11 end-to-end tests what a GTK program shows,
-// where X alone cannot: the items of a menu, the texts and buttons of a dialog, the text of a
+// qp_gtk_probe: a GTK 3 module that tells the X11 and Wayland end-to-end tests what a GTK
+// program shows, where the display server alone cannot: the items of a menu, the texts and buttons of a dialog, the text of a
 // text view. A test loads it into the program it starts with
 //
 //   GTK_MODULES=/path/to/libqp_gtk_probe.so QP_PROBE_LOG=FILE program
@@ -18,6 +18,11 @@
 // its band inside the menu. "key" is the item's access key ("" when it has none). The text of
 // every text view goes to FILE.text after each change (written aside and renamed into place).
 // The module only looks: it changes nothing in the program.
+//
+// A program that shows many menus over its life (a resident Quickpick) is started with
+// QP_PROBE_LOG_POINTER=FILE as well: each window is then reported to the log whose path FILE
+// holds at that moment, so that a test gives every run a log of its own by writing FILE
+// before it.
 #include <fcntl.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -131,13 +136,19 @@ static void AppendMenuItems(GString* out, GtkMenu* menu) {
 
 static void DescribeWindow(GtkWindow* window, gboolean grabbed) {
     GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
-    if (surface == NULL || !GDK_IS_X11_WINDOW(surface)) {
+    if (surface == NULL) {
         return;
     }
     int x = 0, y = 0;
     gdk_window_get_origin(surface, &x, &y);
     GString* out = g_string_new("{\"window\":");
-    g_string_append_printf(out, "\"0x%lx\"", (unsigned long)gdk_x11_window_get_xid(surface));
+    // On GTK's Wayland backend a window has no id the tests could use elsewhere: it is named
+    // by its address, and its place is whatever GDK knows (the compositor places it).
+    if (GDK_IS_X11_WINDOW(surface)) {
+        g_string_append_printf(out, "\"0x%lx\"", (unsigned long)gdk_x11_window_get_xid(surface));
+    } else {
+        g_string_append_printf(out, "\"wl-%p\"", (void*)surface);
+    }
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
     const char* kind = GTK_IS_MENU(child)              ? "menu"
                        : GTK_IS_MESSAGE_DIALOG(window) ? "message"
@@ -173,13 +184,20 @@ static void DescribeWindow(GtkWindow* window, gboolean grabbed) {
                            walk.buttons->str);
     g_string_free(walk.labels, TRUE);
     g_string_free(walk.buttons, TRUE);
-    const int fd = open(g_logPath, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    gchar* pointed = NULL;
+    const char* pointer = g_getenv("QP_PROBE_LOG_POINTER");
+    if (pointer != NULL && g_file_get_contents(pointer, &pointed, NULL, NULL)) {
+        g_strchomp(pointed);
+    }
+    const char* path = pointed != NULL && pointed[0] != '\0' ? pointed : g_logPath;
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd >= 0) {
         if (write(fd, out->str, out->len) < 0) {
-            perror(g_logPath);
+            perror(path);
         }
         close(fd);
     }
+    g_free(pointed);
     g_string_free(out, TRUE);
 }
 

@@ -14,12 +14,16 @@
 //                               (override-redirect, _NET_WM_WINDOW_TYPE_POPUP_MENU) and prints
 //                               its line as `popups` does; exit code 1 when none came
 //   qp_xtool active             the window in _NET_ACTIVE_WINDOW (0x0 when none)
+//   qp_xtool set-active WINDOW  writes WINDOW (decimal or 0x hexadecimal) into the root
+//                               window's _NET_ACTIVE_WINDOW, as a window manager does; 0 is
+//                               None, no window active
 //   qp_xtool grab MS            takes the keyboard grab on the root window, prints "grabbed"
 //                               once it holds it, keeps it MS milliseconds, then lets it go
 //   qp_xtool keep-focus MS      maps a window titled "qp focus keeper" that takes the input
 //                               focus and the front back whenever it loses them, as a program
 //                               that steals the focus would; prints "focused" once it first
-//                               holds the focus, keeps at it MS milliseconds, then ends
+//                               holds the focus, keeps at it MS milliseconds, then ends;
+//                               prints "key KEYCODE" for each key pressed in its window
 //   qp_xtool bind KEYCODE KEYSYM
 //                               binds KEYSYM (a name, as XStringToKeysym takes it) to KEYCODE
 //                               at every level of the core mapping, or with "NoSymbol" unbinds
@@ -27,11 +31,25 @@
 //   qp_xtool lock-group GROUP   locks the keyboard's group (layout) GROUP, from 0, as a layout
 //                               switch of the user's would; exit code 1 when the server's
 //                               state does not show it afterwards
+//   qp_xtool mods               the core keyboard's modifier state (XkbGetState), one line:
+//                               "depressed 0xNN latched 0xNN locked 0xNN"
+//   qp_xtool lock-mods MASK ON  locks the modifiers of ON and unlocks the others of MASK
+//                               (numbers, 0x for hexadecimal), as the user's lock keys would;
+//                               exit code 1 when the server's state does not show it
 //   qp_xtool time-menu MS PROGRAM [ARG...]
 //                               starts PROGRAM, prints the milliseconds from its start until a
 //                               popup menu window is mapped (event-driven), then presses Escape
-//                               (XTest) until PROGRAM has ended; "timeout" after MS without a
-//                               menu
+//                               (XTest) until PROGRAM has ended and no menu is mapped;
+//                               "timeout" after MS without a menu
+//   qp_xtool time-window MS PROGRAM [ARG...]
+//                               the same for the first override-redirect window mapped after
+//                               the start (dmenu's bar), Escape until PROGRAM has ended
+//   qp_xtool repeat-menu COUNT MS LOCK PROGRAM [ARG...]
+//                               time-menu COUNT times in a row, one line each; before each
+//                               start it waits until no process holds a flock on the file
+//                               LOCK (as /proc/locks shows it, taking no lock itself): a
+//                               resident that hands the menu over is still ending its run
+//                               for a moment after the menu has gone
 //
 // Exit code 0 when done, 1 when what was asked for did not happen, 2 for a usage error.
 #define _POSIX_C_SOURCE 200809L
@@ -48,6 +66,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/select.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -174,19 +194,53 @@ static int IgnoreErrors(Display* display, XErrorEvent* error) {
 
 // Waits until a popup menu window is mapped or `deadline` (NowMs) has passed; returns 1 when
 // one is. Map events on the root window wake it; the scan runs on each.
-static int WaitForPopupMenu(Display* display, double deadline, int print) {
+static int WaitForPopup(Display* display, double deadline, int print, int menusOnly) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     for (;;) {
-        if (ScanPopups(display, 1, 0)) {
+        if (ScanPopups(display, menusOnly, 0)) {
             if (print) {
-                ScanPopups(display, 1, 1);
+                ScanPopups(display, menusOnly, 1);
             }
             return 1;
         }
+        // An event read while the scan ran its requests (a menu mapped meanwhile) is in Xlib's
+        // queue, not on the socket, and would not wake the select: scan again after any.
+        int drained = 0;
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
+            drained = 1;
+        }
+        const double left = deadline - NowMs();
+        if (left <= 0) {
+            return ScanPopups(display, menusOnly, 0);
+        }
+        if (drained) {
+            continue;
+        }
+        fd_set readable;
+        FD_ZERO(&readable);
+        FD_SET(ConnectionNumber(display), &readable);
+        struct timeval wait = {(long)(left / 1000), (long)((long)left % 1000) * 1000};
+        select(ConnectionNumber(display) + 1, &readable, NULL, NULL, &wait);
+    }
+}
+
+static int WaitForPopupMenu(Display* display, double deadline, int print) {
+    return WaitForPopup(display, deadline, print, 1);
+}
+
+// Waits for the MapNotify of an override-redirect window on the root window (root's
+// SubstructureNotify selected beforehand) until `deadline`; 1 when one came.
+static int WaitForNewOverrideRedirect(Display* display, double deadline) {
+    for (;;) {
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (event.type == MapNotify && event.xmap.override_redirect) {
+                return 1;
+            }
         }
         const double left = deadline - NowMs();
         if (left <= 0) {
@@ -216,6 +270,20 @@ static int PrintActive(Display* display) {
         XFree(data);
     }
     printf("0x%lx\n", window);
+    return 0;
+}
+
+static int SetActive(Display* display, const char* text) {
+    char* end = NULL;
+    const unsigned long window = strtoul(text, &end, 0);
+    if (end == text || *end != '\0') {
+        fprintf(stderr, "qp_xtool: not a window: %s\n", text);
+        return 2;
+    }
+    XChangeProperty(display, DefaultRootWindow(display),
+                    XInternAtom(display, "_NET_ACTIVE_WINDOW", False), XA_WINDOW, 32,
+                    PropModeReplace, (const unsigned char*)&window, 1);
+    XSync(display, False);
     return 0;
 }
 
@@ -254,7 +322,7 @@ static int KeepFocus(Display* display, int ms) {
     const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 600, 400, 200,
                                               100, 0, 0, 0xffffff);
     XStoreName(display, window, "qp focus keeper");
-    XSelectInput(display, window, FocusChangeMask | StructureNotifyMask);
+    XSelectInput(display, window, FocusChangeMask | StructureNotifyMask | KeyPressMask);
     XMapWindow(display, window);
     int announced = 0;
     const double end = NowMs() + ms;
@@ -267,6 +335,9 @@ static int KeepFocus(Display* display, int ms) {
                 XSetInputFocus(display, window, RevertToParent, CurrentTime);
                 AskToBeActive(display, window);
                 XFlush(display);
+            } else if (event.type == KeyPress) {
+                printf("key %u\n", event.xkey.keycode);
+                fflush(stdout);
             } else if (event.type == FocusIn && !announced) {
                 printf("focused\n");
                 fflush(stdout);
@@ -314,7 +385,28 @@ static int LockGroup(Display* display, int group) {
     return state.locked_group == group ? 0 : 1;
 }
 
-static int TimeMenu(Display* display, int timeoutMs, char** argv) {
+static int PrintMods(Display* display) {
+    XkbStateRec state;
+    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+        return 1;
+    }
+    printf("depressed 0x%02x latched 0x%02x locked 0x%02x\n", state.base_mods, state.latched_mods,
+           state.locked_mods);
+    return 0;
+}
+
+static int LockMods(Display* display, unsigned int mask, unsigned int on) {
+    if (XkbLockModifiers(display, XkbUseCoreKbd, mask, on & mask) != True) {
+        return 1;
+    }
+    XkbStateRec state;
+    if (XkbGetState(display, XkbUseCoreKbd, &state) != Success) {
+        return 1;
+    }
+    return (state.locked_mods & mask) == (on & mask) ? 0 : 1;
+}
+
+static int TimeMenu(Display* display, int timeoutMs, int menusOnly, char** argv) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     const double start = NowMs();
@@ -326,7 +418,8 @@ static int TimeMenu(Display* display, int timeoutMs, char** argv) {
         execvp(argv[0], argv);
         _exit(127);
     }
-    const int shown = WaitForPopupMenu(display, start + timeoutMs, 0);
+    const int shown = menusOnly ? WaitForPopup(display, start + timeoutMs, 0, 1)
+                                : WaitForNewOverrideRedirect(display, start + timeoutMs);
     const double elapsed = NowMs() - start;
     if (shown) {
         printf("%.3f\n", elapsed);
@@ -334,32 +427,38 @@ static int TimeMenu(Display* display, int timeoutMs, char** argv) {
         printf("timeout\n");
     }
     fflush(stdout);
-    // Escape until the program has ended: a key that reaches the menu before it takes keys is
-    // lost, so it goes again while the program is still there.
+    // Escape until the program has ended and no menu is left on the screen: a key that reaches
+    // the menu before it takes keys is lost, so it goes again while either is still there. A
+    // command that hands its menu to a resident process ends at once, leaving the menu up.
     const KeyCode escape = XKeysymToKeycode(display, XK_Escape);
     int status = 0;
+    int ended = 0;
     for (int i = 0; i < 200; ++i) {
-        if (waitpid(child, &status, WNOHANG) == child) {
-            break;
+        ended = ended || waitpid(child, &status, WNOHANG) == child;
+        if (ended && !(menusOnly && ScanPopups(display, 1, 0))) {
+            return shown ? 0 : 1;
         }
         XTestFakeKeyEvent(display, escape, True, CurrentTime);
         XTestFakeKeyEvent(display, escape, False, CurrentTime);
         XSync(display, False);
         for (int j = 0; j < 20; ++j) {
             SleepMs(5);
-            if (waitpid(child, &status, WNOHANG) == child) {
+            ended = ended || waitpid(child, &status, WNOHANG) == child;
+            if (ended && !(menusOnly && ScanPopups(display, 1, 0))) {
                 return shown ? 0 : 1;
             }
         }
     }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    if (!ended) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
     return shown ? 0 : 1;
 }
 
 static int PrintKeyboards(Display* display) {
-    int major = 2, minor = 0;
-    if (XIQueryVersion(display, &major, &minor) != Success) {
+    int xiMajor = 2, xiMinor = 0;
+    if (XIQueryVersion(display, &xiMajor, &xiMinor) != Success) {
         return 1;
     }
     int count = 0;
@@ -373,12 +472,49 @@ static int PrintKeyboards(Display* display) {
     return 0;
 }
 
+// 1 while some process holds a flock on the file at `path`.
+static int FlockHeld(const char* path) {
+    struct stat facts;
+    if (stat(path, &facts) != 0) {
+        return 0;
+    }
+    char id[64];
+    snprintf(id, sizeof id, "%02x:%02x:%lu", major(facts.st_dev), minor(facts.st_dev),
+             (unsigned long)facts.st_ino);
+    FILE* locks = fopen("/proc/locks", "r");
+    if (locks == NULL) {
+        return 0;
+    }
+    char line[256];
+    int held = 0;
+    while (!held && fgets(line, sizeof line, locks) != NULL) {
+        char kind[16] = "", device[64] = "";
+        held = sscanf(line, "%*s %15s %*s %*s %*s %63s", kind, device) == 2 &&
+               strcmp(kind, "FLOCK") == 0 && strcmp(device, id) == 0;
+    }
+    fclose(locks);
+    return held;
+}
+
+static int RepeatMenu(Display* display, int count, int timeoutMs, const char* lock, char** argv) {
+    int code = 0;
+    for (int i = 0; i < count && code == 0; ++i) {
+        const double deadline = NowMs() + timeoutMs;
+        while (FlockHeld(lock) && NowMs() < deadline) {
+            SleepMs(1);
+        }
+        code = TimeMenu(display, timeoutMs, 1, argv);
+    }
+    return code;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr,
-                "usage: qp_xtool keymap|keyboards|keys-down|popups|wait-popup MS|active|grab MS|"
-                "keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|"
-                "time-menu MS PROGRAM [ARG...]\n");
+                "usage: qp_xtool keymap|keyboards|keys-down|popups|wait-popup MS|active|"
+                "set-active WINDOW|grab MS|keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|mods|"
+                "lock-mods MASK ON|time-menu MS PROGRAM [ARG...]|\n"
+                "time-window MS PROGRAM [ARG...]|repeat-menu COUNT MS LOCK PROGRAM [ARG...]\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -403,6 +539,8 @@ int main(int argc, char** argv) {
         code = WaitForPopupMenu(display, NowMs() + atoi(argv[2]), 1) ? 0 : 1;
     } else if (strcmp(command, "active") == 0) {
         code = PrintActive(display);
+    } else if (strcmp(command, "set-active") == 0 && argc == 3) {
+        code = SetActive(display, argv[2]);
     } else if (strcmp(command, "grab") == 0 && argc == 3) {
         code = HoldGrab(display, atoi(argv[2]));
     } else if (strcmp(command, "keep-focus") == 0 && argc == 3) {
@@ -411,8 +549,17 @@ int main(int argc, char** argv) {
         code = Bind(display, atoi(argv[2]), argv[3]);
     } else if (strcmp(command, "lock-group") == 0 && argc == 3) {
         code = LockGroup(display, atoi(argv[2]));
+    } else if (strcmp(command, "mods") == 0) {
+        code = PrintMods(display);
+    } else if (strcmp(command, "lock-mods") == 0 && argc == 4) {
+        code = LockMods(display, (unsigned int)strtoul(argv[2], NULL, 0),
+                        (unsigned int)strtoul(argv[3], NULL, 0));
     } else if (strcmp(command, "time-menu") == 0 && argc >= 4) {
-        code = TimeMenu(display, atoi(argv[2]), argv + 3);
+        code = TimeMenu(display, atoi(argv[2]), 1, argv + 3);
+    } else if (strcmp(command, "time-window") == 0 && argc >= 4) {
+        code = TimeMenu(display, atoi(argv[2]), 0, argv + 3);
+    } else if (strcmp(command, "repeat-menu") == 0 && argc >= 6) {
+        code = RepeatMenu(display, atoi(argv[2]), atoi(argv[3]), argv[4], argv + 5);
     } else {
         fprintf(stderr, "qp_xtool: unknown command %s\n", command);
     }

@@ -64,9 +64,7 @@ TEST(SingleInstance, ClosingTheDesktopGivesTheClaimUp) {
 // The folder of the test program, lowercased with its trailing backslash, as the menu folder
 // is to be whatever the owner window gives.
 Text OwnFolder() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return TextLower(PathDirPart(path));
+    return TextLower(PathDirPart(OwnExecutablePath()));
 }
 
 TEST(MenuFolder, IsTheProgramsOwnFolderEvenWhenTheOwnerWindowCannotBeAsked) {

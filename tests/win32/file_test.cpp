@@ -7,70 +7,31 @@
 #include <vector>
 
 #include "menu/menu_file_io.h"
+#include "support/win32_test_support.h"
 #include "text/wide_win32.h"
 
 namespace {
 
 class MenuFileOnDisk : public testing::Test {
   protected:
-    void SetUp() override {
-        char temp[MAX_PATH] = "";
-        GetTempPathA(MAX_PATH, temp);
-        dir_ = std::string(temp) + "qp_file_test_" + std::to_string(GetCurrentProcessId());
-        ASSERT_TRUE(CreateDirectoryA(dir_.c_str(), nullptr)) << dir_;
-    }
+    void SetUp() override { ASSERT_TRUE(folder_.made()) << folder_.path(); }
 
-    void TearDown() override {
-        for (auto it = createdWide_.rbegin(); it != createdWide_.rend(); ++it) {
-            if (!DeleteFileW(it->c_str())) {
-                RemoveDirectoryW(it->c_str());
-            }
-        }
-        for (auto it = created_.rbegin(); it != created_.rend(); ++it) {
-            if (!DeleteFileA(it->c_str())) {
-                RemoveDirectoryA(it->c_str());
-            }
-        }
-        RemoveDirectoryA(dir_.c_str());
-    }
+    std::string Path(const std::string& name) const { return folder_.Path(name); }
 
-    std::string Path(const std::string& name) const { return dir_ + "\\" + name; }
-
+    // `name` in UTF-8: any character works.
     std::string WriteFile(const std::string& name, const std::string& bytes) {
         const std::string path = Path(name);
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
-        DWORD written = 0;
-        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
-        created_.push_back(path);
-        return path;
-    }
-
-    // `name` in UTF-8; the file is made through the W function, so any character works.
-    std::string WriteFileNamed(const std::string& name, const std::string& bytes) {
-        const std::string path = Path(name);
-        HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-        EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
-        DWORD written = 0;
-        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
-        createdWide_.push_back(Widen(path));
+        EXPECT_TRUE(WriteWholeFile(path, bytes)) << path;
         return path;
     }
 
     // A file of `size` bytes, `head` and then zero bytes that take no disk space; "" when the
     // file system cannot make one.
     std::string MakeSparseFile(const std::string& name, int64_t size, const std::string& head) {
-        const std::string path = Path(name);
-        HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        const std::string path = WriteFile(name, head);
+        HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         EXPECT_NE(file, INVALID_HANDLE_VALUE) << path;
-        created_.push_back(path);
-        DWORD written = 0;
-        ::WriteFile(file, head.data(), static_cast<DWORD>(head.size()), &written, nullptr);
         LARGE_INTEGER end;
         end.QuadPart = size;
         const bool grown = SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file);
@@ -80,14 +41,11 @@ class MenuFileOnDisk : public testing::Test {
 
     std::string MakeDirectory(const std::string& name) {
         const std::string path = Path(name);
-        EXPECT_TRUE(CreateDirectoryA(path.c_str(), nullptr)) << path;
-        created_.push_back(path);
+        EXPECT_TRUE(CreateDirectoryW(Widen(path).c_str(), nullptr)) << path;
         return path;
     }
 
-    std::string dir_;
-    std::vector<std::string> created_;
-    std::vector<std::wstring> createdWide_;
+    TempFolder folder_{"file_test"};
 };
 
 // The first drive letter with nothing behind it, as "q:".
@@ -117,7 +75,7 @@ TEST_F(MenuFileOnDisk, QueryPathSizeTellsFilesDirectoriesAndDrivesApart) {
         {folder, -2},
         {folder + "\\", -2},
         {folder + "\\\\\\", -2},
-        {dir_, -2},
+        {folder_.path(), -2},
         {"c:", -2},
         {"C:\\", -2},
         {missingDrive, -1},
@@ -134,16 +92,8 @@ TEST_F(MenuFileOnDisk, QueryPathSizeTellsFilesDirectoriesAndDrivesApart) {
 
 TEST_F(MenuFileOnDisk, QueryPathSizeJoinsBothHalvesOfALargeSize) {
     // A sparse file of 5 GiB and 3 bytes costs no disk space.
-    const std::string path = Path("large.pop");
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    created_.push_back(path);
-    LARGE_INTEGER size;
-    size.QuadPart = (5LL << 30) + 3;
-    const bool grown = SetFilePointerEx(file, size, nullptr, FILE_BEGIN) && SetEndOfFile(file);
-    CloseHandle(file);
-    if (!grown) {
+    const std::string path = MakeSparseFile("large.pop", (5LL << 30) + 3, "");
+    if (path.empty()) {
         GTEST_SKIP() << "the file system cannot hold a file of 5 GiB";
     }
     EXPECT_EQ(QueryPathSize(path), (5LL << 30) + 3);
@@ -218,10 +168,8 @@ TEST_F(MenuFileOnDisk, OpenIsRefusedWhileAWriterHoldsTheFile) {
 TEST_F(MenuFileOnDisk, NamesOutsideTheAnsiCodePageAreFoundAndRead) {
     // "Анна" and a euro sign: the first is outside code page 1252, the second inside it.
     const std::string folderName = "\xD0\x90\xD0\xBD\xD0\xBD\xD0\xB0";
-    const std::string folder = Path(folderName);
-    ASSERT_TRUE(CreateDirectoryW(Widen(folder).c_str(), nullptr));
-    const std::string path = WriteFileNamed(folderName + "\\\xE2\x82\xAC menu.pop", "a=b\r\nc\r\n");
-    createdWide_.insert(createdWide_.begin(), Widen(folder));  // removed after the file
+    const std::string folder = MakeDirectory(folderName);
+    const std::string path = WriteFile(folderName + "\\\xE2\x82\xAC menu.pop", "a=b\r\nc\r\n");
 
     EXPECT_EQ(QueryPathSize(path), 8);
     EXPECT_EQ(QueryPathSize(folder), -2);

@@ -22,38 +22,6 @@ const char kCmd[] = "c:\\windows\\system32\\cmd.exe";
 const char kDocumentExtension[] = ".qplaunchtest";
 const char kDocumentType[] = "qplaunchtestfile";
 
-// The file's bytes, or "(no file PATH)" when it cannot be opened for reading alone: cmd.exe
-// holds a file it writes open until it ends, so an open that shares nothing succeeds only
-// once the writer is done.
-std::string ReadFinished(const std::string& path) {
-    HANDLE file =
-        CreateFileW(Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return "(no file " + path + ")";
-    }
-    std::string text;
-    char block[4096];
-    DWORD got = 0;
-    while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) {
-        text.append(block, got);
-    }
-    CloseHandle(file);
-    return text;
-}
-
-// The file's text once the program writing it has finished.
-std::string WaitForFile(const std::string& path) {
-    std::string text;
-    for (int tries = 0; tries < 300; ++tries) {
-        text = ReadFinished(path);
-        if (text.rfind("(no file ", 0) != 0) {
-            break;
-        }
-        Sleep(50);
-    }
-    return text;
-}
-
 // Until `window` is destroyed or 5 s have passed.
 void WaitUntilGone(HWND window) {
     for (int tries = 0; tries < 250 && IsWindow(window); ++tries) {
@@ -96,47 +64,20 @@ void SetClassesValue(const std::string& key, const std::string& value) {
     RegCloseKey(handle);
 }
 
-// Every file in `dir` (UTF-8, no trailing backslash) and then the folder itself.
-void RemoveFolder(const std::string& dir) {
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW(Widen(dir + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            DeleteFileW((Widen(dir + "\\") + found.cFileName).c_str());
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(Widen(dir).c_str());
-}
-
-void WriteWholeFile(const std::string& path, const std::string& text) {
-    HANDLE file =
-        CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 // A folder name in letters that no Western ANSI code page holds ("Тест").
 const char kCyrillicName[] = "\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82";
 
 class LaunchProgramTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char temp[MAX_PATH] = "";
-        GetTempPathA(sizeof temp, temp);
-        dir_ = std::string(temp) + "qp_launch_" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(dir_.c_str(), nullptr);
-        cyrillicDir_ = dir_ + "_" + kCyrillicName;
-        ASSERT_TRUE(CreateDirectoryW(Widen(cyrillicDir_).c_str(), nullptr));
-        GetCurrentDirectoryA(sizeof temp, temp);
-        ownDir_ = temp;
+        ASSERT_TRUE(folder_.made()) << folder_.path();
+        ASSERT_TRUE(cyrillicFolder_.made()) << cyrillicFolder_.path();
+        char own[MAX_PATH] = "";
+        GetCurrentDirectoryA(sizeof own, own);
+        ownDir_ = own;
     }
 
     void TearDown() override {
-        RemoveFolder(dir_);
-        RemoveFolder(cyrillicDir_);
         RegDeleteTreeA(HKEY_CLASSES_ROOT, kDocumentType);
         RegDeleteTreeA(HKEY_CLASSES_ROOT, kDocumentExtension);
     }
@@ -147,24 +88,24 @@ class LaunchProgramTest : public ::testing::Test {
         SetClassesValue(std::string(kDocumentType) + "\\shell\\open\\command",
                         std::string("\"") + kCmd + "\" /c cd> \"%1.cwd\"");
         const std::string document = dir + "\\" + name + kDocumentExtension;
-        WriteWholeFile(document, "a document\n");
+        EXPECT_TRUE(WriteWholeFile(document, "a document\n")) << document;
         return document;
     }
-    std::string MakeDocument(const std::string& name) { return MakeDocument(name, dir_); }
+    std::string MakeDocument(const std::string& name) { return MakeDocument(name, folder_.path()); }
 
-    std::string dir_;          // a fresh folder of this test, without trailing backslash
-    std::string cyrillicDir_;  // another, whose name ends in Cyrillic letters
-    std::string ownDir_;       // the test process's current directory
+    TempFolder folder_{"launch"};
+    TempFolder cyrillicFolder_{std::string("launch_") + kCyrillicName};  // a name in Cyrillic
+    std::string ownDir_;  // this process's current directory
 };
 
 TEST_F(LaunchProgramTest, StartsTheProgramWithItsParametersVerbatim) {
-    const std::string out = dir_ + "\\echo.txt";
+    const std::string out = folder_.Path("echo.txt");
     ASSERT_TRUE(LaunchProgram(kCmd, " /c echo hi   there> " + out));
     EXPECT_EQ(WithoutLineEnd(WaitForFile(out)), "hi   there");
 }
 
 TEST_F(LaunchProgramTest, ProgramStartsInOurCurrentDirectory) {
-    const std::string out = dir_ + "\\cd.txt";
+    const std::string out = folder_.Path("cd.txt");
     ASSERT_TRUE(LaunchProgram(kCmd, "/c cd> " + out));
     EXPECT_EQ(lstrcmpiA(WithoutLineEnd(WaitForFile(out)).c_str(), ownDir_.c_str()), 0)
         << WaitForFile(out) << " vs " << ownDir_;
@@ -176,7 +117,9 @@ TEST_F(LaunchProgramTest, ShellOpensADocumentInItsOwnFolder) {
     const std::string document = MakeDocument("list");
 
     ASSERT_TRUE(LaunchProgram(document));
-    EXPECT_EQ(lstrcmpiA(WithoutLineEnd(WaitForFile(document + ".cwd")).c_str(), dir_.c_str()), 0);
+    EXPECT_EQ(
+        lstrcmpiA(WithoutLineEnd(WaitForFile(document + ".cwd")).c_str(), folder_.path().c_str()),
+        0);
 }
 
 // Names outside the ANSI code page reach the system whole at every place a path goes: the
@@ -185,19 +128,19 @@ TEST_F(LaunchProgramTest, ShellOpensADocumentInItsOwnFolder) {
 TEST_F(LaunchProgramTest, PathsWithCyrillicLettersWork) {
     char systemDir[MAX_PATH] = "";
     GetSystemDirectoryA(systemDir, MAX_PATH);
-    const std::string copiedCmd = cyrillicDir_ + "\\cmd.exe";
+    const std::string copiedCmd = cyrillicFolder_.Path("cmd.exe");
     ASSERT_TRUE(CopyFileW(Widen(std::string(systemDir) + "\\cmd.exe").c_str(),
                           Widen(copiedCmd).c_str(), FALSE));
-    const std::string document = MakeDocument("doc", cyrillicDir_);
+    const std::string document = MakeDocument("doc", cyrillicFolder_.path());
     const struct {
         const char* name;
         std::string file, parameters, written, expected;
     } cases[] = {
-        {"program in the folder", copiedCmd, "/c echo started> " + dir_ + "\\program.txt",
-         dir_ + "\\program.txt", "started"},
+        {"program in the folder", copiedCmd, "/c echo started> " + folder_.Path("program.txt"),
+         folder_.Path("program.txt"), "started"},
         {"parameter naming a file in the folder", kCmd,
-         "/c echo parameter> \"" + cyrillicDir_ + "\\parameter.txt\"",
-         cyrillicDir_ + "\\parameter.txt", "parameter"},
+         "/c echo parameter> \"" + cyrillicFolder_.path() + "\\parameter.txt\"",
+         cyrillicFolder_.Path("parameter.txt"), "parameter"},
         // cmd.exe writes the folder in its own code page: only the file's existence counts.
         {"document in the folder", document, "", document + ".cwd", ""},
     };
@@ -219,7 +162,7 @@ TEST_F(LaunchProgramTest, PathsWithCyrillicLettersWork) {
 TEST_F(LaunchProgramTest, UnderWow64AProgramOfTheSystemFolderIsStartedThroughSysnative) {
     char systemDir[MAX_PATH] = "";
     GetSystemDirectoryA(systemDir, MAX_PATH);
-    const std::string windowsDir = dir_ + "\\Windows";
+    const std::string windowsDir = folder_.Path("Windows");
     ASSERT_TRUE(CreateDirectoryA(windowsDir.c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA((windowsDir + "\\Sysnative").c_str(), nullptr));
     ASSERT_TRUE(CreateDirectoryA((windowsDir + "\\Sysnative\\folder.exe").c_str(), nullptr));
@@ -250,7 +193,7 @@ TEST_F(LaunchProgramTest, UnderWow64AProgramOfTheSystemFolderIsStartedThroughSys
     // The System32 path names no file at all: only the native copy can write the file. Should
     // the shell be handed the missing path instead, the box it shows is closed and counted.
     ASSERT_EQ(GetFileAttributesA((system32 + "native.exe").c_str()), INVALID_FILE_ATTRIBUTES);
-    const std::string out = dir_ + "\\native.txt";
+    const std::string out = folder_.Path("native.txt");
     std::atomic<bool> launched{false};
     std::atomic<int> boxes{0};
     std::thread closer([&] {
@@ -270,9 +213,6 @@ TEST_F(LaunchProgramTest, UnderWow64AProgramOfTheSystemFolderIsStartedThroughSys
     EXPECT_TRUE(started);
     EXPECT_EQ(boxes.load(), 0) << "the shell was asked for the missing path";
     EXPECT_EQ(WithoutLineEnd(WaitForFile(out)), "native");
-    RemoveDirectoryA((windowsDir + "\\Sysnative\\folder.exe").c_str());
-    RemoveFolder(windowsDir + "\\Sysnative");
-    RemoveFolder(windowsDir);
 }
 
 // Under WOW64 a document of the system folder reaches the shell by its System32 path: the
@@ -281,7 +221,7 @@ TEST_F(LaunchProgramTest, UnderWow64AProgramOfTheSystemFolderIsStartedThroughSys
 // handed the Sysnative path (and fails on a document); the handler writes its current
 // directory beside the file the shell was given.
 TEST_F(LaunchProgramTest, UnderWow64ADocumentOfTheSystemFolderGoesToTheShellAsWritten) {
-    const std::string windowsDir = dir_ + "\\Windows";
+    const std::string windowsDir = folder_.Path("Windows");
     const std::string system32 = windowsDir + "\\System32";
     const std::string sysnative = windowsDir + "\\Sysnative";
     for (const std::string& folder : {windowsDir, system32, sysnative}) {
@@ -297,9 +237,6 @@ TEST_F(LaunchProgramTest, UnderWow64ADocumentOfTheSystemFolderGoesToTheShellAsWr
     EXPECT_EQ(lstrcmpiA(written.c_str(), system32.c_str()), 0) << written;
     EXPECT_EQ(GetFileAttributesA((twin + ".cwd").c_str()), INVALID_FILE_ATTRIBUTES)
         << "the shell was handed the Sysnative path";
-    RemoveFolder(system32);
-    RemoveFolder(sysnative);
-    RemoveFolder(windowsDir);
 }
 
 // The view asked of the system: the Windows folder holds the system folder (on 32-bit Windows
@@ -323,7 +260,7 @@ TEST(Wow64View, IsTheSystemsOwnAnswer) {
 // (Wine reports no handle count, so the handle table is probed value by value.)
 TEST_F(LaunchProgramTest, KeepsNoHandleOfTheStartedProgram) {
     const std::string document = MakeDocument("handles");
-    const std::string out = dir_ + "\\handles.txt";
+    const std::string out = folder_.Path("handles.txt");
     const struct {
         const char* stage;
         std::string file, parameters, written;

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "sequence_match.h"
 #include "support/win32_test_support.h"
 #include "system/message_box_win32.h"
 
@@ -164,8 +165,10 @@ TEST_F(MessageBoxTest, DisablesTheThreadsOtherWindowsWhileUpAndEnablesThemAfter)
     EXPECT_TRUE(EnabledWhileUp(hidden));
 
     // Enabled again in the reverse order; the disabled and the hidden window hear nothing.
-    ExpectLines(Traffic, {order[0] + " ENABLE 0", order[1] + " ENABLE 0", "front ENABLE 0",
-                          "front ENABLE 1", order[1] + " ENABLE 1", order[0] + " ENABLE 1"});
+    EXPECT_TRUE(SequenceMatches(Traffic,
+                                {order[0] + " ENABLE 0", order[1] + " ENABLE 0", "front ENABLE 0",
+                                 "front ENABLE 1", order[1] + " ENABLE 1", order[0] + " ENABLE 1"},
+                                "message"));
     EXPECT_TRUE(IsWindowEnabled(first));
     EXPECT_TRUE(IsWindowEnabled(second));
     EXPECT_FALSE(IsWindowEnabled(disabled));
@@ -205,7 +208,8 @@ TEST_F(MessageBoxTest, LeavesWindowsOfOtherThreadsAlone) {
     ASSERT_TRUE(Sight.seen);
     EXPECT_FALSE(EnabledWhileUp(own));
     EXPECT_TRUE(EnabledWhileUp(other.load()));
-    ExpectLines(Traffic, {"own ENABLE 0", "front ENABLE 0", "front ENABLE 1", "own ENABLE 1"});
+    EXPECT_TRUE(SequenceMatches(
+        Traffic, {"own ENABLE 0", "front ENABLE 0", "front ENABLE 1", "own ENABLE 1"}, "message"));
 }
 
 TEST_F(MessageBoxTest, AWindowDestroyedWhileTheBoxIsUpIsDroppedQuietly) {
@@ -226,7 +230,9 @@ TEST_F(MessageBoxTest, AWindowDestroyedWhileTheBoxIsUpIsDroppedQuietly) {
     Traffic.clear();
     EXPECT_EQ(ShowAndClose("Error", "again"), IDOK);
     EXPECT_FALSE(EnabledWhileUp(kept));
-    ExpectLines(Traffic, {"kept ENABLE 0", "front ENABLE 0", "front ENABLE 1", "kept ENABLE 1"});
+    EXPECT_TRUE(SequenceMatches(
+        Traffic, {"kept ENABLE 0", "front ENABLE 0", "front ENABLE 1", "kept ENABLE 1"},
+        "message"));
 }
 
 TEST_F(MessageBoxTest, HasNoOwnerWhenTheWindowInFrontIsNotOurs) {
@@ -245,7 +251,7 @@ TEST_F(MessageBoxTest, HasNoOwnerWhenTheWindowInFrontIsNotOurs) {
     EXPECT_EQ(Sight.box.text, "File Not Found Error");
     EXPECT_EQ(Sight.box.owner, nullptr);
     EXPECT_TRUE(EnabledWhileUp(hidden));
-    ExpectLines(Traffic, {});
+    EXPECT_TRUE(SequenceMatches(Traffic, {}, "message"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launcher/owner_window_win32.h"
+#include "sequence_match.h"
 #include "support/win32_test_support.h"
 #include "system/foreground_handover_win32.h"
 
@@ -260,8 +261,9 @@ TEST_F(OwnerWindowTest, ActivationIsNotedOnceInARowAndDeactivationNotAtAll) {
     SendMessageA(owner_, WM_ACTIVATE, WA_ACTIVE, 0);
     SendMessageA(owner_, WM_ACTIVATE, WA_CLICKACTIVE, 0);
     SendMessageA(owner_, WM_ACTIVATE, WA_INACTIVE, 0);
-    ExpectLines(TrafficLines(),
-                {"ACTIVATE 0 -> 1", "ACTIVATE 1 -> 1", "ACTIVATE 2 -> 1", "ACTIVATE 0 -> 1"});
+    EXPECT_TRUE(SequenceMatches(
+        TrafficLines(),
+        {"ACTIVATE 0 -> 1", "ACTIVATE 1 -> 1", "ACTIVATE 2 -> 1", "ACTIVATE 0 -> 1"}, "message"));
 
     // One activation event is pending; after it the wait takes the next message of the
     // thread and dispatches it.
@@ -503,7 +505,7 @@ TEST_F(OwnerWindowTest, ReturnsTheChosenIdentifierOrZero) {
         EXPECT_EQ(driver.menuRect.top, anchor.y);
         EXPECT_FALSE(driver.ownerVisible);
         EXPECT_FALSE(IsWindowVisible(owner_));
-        ExpectLines(TrafficLines(), PresentationTraffic(c.menusOpened));
+        EXPECT_TRUE(SequenceMatches(TrafficLines(), PresentationTraffic(c.menusOpened), "message"));
     }
 }
 
@@ -528,7 +530,7 @@ TEST_F(OwnerWindowTest, MenuIsShownWhenTheOwnerWindowIsNeverActivated) {
     EXPECT_EQ(chosen, 3);
     std::vector<std::string> expected = PresentationTraffic(1);
     expected.erase(expected.begin());  // no activation: it was the foreground window already
-    ExpectLines(TrafficLines(), expected);
+    EXPECT_TRUE(SequenceMatches(TrafficLines(), expected, "message"));
 }
 
 // A system that refuses the foreground this many more times, then grants it as the real one

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "menu/popup_menu_win32.h"
+#include "sequence_match.h"
 #include "support/win32_test_support.h"
 #include "text/wide_win32.h"
 
@@ -100,27 +101,27 @@ TEST(BuildPopupMenu, EveryLineKindReadsBackFromTheMenu) {
     };
     HMENU menu = BuildPopupMenu(lines);
     ASSERT_TRUE(IsMenu(menu));
-    ExpectLines(Described(menu),
-                {
-                    "item 2 \"&Open\"",
-                    "separator FFFFFFFF",
-                    "popup \"&Phrases\"",
-                    "  item 5 \"Greeting\"",
-                    "  popup \"Deeper\"",
-                    "    item 7 \"Inner\"",
-                    "  separator FFFFFFFF",
-                    "  item 10 \"Sign-off\"",
-                    "popup \"Empty\"",
-                    "item 14 \"Tab\tlabel\"",
-                    "item 15 \"pop-edit\"",
-                    "item 16 \"Go\"",
-                    "item 17 \"Go\"",
-                    "item 18 \"----\"",
-                    "popup \"Unclosed\"",
-                    "  item 20 \"last\"",
-                    "  item 21 \"\"",
-                },
-                "entry");
+    EXPECT_TRUE(SequenceMatches(Described(menu),
+                                {
+                                    "item 2 \"&Open\"",
+                                    "separator FFFFFFFF",
+                                    "popup \"&Phrases\"",
+                                    "  item 5 \"Greeting\"",
+                                    "  popup \"Deeper\"",
+                                    "    item 7 \"Inner\"",
+                                    "  separator FFFFFFFF",
+                                    "  item 10 \"Sign-off\"",
+                                    "popup \"Empty\"",
+                                    "item 14 \"Tab\tlabel\"",
+                                    "item 15 \"pop-edit\"",
+                                    "item 16 \"Go\"",
+                                    "item 17 \"Go\"",
+                                    "item 18 \"----\"",
+                                    "popup \"Unclosed\"",
+                                    "  item 20 \"last\"",
+                                    "  item 21 \"\"",
+                                },
+                                "entry"));
     // The entries are found by their identifiers too, inside submenus as well.
     char text[64] = "";
     EXPECT_GT(GetMenuStringA(menu, 7, text, sizeof text, MF_BYCOMMAND), 0);
@@ -143,7 +144,7 @@ TEST(BuildPopupMenu, EmptyAndSeparatorOnlyMenus) {
         SCOPED_TRACE(c.what);
         HMENU menu = BuildPopupMenu(c.lines);
         ASSERT_TRUE(IsMenu(menu));
-        ExpectLines(Described(menu), c.entries, "entry");
+        EXPECT_TRUE(SequenceMatches(Described(menu), c.entries, "entry"));
         DestroyMenu(menu);
     }
 }
@@ -168,7 +169,7 @@ TEST(BuildPopupMenu, NestsSixtyFourDeepAndPutsDeeperEntriesInTheInnermost) {
     }
     expected.push_back(indent + "item 67 \"deep\"");
     expected.push_back(std::string(2 * 63, ' ') + "item 71 \"up\"");
-    ExpectLines(Described(menu), expected, "entry");
+    EXPECT_TRUE(SequenceMatches(Described(menu), expected, "entry"));
     DestroyMenu(menu);
 }
 

@@ -13,21 +13,9 @@
 
 namespace {
 
-std::string OwnExecutablePath() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-}
-
 std::string ModuleFileName(HMODULE module) {
     char path[MAX_PATH] = "";
     GetModuleFileNameA(module, path, MAX_PATH);
-    return path;
-}
-
-std::string SystemDirectory() {
-    char path[MAX_PATH] = "";
-    GetSystemDirectoryA(path, MAX_PATH);
     return path;
 }
 
@@ -168,14 +156,12 @@ HWND WaitForWindowOf(DWORD processId) {
 // the folder's letters, lowercased, not as "????".
 TEST_F(ProcessInfo, PathsInAFolderNamedInCyrillicLetters) {
     BindProcessApi();
-    char temp[MAX_PATH] = "";
-    GetTempPathA(sizeof temp, temp);
-    // "qp_Тест_1234\Блокнот.exe"
-    const std::string tail = "qp_\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82_" +
-                             std::to_string(GetCurrentProcessId()) +
-                             "\\\xD0\x91\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBD\xD0\xBE\xD1\x82.exe";
-    const std::string program = temp + tail;
-    ASSERT_TRUE(CreateDirectoryW(Widen(PathDirPart(program)).c_str(), nullptr));
+    const TempFolder folder("\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82");  // "qp_Тест_1234"
+    ASSERT_TRUE(folder.made()) << folder.path();
+    const std::string name =
+        "\xD0\x91\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBD\xD0\xBE\xD1\x82.exe";  // Блокнот
+    const std::string program = folder.Path(name);
+    const std::string tail = PathFilePart(folder.path()) + "\\" + name;
     ASSERT_TRUE(CopyFileW(Widen(SystemDirectory() + "\\notepad.exe").c_str(),
                           Widen(program).c_str(), FALSE));
     Text modulePath, imagePath;
@@ -187,8 +173,6 @@ TEST_F(ProcessInfo, PathsInAFolderNamedInCyrillicLetters) {
         modulePath = ModulePathOfWindow(window);
         imagePath = ImagePathOfWindow(window);
     }
-    DeleteFileW(Widen(program).c_str());
-    RemoveDirectoryW(Widen(PathDirPart(program)).c_str());
 
     EXPECT_EQ(modulePath, TextLower(program));
     // The device form differs before the folder: compare what follows it.

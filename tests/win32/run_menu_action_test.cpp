@@ -7,14 +7,13 @@
 #include <windows.h>
 
 #include <atomic>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "launcher/desktop_win32.h"
 #include "launcher/window_handle_win32.h"
+#include "sequence_match.h"
 #include "support/win32_test_support.h"
 
 namespace {
@@ -86,7 +85,7 @@ TEST(RunMenuAction, ReportsAKeystrokeEntryWhoseTargetIsGone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         context.TargetWindow = HandleOfWindow(c.target);
-        EXPECT_EQ(BoxesShownBy(context, c.commandId), c.boxes);
+        EXPECT_TRUE(SequenceMatches(BoxesShownBy(context, c.commandId), c.boxes, "box"));
     }
 }
 
@@ -95,38 +94,23 @@ TEST(RunMenuAction, AnEmptyScriptIntoALiveWindowShowsNothing) {
     context.MenuLines = {"Empty="};
     HWND target = MakeWindow(false);
     context.TargetWindow = HandleOfWindow(target);
-    EXPECT_EQ(BoxesShownBy(context, 1), std::vector<std::string>());
+    EXPECT_TRUE(SequenceMatches(BoxesShownBy(context, 1), {}, "box"));
     DestroyWindow(target);
 }
 
 // The line's quoted program gets the parameter text after it, and no box is shown even
 // though the target window is gone: launches do not need it.
 TEST(RunMenuAction, LaunchesAQuotedProgramWithItsParameters) {
-    char temp[MAX_PATH] = "";
-    GetTempPathA(sizeof temp, temp);
-    const std::string out = std::string(temp) + "qp_run_menu_action.txt";
-    DeleteFileA(out.c_str());
+    const TempFolder folder("run_menu_action");
+    ASSERT_TRUE(folder.made()) << folder.path();
+    const std::string out = folder.Path("echo.txt");
     AppContext context;
     context.MenuLines = {"---",
                          "Echo=\"c:\\windows\\system32\\cmd.exe /c echo a=b  c> " + out + "\""};
     context.TargetWindow = HandleOfWindow(MakeWindow(true));
 
-    EXPECT_EQ(BoxesShownBy(context, 2), std::vector<std::string>());
-    std::string written = "(nothing)";
-    for (int tries = 0; tries < 200; ++tries) {
-        HANDLE file = CreateFileA(out.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            std::ifstream in(out, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            written = text.str();
-            break;
-        }
-        Sleep(50);
-    }
-    EXPECT_EQ(written, "a=b  c\r\n");
-    DeleteFileA(out.c_str());
+    EXPECT_TRUE(SequenceMatches(BoxesShownBy(context, 2), {}, "box"));
+    EXPECT_EQ(WaitForFile(out), "a=b  c\r\n");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "actions/send_key_script_win32.h"
 #include "launcher/last_resort.h"
+#include "sequence_match.h"
 #include "support/win32_test_support.h"
 
 namespace {
@@ -187,7 +188,8 @@ TEST_F(SendKeyScriptTest, TypesScriptsIntoTheTargetWithExactKeyTraffic) {
         const auto traffic = Deliver(target_, c.script, &result);
         EXPECT_TRUE(result);
         // The hand-over gives the target the focus before the first key.
-        ExpectLines(traffic, Join(Join({"SETFOCUS"}, c.keys), kFinalReleases));
+        EXPECT_TRUE(
+            SequenceMatches(traffic, Join(Join({"SETFOCUS"}, c.keys), kFinalReleases), "message"));
         EXPECT_EQ(GetForegroundWindow(), target_);
     }
 }
@@ -208,7 +210,7 @@ TEST_F(SendKeyScriptTest, SendsNothingAndKeepsTheForegroundWhenTheTargetIsNoWind
         bool result = true;
         const auto traffic = Deliver(c.window, "ab{ENTER}", &result);
         EXPECT_FALSE(result);
-        ExpectLines(traffic, {});
+        EXPECT_TRUE(SequenceMatches(traffic, {}, "message"));
         EXPECT_EQ(GetForegroundWindow(), front_);
     }
 }
@@ -237,9 +239,11 @@ TEST_F(SendKeyScriptTest, TakesTheForegroundFromAnotherThreadAndEndsTheAttachmen
     bool result = false;
     const auto traffic = Deliver(target_, "ab", &result);
     EXPECT_TRUE(result);
-    ExpectLines(traffic, Join({"SETFOCUS", "KEYDOWN 41", "CHAR 61", "KEYUP 41", "KEYDOWN 42",
-                               "CHAR 62", "KEYUP 42"},
-                              kFinalReleases));
+    EXPECT_TRUE(SequenceMatches(
+        traffic,
+        Join({"SETFOCUS", "KEYDOWN 41", "CHAR 61", "KEYUP 41", "KEYDOWN 42", "CHAR 62", "KEYUP 42"},
+             kFinalReleases),
+        "message"));
     EXPECT_EQ(GetForegroundWindow(), target_);
     EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(other, kAskFocus, 0, 0)), nullptr)
         << "the other thread still shares our input state";
@@ -264,7 +268,9 @@ TEST_F(SendKeyScriptTest, ACtrlHeldThroughoutHoldsTypingBackForOneSecond) {
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(result);
     EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
-    ExpectLines(traffic, Join({"KEYDOWN 11", "KEYDOWN 41", "CHAR 01", "KEYUP 41"}, kFinalReleases));
+    EXPECT_TRUE(SequenceMatches(
+        traffic, Join({"KEYDOWN 11", "KEYDOWN 41", "CHAR 01", "KEYUP 41"}, kFinalReleases),
+        "message"));
     EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0) << "the final releases leave Ctrl down";
 }
 
@@ -305,7 +311,7 @@ TEST_F(SendKeyScriptTest, LooksCharactersUpInTheLayoutOfTheTargetWindowsThread) 
         SCOPED_TRACE(c.what);
         LayoutAskedFor.clear();
         EXPECT_EQ(KeyboardLayoutOfWindow(c.window, system), FakeLayoutFor(c.thread));
-        EXPECT_EQ(LayoutAskedFor, std::vector<DWORD>{c.thread});
+        EXPECT_TRUE(SequenceMatches(LayoutAskedFor, {c.thread}, "thread asked"));
     }
     EXPECT_EQ(KeyboardLayoutOfWindow(target_, SystemKeySending()), GetKeyboardLayout(0));
 }
@@ -340,8 +346,8 @@ TEST_F(SendKeyScriptTest, TakesTheLayoutOfTheThreadThatHasTheTargetsFocus) {
         };
         LayoutAskedFor.clear();
         EXPECT_EQ(KeyboardLayoutOfWindow(target_, system), FakeLayoutFor(c.thread));
-        EXPECT_EQ(asked, std::vector<DWORD>{GetCurrentThreadId()});
-        EXPECT_EQ(LayoutAskedFor, std::vector<DWORD>{c.thread});
+        EXPECT_TRUE(SequenceMatches(asked, {GetCurrentThreadId()}, "thread asked"));
+        EXPECT_TRUE(SequenceMatches(LayoutAskedFor, {c.thread}, "thread asked"));
     }
 }
 
@@ -370,9 +376,10 @@ TEST_F(SendKeyScriptTest, WaitsForTheModifiersBeforeTheFirstKeyEvent) {
         return count;
     };
     EXPECT_TRUE(SendKeyScript(target_, "ab", system));
-    EXPECT_EQ(order,
-              (std::vector<std::string>{"read Ctrl", "sleep", "read Ctrl", "sleep", "read Ctrl",
-                                        "sleep", "read Ctrl", "send 4", "send 3"}));
+    EXPECT_TRUE(SequenceMatches(order,
+                                {"read Ctrl", "sleep", "read Ctrl", "sleep", "read Ctrl", "sleep",
+                                 "read Ctrl", "send 4", "send 3"},
+                                "step"));
 }
 
 // With Caps Lock on, the script's batch begins and ends with a Caps Lock press and release.
@@ -389,10 +396,12 @@ TEST_F(SendKeyScriptTest, WithCapsLockOnTheBatchTogglesItBeforeAndAfter) {
     system.ShiftTurnsCapsLockOff = [] { return false; };
     EXPECT_TRUE(SendKeyScript(target_, "Hi", system));
     SendSentinelAndPump();
-    ExpectLines(Lines(target_),
-                Join({"KEYDOWN 14", "KEYUP 14", "KEYDOWN 10", "KEYDOWN 48", "CHAR 68", "KEYUP 48",
-                      "KEYUP 10", "KEYDOWN 49", "CHAR 49", "KEYUP 49", "KEYDOWN 14", "KEYUP 14"},
-                     kFinalReleases));
+    EXPECT_TRUE(SequenceMatches(
+        Lines(target_),
+        Join({"KEYDOWN 14", "KEYUP 14", "KEYDOWN 10", "KEYDOWN 48", "CHAR 68", "KEYUP 48",
+              "KEYUP 10", "KEYDOWN 49", "CHAR 49", "KEYUP 49", "KEYDOWN 14", "KEYUP 14"},
+             kFinalReleases),
+        "message"));
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0);
 }
 
@@ -439,7 +448,7 @@ TEST_F(SendKeyScriptTest, WhereShiftTurnsCapsLockOffTheBatchOpensWithShift) {
             keybd_event(VK_CAPITAL, 0, KEYEVENTF_KEYUP, 0);
             SendSentinelAndPump();
         }
-        ExpectLines(traffic, Join(c.keys, kFinalReleases));
+        EXPECT_TRUE(SequenceMatches(traffic, Join(c.keys, kFinalReleases), "message"));
         EXPECT_EQ(capsLockAfterwards, c.capsLockAfterwards);
         EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 0) << "the test could not turn Caps Lock off again";
     }
@@ -607,7 +616,7 @@ TEST_F(SendKeyScriptTest, AnAllocationFailingInTheMiddleOfAScriptEndsTheRunWithN
     const std::vector<std::string> traffic = Lines(target_);
     ASSERT_GE(traffic.size(), kFinalReleases.size());
     const std::vector<std::string> tail(traffic.end() - 3, traffic.end());
-    ExpectLines(tail, kFinalReleases);
+    EXPECT_TRUE(SequenceMatches(tail, kFinalReleases, "message"));
     EXPECT_EQ(std::count(traffic.begin(), traffic.end(), "KEYUP 11"), 1)
         << "the script's own final releases went out: it was not ended where it failed";
 }
@@ -638,7 +647,7 @@ TEST_F(SendKeyScriptTest, SendsTheEventsOfAScriptAsOneBatchInTheirOrder) {
         ASSERT_EQ(events.size(), c.events);
         EXPECT_EQ(SendKeyEventBatch(events), c.events);
         SendSentinelAndPump();
-        ExpectLines(Lines(target_), c.keys);
+        EXPECT_TRUE(SequenceMatches(Lines(target_), c.keys, "message"));
         Traffic.clear();
     }
 
@@ -929,8 +938,9 @@ TEST_F(SendKeyScriptUnicodeTest, EveryEventArrivesWithItsScanCodeAndCharactersWi
         ASSERT_GE(lines.size(), 3u);
         std::vector<std::string> releases(lines.end() - 3, lines.end());
         lines.resize(lines.size() - 3);
-        ExpectLines(lines, c.keys);
-        ExpectLines(releases, {"KEYUP 12/38", "KEYUP 11/1D", "KEYUP 10/2A"}, "final release");
+        EXPECT_TRUE(SequenceMatches(lines, c.keys, "message"));
+        EXPECT_TRUE(SequenceMatches(releases, {"KEYUP 12/38", "KEYUP 11/1D", "KEYUP 10/2A"},
+                                    "final release"));
     }
 }
 

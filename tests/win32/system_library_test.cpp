@@ -5,15 +5,10 @@
 
 #include <string>
 
+#include "support/win32_test_support.h"
 #include "system/system_library_win32.h"
 
 namespace {
-
-std::string OwnExecutablePath() {
-    char path[MAX_PATH] = "";
-    GetModuleFileNameA(nullptr, path, MAX_PATH);
-    return path;
-}
 
 // Once restricted, a library named bare is no longer taken from the program's folder, while
 // system libraries still load both ways. The planted file is a copy of this program, which

@@ -120,6 +120,36 @@ def wait_until(predicate, timeout, interval=0.05, what="condition"):
         time.sleep(interval)
 
 
+def wait_text(read, expected, timeout, interval=0.05):
+    """What read() gives once it equals `expected`, or what it gives when the timeout has
+    passed."""
+    seen = [None]
+
+    def arrived():
+        seen[0] = read()
+        return seen[0] == expected
+
+    with contextlib.suppress(TimeoutError):
+        wait_until(arrived, timeout, interval, what="the text")
+    return seen[0]
+
+
+def screenshot(env, path):
+    """The X display of `env` as a picture at `path`."""
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    subprocess.run(["import", "-window", "root", path], env=env, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+    return path
+
+
+def stop_display(xvfb):
+    """Ends an Xvfb that start_display started."""
+    with contextlib.suppress(OSError):
+        os.killpg(xvfb.pid, signal.SIGTERM)
+    with contextlib.suppress(Exception):
+        xvfb.wait(timeout=10)
+
+
 # --- the shared prefix and display of one CTest run ---------------------------------------------
 
 @contextlib.contextmanager
@@ -238,9 +268,13 @@ class WineSession:
         """Wine maps the Linux root to drive Z:."""
         return "Z:" + os.path.abspath(linux_path).replace("/", "\\")
 
-    def start(self, program, *args, cwd=None):
-        """Starts a Windows program without waiting for it; returns its Popen."""
-        process = subprocess.Popen(["wine", program, *args], env=self.env, cwd=cwd,
+    def start(self, program, *args, cwd=None, dll_overrides=None):
+        """Starts a Windows program without waiting for it; returns its Popen. `dll_overrides`
+        ("winmm=n,b") is added to the session's WINEDLLOVERRIDES for this program alone."""
+        env = self.env
+        if dll_overrides:
+            env = dict(env, WINEDLLOVERRIDES=env["WINEDLLOVERRIDES"] + ";" + dll_overrides)
+        process = subprocess.Popen(["wine", program, *args], env=env, cwd=cwd,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                    stderr=subprocess.DEVNULL)
         self.processes.append(process)
@@ -260,9 +294,7 @@ class WineSession:
                               timeout=30).stdout.decode(errors="replace")
 
     def screenshot(self, path):
-        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-        self.x("import", "-window", "root", path)
-        return path
+        return screenshot(self.env, path)
 
     def close(self):
         for process in self.processes:
@@ -273,10 +305,7 @@ class WineSession:
             with contextlib.suppress(Exception):
                 process.wait(timeout=10)
         if self.xvfb is not None:
-            with contextlib.suppress(OSError):
-                os.killpg(self.xvfb.pid, signal.SIGTERM)
-            with contextlib.suppress(Exception):
-                self.xvfb.wait(timeout=10)
+            stop_display(self.xvfb)
         if self.temporary:
             shutil.rmtree(self.root, ignore_errors=True)
 

@@ -4,7 +4,7 @@ device survives a run, and a run ended by a signal or a lost connection leaves n
 no keycode bound. Every test also checks (in tearDown) every keyboard's keymap and the keys."""
 import signal
 
-from x11e2e import WAIT_SECONDS, Scenario, keymap_changes, wait_text, wait_until
+from x11e2e import RESIDENT_RIG, WAIT_SECONDS, Scenario, keymap_changes, wait_text, wait_until
 
 # Characters no Latin layout has a key for, each typed on a borrowed keycode: a long run of
 # them changes the keymap many times over (19 spare keycodes a chunk on Xvfb's keymap).
@@ -81,6 +81,8 @@ class GivingBack(Scenario):
                            names["layout"])
 
     def test_a_signal_mid_typing_gives_back_the_keys_and_keycodes_and_ends_the_program(self):
+        if RESIDENT_RIG:
+            self.skipTest("the signal goes to the process that types, not to the command")
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             with self.subTest(sig.name):
                 window, read = self.xterm()
@@ -96,6 +98,8 @@ class GivingBack(Scenario):
                 self.session.end_processes(self.started)
 
     def test_a_connection_lost_mid_typing_gives_back_the_keys_and_keycodes(self):
+        if RESIDENT_RIG:
+            self.skipTest("the connection lost is the one of the process that types")
         window, read = self.xterm()
         process = self.start_pick("h", window)
         self.wait_borrowing()

@@ -229,3 +229,23 @@ class FrenchAndEnglish(OnLayout):
                         for e in presses(log) if e["name"] != "Control_L"]
                 self.assertEqual(keys, [("a", keycode, True)])
                 self.session.end_processes(self.started)
+
+
+class RussianAlone(OnLayout):
+    """A keymap of Cyrillic letters and no Latin ones: a letter key of a shortcut has no key of
+    its own, and an application must still see Ctrl with that letter."""
+    LAYOUTS = "ru"
+
+    def test_ctrl_a_selects_all_in_a_gtk_editor(self):
+        self.write_menus({"default.pop": "old=old text\nreplace={Ctrl}{A}{CONTROLUP}REPLACED\n"})
+        self.session.move_pointer(300, 200)
+        window, read = self.mousepad()
+        # Picked with the arrows: the access keys' Latin letters have no key here either.
+        for keys, text in ((["Down", "Return"], "old text"),
+                           (["Down", "Down", "Return"], "REPLACED")):
+            self.session.wait_active(window)
+            process, probe_log = self.start_quickpick()
+            self.wait_menu(probe_log)
+            self.session.keys(*keys)
+            self.assertEqual(self.wait_exit(process), 0)
+            self.assertEqual(wait_text(read, text), text)

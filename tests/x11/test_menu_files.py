@@ -1,10 +1,11 @@
 """Which menu file quickpick reads over the window in front: the application's name, then its
-window class, then default.pop; an empty file is an empty menu, and a file that cannot be read
-ends with the "File Not Found Error" message."""
+window class, then default.pop; an empty file is an empty menu, a file that cannot be read
+ends with the "File Not Found Error" message, and a file whose lines do not fit in the memory
+the run may have ends the run quietly."""
 import os
 import socket
 
-from x11e2e import Scenario, wait_text
+from x11e2e import Scenario, read_events, wait_text
 
 # xterm started with its class changed: its executable gives "xterm", its WM_CLASS "qpterm".
 CLASS = "QpTerm.Window"
@@ -13,6 +14,22 @@ FILES = {
     "qpterm.pop": "From &qpterm.pop=by class",
     "default.pop": "From &default.pop=by default",
 }
+
+
+# The most lines a menu file can hold: 16 MiB of one-letter lines, 8 Mi menu entries.
+LARGEST = b"a\n" * (8 << 20)
+# Room above what a run with a small menu has mapped: enough for its variations, far from the
+# hundreds of megabytes the lines of LARGEST take.
+ROOM = 64 << 20
+
+
+def address_space_peak(pid):
+    """The most address space process `pid` has had mapped (VmPeak), in bytes."""
+    with open(f"/proc/{pid}/status") as f:
+        fields = dict(line.split(":", 1) for line in f)
+    value, unit = fields["VmPeak"].split()
+    assert unit == "kB", unit
+    return int(value) * 1024
 
 
 class MenuFiles(Scenario):
@@ -33,8 +50,7 @@ class MenuFiles(Scenario):
         ]
         for name, files, label in cases:
             with self.subTest(name):
-                for old in os.listdir(self.menus):
-                    os.remove(os.path.join(self.menus, old))
+                self.clear_menus()
                 process, probe_log, read = self.open_menu(files)
                 menu = self.wait_menu(probe_log)
                 self.assertEqual([item["label"] for item in menu["items"]], [label])
@@ -93,9 +109,7 @@ class MenuFiles(Scenario):
         ]
         for name, files, folder in cases:
             with self.subTest(name):
-                for old in os.listdir(self.menus):
-                    path = os.path.join(self.menus, old)
-                    os.rmdir(path) if os.path.isdir(path) else os.remove(path)
+                self.clear_menus()
                 if folder:
                     os.mkdir(os.path.join(self.menus, folder))
                 process, probe_log, read = self.open_menu(files)
@@ -109,3 +123,29 @@ class MenuFiles(Scenario):
                 self.session.activate(self.session.find_windows(name="^qp-xterm$")[0])
                 self.assert_nothing_typed(read)
                 self.session.end_processes(self.started)
+
+    def test_a_16_mib_menu_whose_lines_do_not_fit_in_memory_ends_the_run_quietly(self):
+        # The limit is what a run with a small menu has mapped once its menu is up, and some
+        # room: such a run works under it, while the lines of the largest menu file cannot be
+        # held. Running out of memory then ends the run: exit code 0, no message, no menu,
+        # nothing typed, and (as after every test) no key down and the keymap as it was.
+        self.write_menus({"default.pop": "&Hi=hi\n"})
+        _, read = self.xterm()
+        process, probe_log = self.start_quickpick()
+        self.wait_menu(probe_log)
+        limit = address_space_peak(process.pid) + ROOM
+        self.session.keys("Escape")
+        self.assertEqual(self.wait_exit(process), 0)
+
+        process, probe_log = self.start_quickpick(address_space=limit)
+        self.wait_menu(probe_log)
+        self.session.keys("h")
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(wait_text(read, "hi"), "hi", f"a small menu under {limit} bytes")
+
+        self.write_menus({"default.pop": LARGEST})
+        process, probe_log = self.start_quickpick(address_space=limit)
+        self.assertEqual(self.wait_exit(process), 0)
+        self.assertEqual(read_events(probe_log), [], "a menu or a message was shown")
+        self.assertEqual(self.stderr, "")
+        self.assert_nothing_typed(read, "hi")

@@ -4,6 +4,7 @@
 #   qp_xtool          looks at and pokes the display (keymap, keys down, popups, a grab)
 #   qp_keylog         a GTK window that logs every key event it gets
 #   libqp_gtk_probe   a GTK module that reports menus, dialogs and text views of a program
+#   libqp_gtk_starter a GTK module that starts a program from inside one, at its first window
 #   qp_menu_floor     the floor of the time-to-menu benchmark (tests/bench/menu_floor_x11.c)
 # Each tests/x11/test_*.py file is one CTest test with a virtual display of its own, so the
 # files run side by side (ctest --parallel).
@@ -14,9 +15,11 @@ add_executable(qp_keylog ${CMAKE_SOURCE_DIR}/tests/tools/qp_keylog_x11.c)
 target_link_libraries(qp_keylog PRIVATE PkgConfig::QP_X11_LIBS)
 add_library(qp_gtk_probe MODULE ${CMAKE_SOURCE_DIR}/tests/tools/qp_gtk_probe_x11.c)
 target_link_libraries(qp_gtk_probe PRIVATE PkgConfig::QP_X11_LIBS)
+add_library(qp_gtk_starter MODULE ${CMAKE_SOURCE_DIR}/tests/tools/qp_gtk_starter_x11.c)
+target_link_libraries(qp_gtk_starter PRIVATE PkgConfig::QP_X11_LIBS)
 add_executable(qp_menu_floor ${CMAKE_SOURCE_DIR}/tests/bench/menu_floor_x11.c)
 target_link_libraries(qp_menu_floor PRIVATE PkgConfig::QP_X11_LIBS)
-foreach(tool qp_xtool qp_keylog qp_gtk_probe qp_menu_floor)
+foreach(tool qp_xtool qp_keylog qp_gtk_probe qp_gtk_starter qp_menu_floor)
   qp_warnings(${tool})
 endforeach()
 
@@ -28,3 +31,14 @@ endif()
 qp_python_tests(x11 tests/x11 LABELS x11 TIMEOUT 300
                 ENVIRONMENT QP_BIN=${CMAKE_BINARY_DIR}
                             QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/@NAME@)
+
+# The same scenarios through a resident Quickpick (the rig's switch QP_RIG_RESIDENT, see
+# x11e2e.py): every start is the quickpick command handing over to `quickpick --resident`.
+foreach(name test_popup test_keystrokes test_launching test_menu_files test_layouts)
+  add_test(NAME x11.resident.${name}
+           COMMAND ${Python3_EXECUTABLE} -m unittest -v ${name}
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/x11)
+  set_tests_properties(x11.resident.${name} PROPERTIES
+    LABELS x11 TIMEOUT 300
+    ENVIRONMENT "QP_BIN=${CMAKE_BINARY_DIR};QP_RIG_RESIDENT=1;QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/resident.${name}")
+endforeach()

@@ -4,23 +4,90 @@ applications in front and real input.
 Each scenario file holds `Scenario` subclasses. A class gets an `XSession` of its own (display,
 openbox, home and XDG folders); each test gets a folder of its own and an empty menu folder
 ($XDG_CONFIG_HOME/quickpick). Every test is checked at its end for what a run must never
-leave behind, whatever it did: a key still down, or a keymap that differs from the one the
-test began with (the XKB description and the core mapping of every keycode, and the XKB
-description of every keyboard device). A failing test
+leave behind, whatever it did: a key still down, a keymap that differs from the one the test
+began with (the XKB description and the core mapping of every keycode, and the XKB description
+of every keyboard device), or modifier locks other than those it began with. A failing test
 leaves a screenshot in $QP_ARTIFACTS. Everything waits by polling or by X events with a
 timeout; tearDown ends every process the test started.
+
+The rig's switch QP_RIG_RESIDENT=1 runs the same scenarios through a resident Quickpick: each
+class starts `quickpick --resident` (with the probe module, each run's windows reported to the
+run's own probe log), and every start is the quickpick command handing over to it. Waiting for
+a run to end is then waiting for the command to end and for the resident's single-instance
+lock to be free (for a start made while a run was on, the command's end alone). A test whose start needs an environment of its own is skipped there: the
+resident keeps the one it was started with.
 """
 import difflib
 import os
 import shutil
+import socket
 import subprocess
 import unittest
 
 import xsession
 from xsession import WAIT_SECONDS, read_events, read_text, wait_probe, wait_text, wait_until
 
-QUICKPICK = os.path.join(xsession.BIN, "quickpick")
+QUICKPICK = os.path.join(xsession.BIN, "bin", "quickpick")
 ARTIFACTS = os.environ.get("QP_ARTIFACTS", os.path.join(xsession.BIN, "artifacts", "manual"))
+RESIDENT_RIG = os.environ.get("QP_RIG_RESIDENT") == "1"
+
+
+class Resident:
+    """`quickpick --resident` on a session, with the probe module: each window it shows is
+    reported to the log that `point_probe` named last. Its standard error goes to a file."""
+
+    def __init__(self, session, env=None):
+        self.session = session
+        self.pointer = os.path.join(session.root, "probe-pointer")
+        self.point_probe(os.path.join(session.root, "resident.probe"))
+        env = session.probe_env(os.path.join(session.root, "resident.probe"), env)
+        env["QP_PROBE_LOG_POINTER"] = self.pointer
+        self.stderr_path = os.path.join(session.root, f"resident-{len(session.processes)}.err")
+        with open(self.stderr_path, "wb") as err:
+            self.process = session.start([QUICKPICK, "--resident"], env=env, stderr=err)
+        self.socket = os.path.join(session.runtime, f"quickpick-{session.display}.socket")
+        self.lock = os.path.join(session.runtime, f"quickpick-{session.display}.lock")
+        wait_until(self.listens, WAIT_SECONDS, interval=0.02, what="the resident listening")
+
+    def listens(self):
+        if self.process.poll() is not None:
+            raise AssertionError(f"the resident ended ({self.process.returncode}): "
+                                 + read_text(self.stderr_path))
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect(self.socket)
+            return True
+        except OSError:
+            return False
+        finally:
+            probe.close()
+
+    def point_probe(self, probe_log):
+        aside = self.pointer + ".new"
+        with open(aside, "w") as f:
+            f.write(probe_log + "\n")
+        os.replace(aside, self.pointer)
+
+    def run_on(self):
+        """True while a run holds the single-instance lock (as /proc/locks shows it: looking
+        takes no lock that a starting run could find held)."""
+        try:
+            facts = os.stat(self.lock)
+        except FileNotFoundError:
+            return False
+        device = f"{os.major(facts.st_dev):02x}:{os.minor(facts.st_dev):02x}:{facts.st_ino}"
+        with open("/proc/locks") as f:
+            return any(line.split()[1] == "FLOCK" and line.split()[5] == device
+                       for line in f if len(line.split()) > 5)
+
+    def wait_idle(self, timeout=WAIT_SECONDS):
+        wait_until(lambda: not self.run_on(), timeout, interval=0.02, what="the resident idle")
+
+    def stderr(self):
+        return read_text(self.stderr_path)
+
+    def stop(self):
+        self.session.end_processes([self.process])
 
 
 def keymap_changes(before, after):
@@ -32,13 +99,18 @@ def keymap_changes(before, after):
 
 class Scenario(unittest.TestCase):
     session = None
+    resident = None
 
     @classmethod
     def setUpClass(cls):
         cls.session = xsession.XSession(cls.__name__.lower())
+        if RESIDENT_RIG:
+            cls.resident = Resident(cls.session)
 
     @classmethod
     def tearDownClass(cls):
+        if cls.resident is not None:
+            cls.resident.stop()
         if cls.session is not None:
             cls.session.close()
 
@@ -47,10 +119,10 @@ class Scenario(unittest.TestCase):
         self.started = []
         self.folder = self.session.folder("run", self.name)
         self.menus = os.path.join(self.session.config, "quickpick")
-        shutil.rmtree(self.menus, ignore_errors=True)
-        os.makedirs(self.menus)
+        self.clear_menus()
         self.runs = 0
         self.keymap_before = self.session.keymap()
+        self.locks_before = self.session.mods()["locked"]
 
     def tearDown(self):
         if not getattr(self._outcome, "success", True):
@@ -58,6 +130,8 @@ class Scenario(unittest.TestCase):
         self.session.end_processes(self.started)
         self.session.wait_no_popup_menu()
         self.assertEqual(self.session.keys_down(), [], "keys left down")
+        self.assertEqual(self.session.mods()["locked"], self.locks_before,
+                         "the modifier locks changed")
         after = self.session.keymap()
         self.assertEqual(sorted(after), sorted(self.keymap_before), "the keyboards changed")
         for part in self.keymap_before:
@@ -65,6 +139,11 @@ class Scenario(unittest.TestCase):
                              f"the keymap changed ({part})")
 
     # --- menu files and runs ----------------------------------------------------------------
+
+    def clear_menus(self):
+        """Leaves the menu folder empty."""
+        shutil.rmtree(self.menus, ignore_errors=True)
+        os.makedirs(self.menus)
 
     def write_menus(self, files):
         """Writes menu files into the menu folder: {name: str (UTF-8) or bytes}."""
@@ -74,12 +153,25 @@ class Scenario(unittest.TestCase):
             with open(os.path.join(self.menus, name), "wb") as f:
                 f.write(content)
 
-    def start_quickpick(self, env=None):
-        """Starts quickpick with the probe module loaded; returns (process, probe log)."""
+    def start_quickpick(self, env=None, address_space=None, modules=()):
+        """Starts quickpick with the probe module loaded (and the GTK `modules` after it),
+        under `prlimit --as=address_space` when that is given (bytes); returns (process,
+        probe log)."""
         self.runs += 1
         probe_log = os.path.join(self.folder, f"quickpick-{self.runs}.probe")
-        process = self.session.start([QUICKPICK], env=self.session.probe_env(probe_log, env),
+        if self.resident is not None:
+            if env is not None or address_space or modules:
+                self.skipTest("the resident keeps the environment, limits and modules it was "
+                              "started with")
+            self.resident.point_probe(probe_log)
+        # A start made while a run is on is a second start: it has no run of its own to wait
+        # for.
+        second = self.resident is not None and self.resident.run_on()
+        limit = ["prlimit", f"--as={address_space}", "--"] if address_space else []
+        process = self.session.start([*limit, QUICKPICK],
+                                     env=self.session.probe_env(probe_log, env, modules),
                                      stderr=subprocess.PIPE)
+        process.second_start = second
         self.started.append(process)
         return process, probe_log
 
@@ -101,6 +193,8 @@ class Scenario(unittest.TestCase):
             self.save_hang_report(process)
             raise
         self.stderr = process.stderr.read().decode(errors="replace")
+        if self.resident is not None and not process.second_start:
+            self.resident.wait_idle(timeout)
         return code
 
     def save_hang_report(self, process):

@@ -15,6 +15,8 @@ The applications in front:
 
 The GTK probe module (tests/tools/qp_gtk_probe_x11.c), loaded into a GTK program with
 `probe_env`, reports what the program shows: menu items, dialog texts and buttons, text views.
+The starter module (tests/tools/qp_gtk_starter_x11.c), loaded beside it, starts a program from
+inside the GTK program when that first maps a window.
 
 Only the standard library is used.
 """
@@ -29,13 +31,15 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wine"))
-from winehost import SCREEN, start_display, wait_until  # noqa: E402
+from winehost import SCREEN, screenshot, start_display, stop_display, wait_until  # noqa: E402
+import winehost  # noqa: E402
 
 BIN = os.environ.get("QP_BIN", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                             "..", "build", "linux"))
 XTOOL = os.path.join(BIN, "qp_xtool")
 KEYLOG = os.path.join(BIN, "qp_keylog")
 PROBE_MODULE = os.path.join(BIN, "libqp_gtk_probe.so")
+STARTER_MODULE = os.path.join(BIN, "libqp_gtk_starter.so")
 OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
 SCREEN_WIDTH, SCREEN_HEIGHT = (int(v) for v in SCREEN.split("x")[:2])
 
@@ -260,6 +264,20 @@ class XSession:
         if done.returncode != 0:
             raise RuntimeError(f"group {group} not locked")
 
+    def mods(self):
+        """The core keyboard's modifier state: {"depressed": mask, "latched": mask, "locked":
+        mask}, each a core modifier mask (Shift 1, Lock 2, Control 4, Mod1 8 ... Mod5 128)."""
+        words = self.xtool("mods").split()
+        return {name: int(value, 16) for name, value in zip(words[::2], words[1::2])}
+
+    def lock_mods(self, mask, on):
+        """Locks the modifiers of `on` and unlocks the others of `mask`, as lock keys would."""
+        done = subprocess.run([XTOOL, "lock-mods", str(mask), str(on)], env=self.env,
+                              stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=WAIT_SECONDS)
+        if done.returncode != 0:
+            raise RuntimeError(f"modifiers {on:#x} of {mask:#x} not locked")
+
     def set_layout(self, names):
         """Makes the keymap from XKB names ({"layout": "de"}, or what layout() gave: the way
         back to a keymap equal to the one those names made). Uploading a saved dump is not:
@@ -313,19 +331,18 @@ class XSession:
         self.wait_active(window)
         return window
 
-    def probe_env(self, probe_log, env=None):
-        """The environment for a GTK program whose windows the probe module reports."""
+    def probe_env(self, probe_log, env=None, modules=()):
+        """The environment for a GTK program whose windows the probe module reports, with
+        further GTK modules (paths) loaded after it."""
         env = dict(env or self.env)
-        env["GTK_MODULES"] = PROBE_MODULE
+        env["GTK_MODULES"] = ":".join([PROBE_MODULE, *modules])
         env["QP_PROBE_LOG"] = probe_log
         return env
 
     # --- pictures and the end -----------------------------------------------------------------
 
     def screenshot(self, path):
-        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-        self.x("import", "-window", "root", path)
-        return path
+        return screenshot(self.env, path)
 
     def end_processes(self, processes):
         for process in processes:
@@ -342,10 +359,7 @@ class XSession:
 
     def close(self):
         self.end_processes(self.processes)
-        with contextlib.suppress(OSError):
-            os.killpg(self.xvfb.pid, signal.SIGTERM)
-        with contextlib.suppress(Exception):
-            self.xvfb.wait(timeout=10)
+        stop_display(self.xvfb)
         shutil.rmtree(self.root, ignore_errors=True)
 
 
@@ -374,15 +388,7 @@ def read_text(path):
 def wait_text(read, expected, timeout=WAIT_SECONDS):
     """What read() gives once it equals `expected`, or what it gives when the timeout has
     passed."""
-    seen = [None]
-
-    def arrived():
-        seen[0] = read()
-        return seen[0] == expected
-
-    with contextlib.suppress(TimeoutError):
-        wait_until(arrived, timeout, interval=0.05, what="the text")
-    return seen[0]
+    return winehost.wait_text(read, expected, timeout)
 
 
 def wait_probe(log_path, predicate, timeout=WAIT_SECONDS, what="a window in the probe log"):

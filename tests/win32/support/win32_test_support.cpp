@@ -1,6 +1,99 @@
 #include "win32_test_support.h"
 
-#include <gtest/gtest.h>
+#include "text/wide_win32.h"
+
+std::string OwnExecutablePath() {
+    wchar_t path[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    return Narrow(path);
+}
+
+std::string SystemDirectory() {
+    char path[MAX_PATH] = "";
+    GetSystemDirectoryA(path, MAX_PATH);
+    return path;
+}
+
+TempFolder::TempFolder(const std::string& name) {
+    wchar_t temp[MAX_PATH] = L"";
+    GetTempPathW(MAX_PATH, temp);
+    path_ = Narrow(temp) + "qp_" + name + "_" + std::to_string(GetCurrentProcessId());
+    // A folder left by an earlier run that was killed would make this one fail.
+    RemoveTree(path_);
+    made_ = CreateDirectoryW(Widen(path_).c_str(), nullptr) != 0;
+}
+
+TempFolder::~TempFolder() {
+    RemoveTree(path_);
+}
+
+void RemoveTree(const std::string& path) {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(Widen(path + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = Narrow(found.cFileName);
+            if (name == "." || name == "..") {
+                continue;
+            }
+            const std::string inside = path + "\\" + name;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+                RemoveTree(inside);
+            } else {
+                DeleteFileW(Widen(inside).c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(Widen(path).c_str());
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileW(Widen(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD written = 0;
+    const bool whole = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                                 nullptr) &&
+                       written == bytes.size();
+    CloseHandle(file);
+    return whole;
+}
+
+namespace {
+
+// The file's bytes, or "(no file PATH)" when it cannot be opened for reading alone.
+std::string ReadFinished(const std::string& path) {
+    HANDLE file =
+        CreateFileW(Widen(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return "(no file " + path + ")";
+    }
+    std::string text;
+    char block[4096];
+    DWORD got = 0;
+    while (ReadFile(file, block, sizeof block, &got, nullptr) && got > 0) {
+        text.append(block, got);
+    }
+    CloseHandle(file);
+    return text;
+}
+
+}  // namespace
+
+std::string WaitForFile(const std::string& path) {
+    std::string text;
+    for (int tries = 0; tries < 300; ++tries) {
+        text = ReadFinished(path);
+        if (text.rfind("(no file ", 0) != 0) {
+            break;
+        }
+        Sleep(50);
+    }
+    return text;
+}
 
 std::string TextOf(HWND window) {
     char text[256] = "";
@@ -68,15 +161,6 @@ MessageBoxView ViewMessageBox(HWND box) {
 void PressMessageBoxOk(HWND box) {
     PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
-}
-
-void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected,
-                 const char* rowName) {
-    for (size_t i = 0; i < expected.size() || i < actual.size(); ++i) {
-        SCOPED_TRACE(std::string(rowName) + " " + std::to_string(i + 1));
-        EXPECT_EQ(i < actual.size() ? actual[i] : "(none)",
-                  i < expected.size() ? expected[i] : "(none)");
-    }
 }
 
 void RegisterTestClass(const char* className, WNDPROC procedure) {

@@ -1,5 +1,7 @@
-// Helpers the Win32 tests share: window texts, this process's message boxes, comparing
-// recorded lines, and test windows on this thread or on a thread of their own.
+// Helpers the Win32 tests share: this program's paths, folders and files of a test's own,
+// window texts, this process's message boxes, and test windows on this thread or on a thread
+// of their own. Recorded traffic is compared with
+// SequenceMatches (tests/support/sequence_match.h).
 #pragma once
 
 #include <windows.h>
@@ -9,6 +11,44 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// --- paths, folders and files (UTF-8 paths, through the W functions) ---------------------------
+
+// This test program's path, and the system folder without a trailing backslash.
+std::string OwnExecutablePath();
+std::string SystemDirectory();
+
+// A folder of the test's own under %TEMP%, "qp_NAME_PID" (NAME in UTF-8, so it may hold
+// letters of no ANSI code page), made by the constructor and removed with all it holds by the
+// destructor. made() is false when the folder could not be created.
+class TempFolder {
+  public:
+    explicit TempFolder(const std::string& name);
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    bool made() const { return made_; }
+    const std::string& path() const { return path_; }  // without a trailing backslash
+    std::string Path(const std::string& name) const { return path_ + "\\" + name; }
+
+  private:
+    std::string path_;
+    bool made_ = false;
+};
+
+// Removes the files and folders under `path`, then `path` itself.
+void RemoveTree(const std::string& path);
+
+// Creates or replaces the file at `path` with `bytes`; false when it cannot be written.
+bool WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// The file's bytes once the program writing it has finished, or "(no file PATH)" when 15 s
+// pass first. cmd.exe holds a file it writes open until it ends, so an open that shares
+// nothing succeeds only once the writer is done.
+std::string WaitForFile(const std::string& path);
+
+// --- windows ----------------------------------------------------------------------------------
 
 // GetWindowTextA / GetClassNameA as strings; "" for no window.
 std::string TextOf(HWND window);
@@ -32,11 +72,6 @@ MessageBoxView ViewMessageBox(HWND box);
 // Posts the box the notification of its OK button being clicked, as a click would send; the
 // box closes with IDOK once its thread handles it. Works from any thread.
 void PressMessageBoxOk(HWND box);
-
-// Compares recorded lines with the expected ones row by row, so that a failure names the first
-// row that differs ("message 3"); a missing row reads "(none)".
-void ExpectLines(const std::vector<std::string>& actual, const std::vector<std::string>& expected,
-                 const char* rowName = "message");
 
 // Registers a window class of this module with `procedure` and nothing else set. Registering
 // a name again fails quietly and keeps the first class.

@@ -1,0 +1,181 @@
+// The desktop functions of the launch sequence on a wlroots compositor (launcher/desktop.h):
+// each hands the request to the shell that does it. Quickpick's connection and the
+// single-instance lock belong to the desktop object, which ends both when it is closed.
+#include "launcher/desktop_wayland.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "actions/send_keys_wayland.h"
+#include "launcher/desktop_choice.h"
+#include "menu/linux_menu_names.h"
+#include "menu/menu_file_io.h"
+#include "menu/pointer_overlay_gtk.h"
+#include "system/clock_posix.h"
+#include "system/desktop_paths.h"
+#include "system/instance_lock_posix.h"
+#include "system/launch_program_gio.h"
+#include "system/message_box_gtk.h"
+#include "system/process_posix.h"
+#include "system/sway_ipc_posix.h"
+#include "system/sway_tree.h"
+#include "system/wayland_session_wayland.h"
+
+namespace {
+
+// How long the keys wait for the window in front to have the keyboard again once the overlay
+// is gone, and how often the compositor's list is read meanwhile.
+const uint32_t kFrontWaitMs = 1000;
+const uint32_t kFrontPollMs = 5;
+
+const char kXWaylandUsed[] =
+    "quickpick: this Wayland compositor does not offer a layer shell, its window list and "
+    "virtual keyboards to clients: using XWayland, which sees only X11 windows\n";
+
+Text EnvironmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? Text() : Text(value);
+}
+
+// The window in front as read at start, before anything of Quickpick's was shown: the
+// compositor's list gives the app id, sway's tree the process.
+struct FrontWindow {
+    uint64_t Id = 0;
+    Text AppId;
+    uint32_t Pid = 0;
+};
+
+class WaylandDesktop final : public Desktop {
+  public:
+    explicit WaylandDesktop(std::unique_ptr<WaylandSession> session)
+        : session_(std::move(session)) {}
+
+    bool ClaimSingleInstance(const Text&) override {
+        const uint32_t user = static_cast<uint32_t>(getuid());
+        return lock_.Claim(
+            LockPlaceOf(EnvironmentValue("XDG_RUNTIME_DIR"), EnvironmentValue("TMPDIR"), user,
+                        EnvironmentValue("WAYLAND_DISPLAY")),
+            user);
+    }
+
+    void ReleaseSingleInstance() override { lock_.Release(); }
+
+    // A Wayland client learns where the pointer is only when it enters a surface of its own:
+    // PresentMenu reads it from the overlay the menu opens on.
+    bool ReadPointerPosition(ScreenPoint&) override { return false; }
+
+    WindowHandle WindowInFront() override {
+        front_ = FrontWindow();
+        session_->Refresh();
+        const ListedWindow* activated = session_->ActivatedWindow();
+        if (activated == nullptr) {
+            return 0;
+        }
+        front_.Id = activated->Id;
+        front_.AppId = activated->AppId;
+        const SwayWindow sway = FocusedSwayWindow(SwayTreeAt(EnvironmentValue("SWAYSOCK")));
+        // Only when sway names the same window: the tree and the list are read apart.
+        if (sway.Found && sway.Pid > 0 &&
+            (sway.AppId == activated->AppId || sway.X11Class == activated->AppId)) {
+            front_.Pid = static_cast<uint32_t>(sway.Pid);
+        }
+        return front_.Id;
+    }
+
+    // The menu's parent is the overlay PresentMenu opens; the owner is a handle for the
+    // sequence to pass on.
+    WindowHandle OpenMenuOwner(const Text&) override { return kOwner; }
+    void CloseMenuOwner(WindowHandle) override {}
+
+    Text MenuFolder(WindowHandle) override {
+        return MenuFolderOf(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
+    }
+
+    std::vector<Text> MenuNameCandidates(WindowHandle target) override {
+        if (target == 0 || target != front_.Id) {
+            return WaylandMenuNames(Text(), Text());
+        }
+        return WaylandMenuNames(ExecutableOfProcess(front_.Pid), front_.AppId);
+    }
+
+    int64_t QueryMenuPathSize(const Text& path) override { return QueryPathSize(path); }
+
+    bool LoadMenuFile(const Text& path, MenuLineList& lines) override {
+        return LoadMenuLines(path, lines);
+    }
+
+    int PresentMenu(const AppContext& run) override { return PresentMenuOnOverlay(run.Menu); }
+
+    // The compositor gives the keyboard back to the window in front when the overlay goes.
+    void ReturnFrontTo(WindowHandle target) override { WaitForFront(target); }
+
+    // No window in front: the keys go to the focus, whatever holds it.
+    bool SendKeysTo(WindowHandle target, const Text& script) override {
+        if (target != 0 && !WaitForFront(target)) {
+            return false;
+        }
+        return TypeWaylandScript(*session_, script);
+    }
+
+    bool StartProgram(const Text& file, const Text& parameters) override {
+        return ShowUnlessStarted(LaunchText(file + parameters), 0);
+    }
+
+    // Nothing to edit the menu file with is said as a failed launch is.
+    bool OpenMenuFileForEditing(const MenuAction& edit) override {
+        return ShowUnlessStarted(OpenTextFileForEditing(edit.Parameters), 0);
+    }
+
+    void TellUser(const Text& caption, const Text& text) override {
+        ShowGtkMessage(caption, text, 0);
+    }
+
+  private:
+    static const WindowHandle kOwner = 1;
+
+    // True once `target` is the compositor's activated window, at most kFrontWaitMs from now;
+    // false when it has closed or another window holds the front.
+    bool WaitForFront(WindowHandle target) {
+        const uint32_t start = NowMs();
+        for (;;) {
+            if (!session_->Refresh()) {
+                return false;
+            }
+            const ListedWindow* window = session_->WindowOf(target);
+            if (window == nullptr || window->Closed) {
+                return false;
+            }
+            if (window->Activated) {
+                return true;
+            }
+            if (NowMs() - start >= kFrontWaitMs) {
+                return false;
+            }
+            SleepMs(kFrontPollMs);
+        }
+    }
+
+    std::unique_ptr<WaylandSession> session_;
+    InstanceLock lock_;
+    FrontWindow front_;
+};
+
+}  // namespace
+
+std::unique_ptr<Desktop> OpenWaylandDesktop(int& argc, char**& argv) {
+    if (WaylandFlavourOf(ListWaylandGlobals()) != WaylandFlavour::Wlroots) {
+        std::fputs(kXWaylandUsed, stderr);
+        return nullptr;
+    }
+    std::unique_ptr<WaylandSession> session = WaylandSession::Open();
+    if (session == nullptr) {
+        std::fputs(kXWaylandUsed, stderr);
+        return nullptr;
+    }
+    if (!StartGtkOnWayland(argc, argv)) {
+        return nullptr;
+    }
+    return std::make_unique<WaylandDesktop>(std::move(session));
+}

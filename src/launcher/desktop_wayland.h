@@ -1,0 +1,15 @@
+// The Wayland desktop of wlroots compositors (sway and others): GTK on Wayland with
+// gtk-layer-shell for the menu and the messages, the compositor's window list for the window
+// in front (and sway's IPC for its process), Quickpick's own virtual keyboard for the keys.
+// KWin, which offers none of these to every client, is to be a desktop of its own beside it.
+#pragma once
+
+#include <memory>
+
+#include "launcher/desktop.h"
+
+// Opens the Wayland desktop: reads what the compositor offers first, on a connection of its
+// own, and only when it is a wlroots one (WaylandFlavourOf) starts GTK on the Wayland
+// backend. Null, after saying once on standard error that XWayland is used instead, when
+// the compositor does not offer what the desktop needs; null when GTK cannot start.
+std::unique_ptr<Desktop> OpenWaylandDesktop(int& argc, char**& argv);

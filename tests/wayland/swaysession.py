@@ -1,0 +1,263 @@
+#!/usr/bin/env python3
+"""A headless sway desktop for the Wayland tests: the compositor, the input devices of the rig,
+and the applications keys are typed into.
+
+A `SwaySession` is one compositor of its own with a home, XDG folders and a runtime folder
+under one temporary folder, so sessions running side by side never see each other's windows,
+keys, menu files or lock files. sway refuses to run as root: when the tests run as root,
+everything of the session runs as the plain user RIG_USER, made once (useradd). close() ends
+everything it started.
+
+  - qp_wlinput keeps one virtual keyboard (the full `us` keymap) and one virtual pointer alive
+    for the whole session: a seat without devices has neither, and a fresh device's first
+    events are lost while clients bind it. Its keys are what a user presses.
+  - swaymsg moves and clicks the pointer and reads the tree (the window in front, its pid).
+  - foot running `cat > FILE` on a raw terminal: every key's bytes reach FILE at once.
+  - grim takes screenshots.
+
+Only the standard library is used.
+"""
+import contextlib
+import json
+import os
+import pwd
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from xsession import (WAIT_SECONDS, read_events, read_text, wait_probe,  # noqa: E402,F401
+                      wait_text, wait_until)
+
+BIN = os.environ.get("QP_BIN", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                            "..", "build", "linux"))
+WLINPUT = os.path.join(BIN, "qp_wlinput")
+KEYLOG = os.path.join(BIN, "qp_keylog")
+PROBE_MODULE = os.path.join(BIN, "libqp_gtk_probe.so")
+RIG_USER = "qp-wayland-test"
+SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
+
+
+def log(message):
+    print(f"[swaysession] {message}", file=sys.stderr, flush=True)
+
+
+def why_sway_cannot_run():
+    """A reason when sway cannot run here at all (the tests are then skipped), else None."""
+    for tool in ("sway", "swaymsg", "foot", "grim"):
+        if shutil.which(tool) is None:
+            return f"{tool} is not installed (scripts/setup.sh installs it)"
+    if os.geteuid() == 0 and shutil.which("useradd") is None:
+        return "running as root, and no useradd to make the plain user sway needs"
+    return None
+
+
+def rig_user():
+    """(uid, gid) the session runs as: RIG_USER when we are root (made now if missing), else
+    ourselves."""
+    if os.geteuid() != 0:
+        return os.getuid(), os.getgid()
+    try:
+        entry = pwd.getpwnam(RIG_USER)
+    except KeyError:
+        subprocess.run(["useradd", "--system", "--create-home", "--shell", "/bin/sh", RIG_USER],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        entry = pwd.getpwnam(RIG_USER)
+    return entry.pw_uid, entry.pw_gid
+
+
+class SwaySession:
+    def __init__(self, name="session"):
+        self.uid, self.gid = rig_user()
+        self.root = tempfile.mkdtemp(prefix=f"quickpick-wayland-{name}-")
+        os.chmod(self.root, 0o755)
+        self.processes = []
+        self.home = self.folder("home")
+        self.config = self.folder("config")
+        self.runtime = self.folder("runtime")
+        os.chmod(self.runtime, 0o700)
+        for path, _, _ in os.walk(self.root):
+            os.chown(path, self.uid, self.gid)
+        self.env = self.session_env()
+        config = os.path.join(self.root, "sway.cfg")
+        with open(config, "w") as f:
+            f.write(f"output HEADLESS-1 resolution {SCREEN_WIDTH}x{SCREEN_HEIGHT} position 0 0\n"
+                    "default_border none\nfocus_follows_mouse no\n")
+        self.sway_log = open(os.path.join(self.root, "sway.log"), "wb")
+        self.sway = self.start(["sway", "-c", config], stderr=self.sway_log)
+        socket = wait_until(lambda: self.wayland_socket(), WAIT_SECONDS, what="sway's socket")
+        self.env["WAYLAND_DISPLAY"] = socket
+        self.env["SWAYSOCK"] = wait_until(lambda: self.ipc_socket(), WAIT_SECONDS,
+                                          what="sway's IPC socket")
+        wait_until(lambda: self.swaymsg("-t", "get_version").returncode == 0, WAIT_SECONDS,
+                   what="sway answering")
+        self.input = self.start([WLINPUT], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=None)
+        line = self.input.stdout.readline().decode().strip()
+        if line != "ready":
+            raise RuntimeError(f"qp_wlinput did not start: {line!r}")
+        self.move_pointer(SCREEN_WIDTH // 2, SCREEN_HEIGHT // 2)
+
+    def folder(self, *parts):
+        path = os.path.join(self.root, *parts)
+        if not os.path.isdir(path):
+            os.makedirs(path)
+            with contextlib.suppress(AttributeError):
+                os.chown(path, self.uid, self.gid)
+        return path
+
+    def session_env(self):
+        env = {key: value for key, value in os.environ.items()
+               if not key.startswith(("XDG_", "DBUS_", "WAYLAND_", "GTK_", "QT_", "SWAY"))
+               and key not in ("DISPLAY", "SESSION_MANAGER", "DESKTOP_SESSION", "VISUAL",
+                               "EDITOR", "GDK_BACKEND")}
+        env.update({
+            "HOME": self.home, "USER": RIG_USER if os.geteuid() == 0 else env.get("USER", ""),
+            "XDG_CONFIG_HOME": self.config,
+            "XDG_DATA_HOME": self.folder("data"),
+            "XDG_CACHE_HOME": self.folder("cache"),
+            "XDG_RUNTIME_DIR": self.runtime,
+            "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+            "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+            "WLR_RENDERER": "pixman",
+            "NO_AT_BRIDGE": "1", "DBUS_SESSION_BUS_ADDRESS": "disabled:",
+        })
+        return env
+
+    def wayland_socket(self):
+        names = [n for n in os.listdir(self.runtime)
+                 if n.startswith("wayland-") and not n.endswith(".lock")]
+        return names[0] if names else None
+
+    def ipc_socket(self):
+        names = [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.")]
+        return os.path.join(self.runtime, names[0]) if names else None
+
+    # --- processes ------------------------------------------------------------------------------
+
+    def start(self, args, env=None, **kwargs):
+        """Starts a program as the session's user without waiting for it; returns its Popen."""
+        kwargs.setdefault("stdin", subprocess.DEVNULL)
+        kwargs.setdefault("stdout", subprocess.DEVNULL)
+        kwargs.setdefault("stderr", subprocess.DEVNULL)
+        process = subprocess.Popen(args, env=env or self.env, start_new_session=True,
+                                   cwd=self.root, **self.as_user(), **kwargs)
+        self.processes.append(process)
+        return process
+
+    def as_user(self):
+        if os.geteuid() != 0:
+            return {}
+        return {"user": self.uid, "group": self.gid, "extra_groups": []}
+
+    def run(self, *args, timeout=WAIT_SECONDS):
+        return subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=timeout, cwd=self.root,
+                              **self.as_user())
+
+    def swaymsg(self, *args):
+        return self.run("swaymsg", *args)
+
+    # --- windows --------------------------------------------------------------------------------
+
+    def tree(self):
+        return json.loads(self.swaymsg("-t", "get_tree").stdout or "{}")
+
+    def focused(self):
+        """The con that has the focus ({} when none does)."""
+        stack = [self.tree()]
+        while stack:
+            node = stack.pop()
+            if node.get("focused") and node.get("type") in ("con", "floating_con"):
+                return node
+            stack += node.get("nodes", []) + node.get("floating_nodes", [])
+        return {}
+
+    def wait_focused(self, app_id=None, pid=None, timeout=WAIT_SECONDS):
+        def matches():
+            con = self.focused()
+            return con if con and (app_id is None or con.get("app_id") == app_id) and \
+                (pid is None or con.get("pid") == pid) else None
+        return wait_until(matches, timeout, what=f"a window app_id={app_id} pid={pid} in front")
+
+    # --- input ----------------------------------------------------------------------------------
+
+    def command(self, line):
+        """Sends one command to qp_wlinput and returns its answer once the compositor has
+        handled it."""
+        self.input.stdin.write((line + "\n").encode())
+        self.input.stdin.flush()
+        answer = self.input.stdout.readline().decode().strip()
+        if not answer.startswith("ok"):
+            raise RuntimeError(f"qp_wlinput: {line!r} -> {answer!r}")
+        return answer
+
+    def keys(self, *chords):
+        for chord in chords:
+            self.command("key " + chord)
+
+    def keys_down(self):
+        """The evdev codes the rig's keyboard holds down."""
+        return self.command("keysdown").split()[1:]
+
+    def move_pointer(self, x, y):
+        self.swaymsg("seat", "-", "cursor", "set", str(x), str(y))
+
+    def click(self):
+        self.swaymsg("seat", "-", "cursor", "press", "button1")
+        self.swaymsg("seat", "-", "cursor", "release", "button1")
+
+    # --- the applications in front --------------------------------------------------------------
+
+    def start_foot(self, path, app_id="qp-foot"):
+        """foot running `cat > path` on a raw terminal, once it is in front and cat reads;
+        returns (process, its con)."""
+        process = self.start(["foot", "--app-id", app_id, "sh", "-c",
+                              'stty raw -echo && exec cat > "$0"', path])
+        wait_until(lambda: os.path.exists(path), WAIT_SECONDS, what="cat writing to " + path)
+        return process, self.wait_focused(app_id=app_id)
+
+    def start_keylog(self, log_path, env=None):
+        """qp_keylog on GTK's Wayland backend, once it has the keyboard focus."""
+        env = dict(env or self.env)
+        env["GDK_BACKEND"] = "wayland"
+        process = self.start([KEYLOG, log_path], env=env)
+        wait_until(lambda: any(e["event"] == "focus-in" for e in read_events(log_path)),
+                   WAIT_SECONDS, what="the key log window focused")
+        return process, self.wait_focused(pid=process.pid)
+
+    def probe_env(self, probe_log, env=None):
+        env = dict(env or self.env)
+        env["GTK_MODULES"] = PROBE_MODULE
+        env["QP_PROBE_LOG"] = probe_log
+        return env
+
+    # --- pictures and the end -------------------------------------------------------------------
+
+    def screenshot(self, path):
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+        inside = os.path.join(self.root, "shot.png")
+        self.run("grim", inside)
+        shutil.copyfile(inside, path)
+        return path
+
+    def end_processes(self, processes):
+        for process in processes:
+            if process.poll() is None:
+                with contextlib.suppress(OSError):
+                    os.killpg(process.pid, signal.SIGTERM)
+        for process in processes:
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                with contextlib.suppress(OSError):
+                    os.killpg(process.pid, signal.SIGKILL)
+                process.wait(timeout=10)
+
+    def close(self):
+        self.end_processes([p for p in self.processes if p is not self.sway])
+        self.end_processes([self.sway])
+        self.sway_log.close()
+        shutil.rmtree(self.root, ignore_errors=True)

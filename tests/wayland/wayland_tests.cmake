@@ -1,0 +1,21 @@
+# The tests of the real program under headless sway, included by cmake/linux.cmake.
+#
+# The rig's programs:
+#   qp_wlinput   the session's virtual keyboard and pointer (tests/tools/qp_wlinput_wayland.c)
+#   qp_keylog    the GTK key-log window of the X11 tests, run on GTK's Wayland backend
+# Each tests/wayland/test_*.py file is one CTest test with a compositor of its own, so the
+# files run side by side (ctest --parallel).
+
+pkg_check_modules(QP_WLINPUT_LIBS REQUIRED IMPORTED_TARGET wayland-client xkbcommon)
+add_executable(qp_wlinput ${CMAKE_SOURCE_DIR}/tests/tools/qp_wlinput_wayland.c)
+target_link_libraries(qp_wlinput PRIVATE quickpick_wayland_glue PkgConfig::QP_WLINPUT_LIBS)
+qp_warnings(qp_wlinput)
+
+if(NOT Python3_FOUND)
+  message(STATUS "No Python 3: the Wayland tests are left out")
+  return()
+endif()
+
+qp_python_tests(wayland tests/wayland LABELS wayland TIMEOUT 300
+                ENVIRONMENT QP_BIN=${CMAKE_BINARY_DIR}
+                            QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/wayland-@NAME@)
