@@ -14,7 +14,7 @@ find_package(PkgConfig REQUIRED)
 # IMPORTED_TARGET: the include folders count as system folders, so the libraries' own headers
 # do not trip this project's warnings.
 pkg_check_modules(QP_X11_LIBS REQUIRED IMPORTED_TARGET
-                  gtk+-3.0 gio-2.0 gio-unix-2.0 x11 xtst xres xkbcommon xkbcommon-x11 x11-xcb)
+                  gtk+-3.0 gio-2.0 gio-unix-2.0 x11 xtst xi xres xkbcommon xkbcommon-x11 x11-xcb)
 # The Wayland desktop's: the client library and the layer shell for GTK's windows.
 pkg_check_modules(QP_WAYLAND_LIBS REQUIRED IMPORTED_TARGET wayland-client gtk-layer-shell-0)
 find_package(Python3 COMPONENTS Interpreter)

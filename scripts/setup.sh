@@ -32,6 +32,7 @@ need "command -v pkg-config" pkg-config
 need "pkg-config --exists gtk+-3.0" libgtk-3-dev
 need "pkg-config --exists x11 x11-xcb" libx11-dev libx11-xcb-dev
 need "pkg-config --exists xtst" libxtst-dev
+need "pkg-config --exists xi" libxi-dev
 need "pkg-config --exists xkbcommon-x11" libxkbcommon-x11-dev
 need "pkg-config --exists xres" libxres-dev
 # The X11 tests' desktop: a window manager and the applications keys are typed into.

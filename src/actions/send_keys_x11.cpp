@@ -2,7 +2,6 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib-xcb.h>
-#include <X11/extensions/XTest.h>
 #include <poll.h>
 #include <xkbcommon/xkbcommon-x11.h>
 #include <xkbcommon/xkbcommon.h>
@@ -11,150 +10,16 @@
 #include <functional>
 #include <vector>
 
+#include "actions/borrowed_keys_x11.h"
 #include "actions/keyboard_state_x11.h"
+#include "actions/typing_exits_x11.h"
 #include "keys/key_delivery.h"
 #include "system/clock_posix.h"
 #include "system/front_window_x11.h"
 #include "system/x11_session_x11.h"
+#include "system/xtest_keyboard_x11.h"
 
 namespace {
-
-void ReadCoreMap(Display* display, CoreKeyMap& map) {
-    int lowest = 0;
-    int highest = 0;
-    XDisplayKeycodes(display, &lowest, &highest);
-    int per = 0;
-    KeySym* keysyms =
-        XGetKeyboardMapping(display, static_cast<KeyCode>(lowest), highest - lowest + 1, &per);
-    map.MinKeycode = lowest;
-    map.KeysymsPerKeycode = per;
-    map.Keysyms.clear();
-    if (keysyms != nullptr) {
-        const size_t count = static_cast<size_t>(highest - lowest + 1) * static_cast<size_t>(per);
-        for (size_t i = 0; i < count; ++i) {
-            map.Keysyms.push_back(static_cast<uint32_t>(keysyms[i]));
-        }
-        XFree(keysyms);
-    }
-}
-
-// --- what a run borrows ------------------------------------------------------------------------
-
-// Every key this run holds down. However the run is left, the end of this object lets every
-// one of them up and waits until the server has the releases: no key stays down for the user.
-class PressedKeys {
-  public:
-    explicit PressedKeys(Display* display) : display_(display) {}
-    ~PressedKeys() {
-        ReleaseAll();
-        XSync(display_, False);
-    }
-    PressedKeys(const PressedKeys&) = delete;
-    PressedKeys& operator=(const PressedKeys&) = delete;
-
-    // Presses or releases the key `code`; nothing for keycode 0, for a key already that way,
-    // and never a release of a key this run did not press.
-    void Send(uint8_t code, bool press) {
-        if (code == 0 || down_[code] == press) {
-            return;
-        }
-        XTestFakeKeyEvent(display_, code, press ? True : False, CurrentTime);
-        down_[code] = press;
-    }
-
-    void ReleaseAll() {
-        for (int code = 0; code < 256; ++code) {
-            Send(static_cast<uint8_t>(code), false);
-        }
-    }
-
-  private:
-    Display* display_ = nullptr;
-    std::array<bool, 256> down_{};
-};
-
-// The spare keycodes this run borrows, changed through XKB as `changes` plans it: a chunk's
-// change is one request for its span of keycodes, in which the keys between the borrowed ones
-// go back exactly as the server gave them, so that nothing but the borrowed keys changes.
-// However the run is left, the end of this object lets the borrowed keys up (a key never comes
-// up after its keycode lost its symbol) and, once anything was changed, sends the first copy
-// of the keymap for the span of every borrowed keycode.
-class BorrowedKeycodes {
-  public:
-    BorrowedKeycodes(Display* display, const SpareKeymapChanges& changes, PressedKeys& pressed)
-        : display_(display), changes_(changes), pressed_(pressed) {
-        const unsigned int parts = XkbKeyTypesMask | XkbKeySymsMask;
-        working_ = XkbGetMap(display_, parts, XkbUseCoreKbd);
-        original_ = XkbGetMap(display_, parts, XkbUseCoreKbd);
-    }
-    ~BorrowedKeycodes() {
-        GiveBack();
-        if (working_ != nullptr) {
-            XkbFreeKeyboard(working_, 0, True);
-        }
-        if (original_ != nullptr) {
-            XkbFreeKeyboard(original_, 0, True);
-        }
-    }
-    BorrowedKeycodes(const BorrowedKeycodes&) = delete;
-    BorrowedKeycodes& operator=(const BorrowedKeycodes&) = delete;
-
-    // Makes `change` in one request. False when it changes nothing or a step failed: the
-    // chunk's characters then have no keycode to be typed on.
-    bool Make(const ChunkKeymapChange& change) {
-        if (working_ == nullptr || original_ == nullptr || change.Span.First == 0) {
-            return false;
-        }
-        for (const uint8_t keycode : change.Unbind) {
-            XkbChangeTypesOfKey(working_, keycode, 0, XkbGroup1Mask, nullptr, nullptr);
-        }
-        const bool bound = BindInWorkingCopy(change.Bind);
-        changed_ = true;
-        return Send(working_, change.Span) && bound;
-    }
-
-  private:
-    bool BindInWorkingCopy(const std::vector<KeyBinding>& bindings) {
-        for (const KeyBinding& binding : bindings) {
-            int oneLevel[XkbNumKbdGroups] = {XkbOneLevelIndex};
-            if (XkbChangeTypesOfKey(working_, binding.Keycode, 1, XkbGroup1Mask, oneLevel,
-                                    nullptr) != Success) {
-                return false;
-            }
-            KeySym* syms = XkbResizeKeySyms(working_, binding.Keycode, 1);
-            if (syms == nullptr) {
-                return false;
-            }
-            syms[0] = binding.Keysym;
-        }
-        return true;
-    }
-
-    void GiveBack() {
-        for (const uint8_t keycode : changes_.Borrowed) {
-            pressed_.Send(keycode, false);
-        }
-        if (changed_) {
-            Send(original_, changes_.Restore);
-        }
-    }
-
-    // Sends the keys of `span` as `map` has them.
-    bool Send(XkbDescPtr map, const KeycodeSpan& span) {
-        XkbMapChangesRec request{};
-        request.changed = XkbKeySymsMask;
-        request.first_key_sym = span.First;
-        request.num_key_syms = static_cast<unsigned char>(span.Last - span.First + 1);
-        return XkbChangeMap(display_, map, &request) == True;
-    }
-
-    Display* display_ = nullptr;
-    const SpareKeymapChanges& changes_;
-    PressedKeys& pressed_;
-    XkbDescPtr working_ = nullptr;
-    XkbDescPtr original_ = nullptr;
-    bool changed_ = false;  // a change went to the server
-};
 
 // The pings of one run to the window typed into, and their answers. The ping goes out on the
 // session's connection, behind the key events, so it reaches the application after them; the
@@ -220,7 +85,7 @@ class PingWatch {
                 }
             }
             const uint32_t waited = NowMs() - since;
-            if (waited >= silenceMs) {
+            if (waited >= silenceMs || TypingStopRequested()) {
                 return false;
             }
             pollfd readable{ConnectionNumber(watch_), POLLIN, 0};
@@ -287,25 +152,28 @@ struct XkbKeymapOfServer {
     xkb_keymap* Keymap = nullptr;
     xkb_layout_index_t Group = 0;
 
-    explicit XkbKeymapOfServer(Display* display) {
+    // The keymap of XKB device `device`, the core keyboard by default; the group of the core
+    // keyboard's state, which is the one the user switches.
+    explicit XkbKeymapOfServer(Display* display, int device = XkbUseCoreKbd) {
         xcb_connection_t* connection = XGetXCBConnection(display);
         if (!xkb_x11_setup_xkb_extension(
                 connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
                 XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr)) {
             return;
         }
-        const int32_t device = xkb_x11_get_core_keyboard_device_id(connection);
+        const int32_t core = xkb_x11_get_core_keyboard_device_id(connection);
         Context = xkb_context_new(static_cast<xkb_context_flags>(XKB_CONTEXT_NO_DEFAULT_INCLUDES |
                                                                  XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
-        if (device < 0 || Context == nullptr) {
+        if (core < 0 || Context == nullptr) {
             return;
         }
-        Keymap = xkb_x11_keymap_new_from_device(Context, connection, device,
+        Keymap = xkb_x11_keymap_new_from_device(Context, connection,
+                                                device == XkbUseCoreKbd ? core : device,
                                                 XKB_KEYMAP_COMPILE_NO_FLAGS);
         if (Keymap == nullptr) {
             return;
         }
-        xkb_state* live = xkb_x11_state_new_from_device(Keymap, connection, device);
+        xkb_state* live = xkb_x11_state_new_from_device(Keymap, connection, core);
         if (live != nullptr) {
             Group = xkb_state_serialize_layout(live, XKB_STATE_LAYOUT_EFFECTIVE);
             xkb_state_unref(live);
@@ -321,14 +189,13 @@ struct XkbKeymapOfServer {
 
 }  // namespace
 
-bool ReadX11Keyboard(Display* display, X11Keyboard& keyboard) {
-    XkbKeymapOfServer server(display);
+bool ReadX11Keyboard(Display* display, int device, X11Keyboard& keyboard) {
+    XkbKeymapOfServer server(display, device);
     if (server.Keymap == nullptr) {
         return false;
     }
     ReadKeysOfKeymap(server.Keymap, server.Group, keyboard);
-    ReadCoreMap(display, keyboard.CoreMap);
-    return true;
+    return ReadDeviceKeymap(display, device, keyboard.CoreMap);
 }
 
 namespace {
@@ -337,6 +204,7 @@ namespace {
 
 // Everything a run types.
 struct PreparedTyping {
+    int Keyboard = XkbUseCoreKbd;  // the XKB device the keys come from (XTestKeyboardOf)
     std::vector<KeyEvent> Events;  // the script's, then the final releases
     SpareBindingPlan Plan;         // the chunks of Events and their borrowed keycodes
     SpareKeymapChanges Changes;    // what each chunk changes in the keymap
@@ -349,7 +217,7 @@ struct PreparedTyping {
 bool PrepareTyping(Display* display, const Text& script, PreparedTyping& typing) {
     WaitForReleasedKeyboard(display);
     X11Keyboard keyboard;
-    if (!ReadX11Keyboard(display, keyboard)) {
+    if (!ReadX11Keyboard(display, typing.Keyboard, keyboard)) {
         return false;
     }
     const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
@@ -434,21 +302,29 @@ bool DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& 
 
 }  // namespace
 
-// Prepare, then deliver. From the first key event on, what the run borrows has an owner that
-// gives it back on every way out: the borrowed keycodes are put back, then every key still
-// down comes up, then the locks cleared for the run are locked again.
-bool TypeX11Script(X11Session& session, Window target, const Text& script) {
+// Prepare, then deliver, on the keyboard XTest's events come from. From the first key event
+// on, what the run borrows has an owner that gives it back on every way out (TypingExits: also
+// a signal, an X error, a lost connection): the borrowed keycodes are put back, then every key
+// still down comes up, then the locks cleared for the run are locked again.
+// A signal's TypingStopped unwinds through the owners and `exits`, whose end ends the program
+// by the signal; the handler below only gives the unwinding somewhere to go (without one the
+// C++ runtime would abort before any owner gave anything back).
+bool TypeX11Script(X11Session& session, Window target, const Text& script) try {
+    TypingExits exits(session);
     Display* display = session.Connection();
     PreparedTyping typing;
+    typing.Keyboard = XTestKeyboardOf(display);
     if (!PrepareTyping(display, script, typing)) {
         return false;
     }
     ClearedLocks locks(display);
     PressedKeys pressed(display);
-    BorrowedKeycodes borrowed(display, typing.Changes, pressed);
+    BorrowedKeycodes borrowed(display, typing.Keyboard, typing.Changes, pressed);
     PingWatch pings(session, typing.Changes.Borrowed.empty() ? 0 : target);
     const std::function<bool()> focusStays = [&session, target] {
         return target == 0 || FocusIsWithClientOf(session, target);
     };
     return DeliverChunks(display, typing, pressed, borrowed, pings, focusStays);
+} catch (const TypingStopped&) {
+    return false;
 }

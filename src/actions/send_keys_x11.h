@@ -11,9 +11,10 @@
 #include "system/x11_session_x11.h"
 #include "text/text.h"
 
-// Reads the core keyboard's keymap in its current group (layout) as ReadKeysOfKeymap does,
-// and its core mapping for the spare keycodes. False when the keymap cannot be read.
-bool ReadX11Keyboard(Display* display, X11Keyboard& keyboard);
+// Reads the keymap of XKB device `device` (XTestKeyboardOf: the keyboard XTest's events come
+// from) in the core keyboard's current group (layout) as ReadKeysOfKeymap does, and its keysyms
+// for the spare keycodes. False when the keymap cannot be read.
+bool ReadX11Keyboard(Display* display, int device, X11Keyboard& keyboard);
 
 // How long a borrowed keycode keeps its character after its keys went to the server, for a
 // window that does not answer pings: the applications fetch a changed keymap only when they
@@ -40,9 +41,14 @@ const uint32_t kPingSilenceMs = 1000;
 // The modifier locks that change levels (Caps Lock, Shift Lock, level 3 and 5; not Num
 // Lock) are cleared for the run and locked again afterwards (ClearedLocks), so the script
 // comes out in its own case under any of them.
-// Its own code allocates nothing after its first key event. Every key it pressed is up again
-// when it returns, every borrowed keycode has its symbols back and every cleared lock is
-// locked again, also when a step fails or an exception leaves it. False when the keymap
-// cannot be read (nothing typed) or when the run stopped because the focus left the target
-// (the chunks before that typed).
+// The keymap it reads and the keycodes it borrows are those of the XTEST keyboard alone; it
+// writes only the keycodes it borrows, and gives back only those that still hold what it put
+// there, so a layout switched meanwhile is the layout afterwards.
+// After its first key event its own code allocates only to read the keymap before each chunk
+// of borrowed keycodes. Every key it pressed is up again when it returns, every borrowed
+// keycode has no symbol again and every cleared lock is locked again, also when a step fails,
+// an exception leaves it or an X error comes; on a lost connection the keys and keycodes are
+// given back through a fresh one; SIGTERM, SIGINT and SIGHUP end the program as they would
+// have, once all is given back. False when the keymap cannot be read (nothing typed) or when
+// the run stopped because the focus left the target (the chunks before that typed).
 bool TypeX11Script(X11Session& session, Window target, const Text& script);

@@ -82,13 +82,9 @@ bool BindsKeycode(const std::vector<KeyBinding>& bindings, uint8_t keycode) {
                        [&](const KeyBinding& b) { return b.Keycode == keycode; });
 }
 
-// Widens `span` to take in `keycode`.
-void TakeIn(KeycodeSpan& span, uint8_t keycode) {
-    if (span.First == 0 || keycode < span.First) {
-        span.First = keycode;
-    }
-    if (keycode > span.Last) {
-        span.Last = keycode;
+void AddOnce(std::vector<uint8_t>& keycodes, uint8_t keycode) {
+    if (std::find(keycodes.begin(), keycodes.end(), keycode) == keycodes.end()) {
+        keycodes.push_back(keycode);
     }
 }
 
@@ -104,24 +100,103 @@ SpareKeymapChanges PlanKeymapChanges(const SpareBindingPlan& plan) {
         for (const KeyBinding& old : *previous) {
             if (!BindsKeycode(chunk.Bindings, old.Keycode)) {
                 change.Unbind.push_back(old.Keycode);
-                TakeIn(change.Span, old.Keycode);
             }
         }
         for (const KeyBinding& binding : chunk.Bindings) {
-            TakeIn(change.Span, binding.Keycode);
-            if (std::find(changes.Borrowed.begin(), changes.Borrowed.end(), binding.Keycode) ==
-                changes.Borrowed.end()) {
-                changes.Borrowed.push_back(binding.Keycode);
-            }
+            AddOnce(changes.Borrowed, binding.Keycode);
         }
         changes.OfChunk.push_back(change);
         previous = &chunk.Bindings;
     }
     std::sort(changes.Borrowed.begin(), changes.Borrowed.end());
-    for (const uint8_t keycode : changes.Borrowed) {
-        TakeIn(changes.Restore, keycode);
-    }
     return changes;
+}
+
+HeldKeycodes NoKeycodesHeld() {
+    return HeldKeycodes(256, 0);
+}
+
+bool KeycodeIsOurs(const CoreKeyMap& now, uint8_t keycode, uint32_t held) {
+    const int index = keycode - now.MinKeycode;
+    const size_t per = static_cast<size_t>(std::max(now.KeysymsPerKeycode, 0));
+    if (index < 0 || per == 0 || (static_cast<size_t>(index) + 1) * per > now.Keysyms.size()) {
+        return false;
+    }
+    const uint32_t* syms = &now.Keysyms[static_cast<size_t>(index) * per];
+    for (size_t level = 1; level < per; ++level) {
+        if (syms[level] != 0) {
+            return false;
+        }
+    }
+    return syms[0] == 0 || (held != 0 && syms[0] == held);
+}
+
+namespace {
+
+// Adds `keycode` to be written with `keysym`, or to be let go when it is no longer ours.
+// False when it is not ours.
+bool Write(KeymapWrite& write, const HeldKeycodes& held, const CoreKeyMap& now, uint8_t keycode,
+           uint32_t keysym) {
+    if (KeycodeIsOurs(now, keycode, held[keycode])) {
+        write.Keys.push_back({keycode, keysym});
+        return true;
+    }
+    if (held[keycode] != 0) {
+        write.LetGo.push_back(keycode);
+    }
+    return false;
+}
+
+void Finish(KeymapWrite& write) {
+    std::sort(write.Keys.begin(), write.Keys.end(),
+              [](const KeyBinding& a, const KeyBinding& b) { return a.Keycode < b.Keycode; });
+    std::sort(write.LetGo.begin(), write.LetGo.end());
+    if (!write.Keys.empty()) {
+        write.Span = {write.Keys.front().Keycode, write.Keys.back().Keycode};
+    }
+}
+
+}  // namespace
+
+KeymapWrite PlanChunkWrite(const ChunkKeymapChange& change, const HeldKeycodes& held,
+                           const CoreKeyMap& now) {
+    KeymapWrite write;
+    for (const KeyBinding& binding : change.Bind) {
+        const uint32_t before = held[binding.Keycode];
+        if (before == binding.Keysym && KeycodeIsOurs(now, binding.Keycode, before)) {
+            continue;  // bound so by the chunk before
+        }
+        if (!Write(write, held, now, binding.Keycode, binding.Keysym)) {
+            write.AllBound = false;
+        }
+    }
+    for (const uint8_t keycode : change.Unbind) {
+        if (held[keycode] != 0) {
+            Write(write, held, now, keycode, 0);
+        }
+    }
+    Finish(write);
+    return write;
+}
+
+KeymapWrite PlanGiveBack(const HeldKeycodes& held, const CoreKeyMap& now) {
+    KeymapWrite write;
+    for (size_t keycode = 0; keycode < held.size(); ++keycode) {
+        if (held[keycode] != 0) {
+            Write(write, held, now, static_cast<uint8_t>(keycode), 0);
+        }
+    }
+    Finish(write);
+    return write;
+}
+
+void TakeWrite(HeldKeycodes& held, const KeymapWrite& write) {
+    for (const KeyBinding& key : write.Keys) {
+        held[key.Keycode] = key.Keysym;
+    }
+    for (const uint8_t keycode : write.LetGo) {
+        held[keycode] = 0;
+    }
 }
 
 BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, int unansweredInARow) {

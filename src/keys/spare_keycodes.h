@@ -57,9 +57,15 @@ SpareBindingPlan PlanSpareBindings(const std::vector<uint32_t>& keysymOfEvent,
 
 // --- what each chunk writes into the keymap ----------------------------------------------------
 //
-// Each chunk's bindings go into the keymap in one request over a span of keycodes, from the
-// lowest to the highest keycode the request changes; the keycodes between them are sent as
-// the server has them. The end of the run puts the whole span of borrowed keycodes back.
+// A run changes the keycodes it borrows and no other. Each step reads what the server holds
+// now and writes one request over the span of the keycodes that change, the keycodes between
+// them as the server holds them at that moment, with the server grabbed from the read to the
+// write: a layout switched, a keyboard plugged in or another program's binding made meanwhile
+// stays as it is everywhere else. (One request a step, not one for each run of neighbouring
+// keycodes: applications fetch the keys of each change notice, and a dozen notices a chunk kept
+// xterm so far behind that it read a chunk's keys with the next chunk's binding.) A keycode that
+// no longer holds what the run put there (a new layout gave it symbols) is no longer the run's
+// and is left alone.
 
 // Keycodes First to Last, both included; First 0: no keycode at all.
 struct KeycodeSpan {
@@ -72,9 +78,8 @@ struct KeycodeSpan {
 
 // The change that puts one chunk's bindings in place of the previous chunk's: `Bind` (the
 // chunk's bindings) get their keysyms, `Unbind` (keycodes the previous chunk bound and this one
-// does not, ascending) lose theirs, all in one request over `Span`.
+// does not, ascending) lose theirs.
 struct ChunkKeymapChange {
-    KeycodeSpan Span;  // empty: the chunk changes nothing
     std::vector<KeyBinding> Bind;
     std::vector<uint8_t> Unbind;
 };
@@ -82,15 +87,46 @@ struct ChunkKeymapChange {
 struct SpareKeymapChanges {
     std::vector<ChunkKeymapChange> OfChunk;  // one for each chunk of the plan, in order
     std::vector<uint8_t> Borrowed;           // every keycode bound at some time, ascending
-    KeycodeSpan Restore;                     // put back at the end: the span of Borrowed
 };
 
 // The keymap changes of `plan`. A chunk without bindings (the one chunk of a run that borrows
 // nothing) changes nothing. Each chunk unbinds what the previous one bound and it does not, so
 // that no keycode of an earlier chunk types a stale character during a later one.
-// chunks {8:X, 10:Y}, {8:Z} -> {span 8..10, bind {8:X, 10:Y}}, {span 8..10, bind {8:Z},
-//   unbind {10}}; borrowed {8, 10}, restore 8..10
+// chunks {8:X, 10:Y}, {8:Z} -> {bind {8:X, 10:Y}}, {bind {8:Z}, unbind {10}}; borrowed {8, 10}
 SpareKeymapChanges PlanKeymapChanges(const SpareBindingPlan& plan);
+
+// The keysym a run has put on each keycode it holds now, by keycode; 0: not held.
+using HeldKeycodes = std::vector<uint32_t>;
+HeldKeycodes NoKeycodesHeld();
+
+// What the run writes at one step, and what it lets go of without writing.
+struct KeymapWrite {
+    std::vector<KeyBinding> Keys;  // ascending; Keysym 0: the keycode gets no symbol
+    KeycodeSpan Span;              // from the first to the last of Keys; empty: nothing to write
+    std::vector<uint8_t> LetGo;    // held, no longer the run's: left as the server has them
+    bool AllBound = true;          // every binding asked for is among Keys
+};
+
+// Whether `keycode` is the run's to write, by what the server holds for it now (`now`): no
+// symbol at all (still spare), or exactly `held`, the keysym the run put there, on the first
+// level and nothing else. A keycode outside `now` is not.
+// {9: NoSymbol}, 9, 0 -> true; {9: X}, 9, X -> true; {9: a A}, 9, X -> false; {9: X}, 9, 0 -> false
+bool KeycodeIsOurs(const CoreKeyMap& now, uint8_t keycode, uint32_t held);
+
+// The write that makes `change` on the keycodes that are still the run's (KeycodeIsOurs with
+// what `held` says the run put there). A keycode to bind that is not the run's is left out
+// (AllBound false: the chunk's characters have nowhere to go); one to unbind or bind that the
+// run held and lost is let go.
+// held {10:Y}, now {8: -, 10: Y}, bind {8:X}, unbind {10} -> keys {8:X, 10:-}, span 8..10
+KeymapWrite PlanChunkWrite(const ChunkKeymapChange& change, const HeldKeycodes& held,
+                           const CoreKeyMap& now);
+
+// The write that gives back every keycode the run holds: no symbol again where the server still
+// holds the run's keysym; let go, unwritten, where it holds something else now.
+KeymapWrite PlanGiveBack(const HeldKeycodes& held, const CoreKeyMap& now);
+
+// `held` once `write` has reached the server.
+void TakeWrite(HeldKeycodes& held, const KeymapWrite& write);
 
 // --- how long a binding stays -------------------------------------------------------------------
 //

@@ -130,96 +130,212 @@ TEST(PlanSpareBindings, EveryBorrowedEventFindsItsKeysymInItsChunk) {
     }
 }
 
-TEST(PlanKeymapChanges, ChangesEachChunksKeycodesInOneSpanAndPutsAllBack) {
+TEST(PlanKeymapChanges, BindsEachChunkAndUnbindsWhatTheChunkBeforeLeftOver) {
     const struct {
         const char* label;
         std::vector<uint32_t> keysyms;
         std::vector<uint8_t> spare;
-        std::vector<KeycodeSpan> spans;            // of each chunk's change
         std::vector<std::vector<uint8_t>> unbind;  // of each chunk's change
         std::vector<uint8_t> borrowed;
-        KeycodeSpan restore;
     } rows[] = {
-        {"nothing borrowed: nothing changed", {0, 0}, {8}, {{}}, {{}}, {}, {}},
-        {"one chunk", {0, X, X, 0}, {8, 10}, {{8, 8}}, {{}}, {8}, {8, 8}},
-        {"one keycode bound again: nothing to unbind",
-         {0, 0, X, X, Y, Y},
-         {9},
-         {{9, 9}, {9, 9}},
-         {{}, {}},
-         {9},
-         {9, 9}},
+        {"nothing borrowed: nothing changed", {0, 0}, {8}, {{}}, {}},
+        {"one chunk", {0, X, X, 0}, {8, 10}, {{}}, {8}},
+        {"one keycode bound again: nothing to unbind", {0, 0, X, X, Y, Y}, {9}, {{}, {}}, {9}},
         {"the second chunk binds fewer: the first one's other keycodes unbound",
          {X, X, Y, Y, Z, Z, W, W},
          {8, 10, 12},
-         {{8, 12}, {8, 12}},
          {{}, {10, 12}},
-         {8, 10, 12},
-         {8, 12}},
-        {"spare keycodes far apart",
-         {X, X, Y, Y, Z, Z},
-         {200, 93},
-         {{93, 200}, {93, 200}},
-         {{}, {93}},
-         {93, 200},
-         {93, 200}},
+         {8, 10, 12}},
+        {"spare keycodes far apart", {X, X, Y, Y, Z, Z}, {200, 93}, {{}, {93}}, {93, 200}},
     };
     for (const auto& row : rows) {
         const SpareBindingPlan plan = PlanSpareBindings(row.keysyms, row.spare);
         const SpareKeymapChanges changes = PlanKeymapChanges(plan);
-        ASSERT_EQ(changes.OfChunk.size(), row.spans.size()) << row.label;
-        for (size_t i = 0; i < row.spans.size(); ++i) {
-            EXPECT_EQ(changes.OfChunk[i].Span, row.spans[i]) << row.label << " #" << i;
+        ASSERT_EQ(changes.OfChunk.size(), row.unbind.size()) << row.label;
+        for (size_t i = 0; i < row.unbind.size(); ++i) {
             EXPECT_EQ(changes.OfChunk[i].Bind, plan.Chunks[i].Bindings) << row.label << " #" << i;
             EXPECT_EQ(changes.OfChunk[i].Unbind, row.unbind[i]) << row.label << " #" << i;
         }
         EXPECT_EQ(changes.Borrowed, row.borrowed) << row.label;
-        EXPECT_EQ(changes.Restore, row.restore) << row.label;
     }
 }
 
-// The keymap as the server holds it after each request, for the keycodes a run borrows: a
-// request writes its span only, each keycode as the change says or, for the others, as it was.
-class KeymapModel {
+// A core keymap of keycodes 8..255, two keysyms a keycode, with symbols on `keys`.
+CoreKeyMap KeymapWith(const std::vector<std::pair<uint8_t, std::vector<uint32_t>>>& keys) {
+    CoreKeyMap map;
+    map.MinKeycode = 8;
+    map.KeysymsPerKeycode = 2;
+    map.Keysyms.assign(248 * 2, 0);
+    for (const auto& key : keys) {
+        for (size_t level = 0; level < key.second.size(); ++level) {
+            map.Keysyms[(key.first - 8u) * 2 + level] = key.second[level];
+        }
+    }
+    return map;
+}
+
+HeldKeycodes Holding(const std::vector<KeyBinding>& bindings) {
+    HeldKeycodes held = NoKeycodesHeld();
+    for (const KeyBinding& binding : bindings) {
+        held[binding.Keycode] = binding.Keysym;
+    }
+    return held;
+}
+
+const uint32_t a = 0x61, A = 0x41, b = 0x62;
+
+TEST(PlanChunkWrite, WritesOnlyTheKeycodesThatChangeAndAreStillOurs) {
+    const struct {
+        const char* label;
+        std::vector<KeyBinding> held;
+        CoreKeyMap now;
+        ChunkKeymapChange change;
+        std::vector<KeyBinding> keys;
+        KeycodeSpan span;
+        std::vector<uint8_t> letGo;
+        bool allBound;
+    } rows[] = {
+        {"far apart: the keys between are not among the keys written",
+         {},
+         KeymapWith({{9, {a, A}}}),
+         {{{8, X}, {200, Y}}, {}},
+         {{8, X}, {200, Y}},
+         {8, 200},
+         {},
+         true},
+        {"neighbours and a gap",
+         {},
+         KeymapWith({}),
+         {{{93, X}, {94, Y}, {96, Z}}, {}},
+         {{93, X}, {94, Y}, {96, Z}},
+         {93, 96},
+         {},
+         true},
+        {"rebound on the chunk before's keycode, another one unbound",
+         {{8, X}, {10, Y}},
+         KeymapWith({{8, {X}}, {10, {Y}}}),
+         {{{8, Z}}, {10}},
+         {{8, Z}, {10, 0}},
+         {8, 10},
+         {},
+         true},
+        {"bound so already: nothing written",
+         {{8, X}},
+         KeymapWith({{8, {X}}}),
+         {{{8, X}}, {}},
+         {},
+         {},
+         {},
+         true},
+        {"a new layout put a key on a spare keycode: not ours to bind",
+         {},
+         KeymapWith({{8, {a, A}}}),
+         {{{8, X}, {10, Y}}, {}},
+         {{10, Y}},
+         {10, 10},
+         {},
+         false},
+        {"a new layout put a key on a keycode we held: let go, not unbound",
+         {{8, X}, {10, Y}},
+         KeymapWith({{8, {X}}, {10, {b}}}),
+         {{{8, Z}}, {10}},
+         {{8, Z}},
+         {8, 8},
+         {10},
+         true},
+        {"a keycode we held lost our keysym and still has to be bound: let go",
+         {{8, X}},
+         KeymapWith({{8, {a}}}),
+         {{{8, X}}, {}},
+         {},
+         {},
+         {8},
+         false},
+    };
+    for (const auto& row : rows) {
+        const KeymapWrite write = PlanChunkWrite(row.change, Holding(row.held), row.now);
+        EXPECT_EQ(write.Keys, row.keys) << row.label;
+        EXPECT_EQ(write.Span, row.span) << row.label;
+        EXPECT_EQ(write.LetGo, row.letGo) << row.label;
+        EXPECT_EQ(write.AllBound, row.allBound) << row.label;
+    }
+}
+
+TEST(PlanGiveBack, EmptiesOnlyTheKeycodesThatStillHoldOurKeysyms) {
+    const struct {
+        const char* label;
+        std::vector<KeyBinding> held;
+        CoreKeyMap now;
+        std::vector<KeyBinding> keys;
+        KeycodeSpan span;
+        std::vector<uint8_t> letGo;
+    } rows[] = {
+        {"nothing held: nothing written", {}, KeymapWith({{9, {a, A}}}), {}, {}, {}},
+        {"two held far apart",
+         {{8, X}, {200, Y}},
+         KeymapWith({{8, {X}}, {9, {a, A}}, {200, {Y}}}),
+         {{8, 0}, {200, 0}},
+         {8, 200},
+         {}},
+        {"a new layout's key on one of them stays",
+         {{8, X}, {9, Y}},
+         KeymapWith({{8, {X}}, {9, {a, A}}}),
+         {{8, 0}},
+         {8, 8},
+         {9}},
+        {"emptied by someone else meanwhile: written empty again, harmless",
+         {{8, X}},
+         KeymapWith({}),
+         {{8, 0}},
+         {8, 8},
+         {}},
+    };
+    for (const auto& row : rows) {
+        const KeymapWrite write = PlanGiveBack(Holding(row.held), row.now);
+        EXPECT_EQ(write.Keys, row.keys) << row.label;
+        EXPECT_EQ(write.Span, row.span) << row.label;
+        EXPECT_EQ(write.LetGo, row.letGo) << row.label;
+    }
+}
+
+// The server's keymap as a run's writes leave it: each write changes its keycodes, nothing
+// else. `SwitchLayout` stands for the user's layout switch between two chunks.
+class ServerModel {
   public:
-    void Apply(const ChunkKeymapChange& change) {
-        for (const KeyBinding& binding : change.Bind) {
-            if (InSpan(change.Span, binding.Keycode)) {
-                keysyms_[binding.Keycode] = binding.Keysym;
-            }
-        }
-        for (const uint8_t keycode : change.Unbind) {
-            if (InSpan(change.Span, keycode)) {
-                keysyms_[keycode] = 0;
+    explicit ServerModel(CoreKeyMap map) : map_(std::move(map)) {}
+    // The keys of the span that are not among write.Keys go as the server holds them.
+    void Send(const KeymapWrite& write) {
+        for (const KeyBinding& key : write.Keys) {
+            if (key.Keycode >= write.Span.First && key.Keycode <= write.Span.Last) {
+                Set(key.Keycode, {key.Keysym});
             }
         }
     }
-    // The first copy of the keymap over `span`: spare keycodes have no symbol.
-    void Restore(const KeycodeSpan& span) {
-        for (int keycode = span.First; span.First != 0 && keycode <= span.Last; ++keycode) {
-            keysyms_[static_cast<uint8_t>(keycode)] = 0;
-        }
-    }
-    std::vector<KeyBinding> Bound() const {
+    void SwitchLayout(const CoreKeyMap& map) { map_ = map; }
+    const CoreKeyMap& Now() const { return map_; }
+    std::vector<KeyBinding> Bound(const CoreKeyMap& base) const {
         std::vector<KeyBinding> bound;
-        for (int keycode = 0; keycode < 256; ++keycode) {
-            if (keysyms_[static_cast<size_t>(keycode)] != 0) {
-                bound.push_back({static_cast<uint8_t>(keycode), keysyms_[keycode]});
+        for (size_t i = 0; i < map_.Keysyms.size(); i += 2) {
+            if (map_.Keysyms[i] != base.Keysyms[i] || map_.Keysyms[i + 1] != base.Keysyms[i + 1]) {
+                bound.push_back({static_cast<uint8_t>(i / 2 + 8), map_.Keysyms[i]});
             }
         }
         return bound;
     }
 
   private:
-    static bool InSpan(const KeycodeSpan& span, uint8_t keycode) {
-        return span.First != 0 && keycode >= span.First && keycode <= span.Last;
+    void Set(uint8_t keycode, std::vector<uint32_t> syms) {
+        syms.resize(2, 0);
+        map_.Keysyms[(keycode - 8u) * 2] = syms[0];
+        map_.Keysyms[(keycode - 8u) * 2 + 1] = syms[1];
     }
-    std::array<uint32_t, 256> keysyms_{};
+    CoreKeyMap map_;
 };
 
 // While a chunk is typed, the borrowed keycodes carry that chunk's keysyms and nothing left
 // over from the chunk before, so a keycode of the earlier chunk cannot type a stale character;
-// at the end none carries anything.
+// at the end the keymap is as it was, or, after a layout switch along the way, exactly the new
+// layout.
 TEST(PlanKeymapChanges, DuringEachChunkTheKeymapHoldsOnlyThatChunksCharacters) {
     std::vector<uint32_t> mixed;
     for (uint32_t i = 0; i < 2000; ++i) {
@@ -227,6 +343,9 @@ TEST(PlanKeymapChanges, DuringEachChunkTheKeymapHoldsOnlyThatChunksCharacters) {
         mixed.push_back(keysym);
         mixed.push_back(keysym);
     }
+    const CoreKeyMap us = KeymapWith({{9, {a, A}}, {11, {b}}});
+    // The new layout has other symbols on keycodes the run does not borrow, and one on 93.
+    const CoreKeyMap other = KeymapWith({{9, {b}}, {11, {a, A}}, {93, {a}}});
     const struct {
         const char* label;
         std::vector<uint32_t> keysyms;
@@ -242,13 +361,29 @@ TEST(PlanKeymapChanges, DuringEachChunkTheKeymapHoldsOnlyThatChunksCharacters) {
         const SpareBindingPlan plan = PlanSpareBindings(row.keysyms, row.spare);
         const SpareKeymapChanges changes = PlanKeymapChanges(plan);
         ASSERT_EQ(changes.OfChunk.size(), plan.Chunks.size()) << row.label;
-        KeymapModel keymap;
-        for (size_t i = 0; i < plan.Chunks.size(); ++i) {
-            keymap.Apply(changes.OfChunk[i]);
-            EXPECT_EQ(keymap.Bound(), plan.Chunks[i].Bindings) << row.label << " #" << i;
+        for (const bool switched : {false, true}) {
+            ServerModel server(us);
+            HeldKeycodes held = NoKeycodesHeld();
+            for (size_t i = 0; i < plan.Chunks.size(); ++i) {
+                if (switched && i == plan.Chunks.size() / 2) {
+                    server.SwitchLayout(other);
+                }
+                const KeymapWrite write = PlanChunkWrite(changes.OfChunk[i], held, server.Now());
+                server.Send(write);
+                TakeWrite(held, write);
+                if (write.AllBound) {
+                    EXPECT_EQ(server.Bound(switched && i >= plan.Chunks.size() / 2 ? other : us),
+                              plan.Chunks[i].Bindings)
+                        << row.label << " #" << i << " switched " << switched;
+                }
+            }
+            const KeymapWrite giveBack = PlanGiveBack(held, server.Now());
+            server.Send(giveBack);
+            TakeWrite(held, giveBack);
+            EXPECT_EQ(server.Now().Keysyms, (switched ? other : us).Keysyms)
+                << row.label << " switched " << switched;
+            EXPECT_EQ(held, NoKeycodesHeld()) << row.label;
         }
-        keymap.Restore(changes.Restore);
-        EXPECT_EQ(keymap.Bound(), std::vector<KeyBinding>()) << row.label;
     }
 }
 

@@ -4,6 +4,7 @@
 //   qp_xtool keymap             the core keyboard mapping over every keycode from the lowest
 //                               to the highest ("KEYCODE: KEYSYM ..." in hexadecimal), then the
 //                               modifier mapping ("mod NAME: KEYCODE ...")
+//   qp_xtool keyboards          every slave keyboard (XInput 2), one a line: "ID NAME"
 //   qp_xtool keys-down          the keycodes that are down now (XQueryKeymap), one line,
 //                               "down:" followed by each keycode and its first keysym's name
 //   qp_xtool popups             the mapped override-redirect windows on the root window, one a
@@ -56,6 +57,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <errno.h>
@@ -454,6 +456,22 @@ static int TimeMenu(Display* display, int timeoutMs, int menusOnly, char** argv)
     return shown ? 0 : 1;
 }
 
+static int PrintKeyboards(Display* display) {
+    int xiMajor = 2, xiMinor = 0;
+    if (XIQueryVersion(display, &xiMajor, &xiMinor) != Success) {
+        return 1;
+    }
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(display, XIAllDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        if (devices[i].use == XISlaveKeyboard) {
+            printf("%d %s\n", devices[i].deviceid, devices[i].name);
+        }
+    }
+    XIFreeDeviceInfo(devices);
+    return 0;
+}
+
 // 1 while some process holds a flock on the file at `path`.
 static int FlockHeld(const char* path) {
     struct stat facts;
@@ -478,8 +496,7 @@ static int FlockHeld(const char* path) {
     return held;
 }
 
-static int RepeatMenu(Display* display, int count, int timeoutMs, const char* lock,
-                      char** argv) {
+static int RepeatMenu(Display* display, int count, int timeoutMs, const char* lock, char** argv) {
     int code = 0;
     for (int i = 0; i < count && code == 0; ++i) {
         const double deadline = NowMs() + timeoutMs;
@@ -494,8 +511,8 @@ static int RepeatMenu(Display* display, int count, int timeoutMs, const char* lo
 int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr,
-                "usage: qp_xtool keymap|keys-down|popups|wait-popup MS|active|set-active WINDOW|"
-                "grab MS|keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|mods|"
+                "usage: qp_xtool keymap|keyboards|keys-down|popups|wait-popup MS|active|"
+                "set-active WINDOW|grab MS|keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|mods|"
                 "lock-mods MASK ON|time-menu MS PROGRAM [ARG...]|\n"
                 "time-window MS PROGRAM [ARG...]|repeat-menu COUNT MS LOCK PROGRAM [ARG...]\n");
         return 2;
@@ -511,6 +528,8 @@ int main(int argc, char** argv) {
     int code = 2;
     if (strcmp(command, "keymap") == 0) {
         code = PrintKeymap(display);
+    } else if (strcmp(command, "keyboards") == 0) {
+        code = PrintKeyboards(display);
     } else if (strcmp(command, "keys-down") == 0) {
         code = PrintKeysDown(display);
     } else if (strcmp(command, "popups") == 0) {

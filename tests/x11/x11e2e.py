@@ -5,10 +5,10 @@ Each scenario file holds `Scenario` subclasses. A class gets an `XSession` of it
 openbox, home and XDG folders); each test gets a folder of its own and an empty menu folder
 ($XDG_CONFIG_HOME/quickpick). Every test is checked at its end for what a run must never
 leave behind, whatever it did: a key still down, a keymap that differs from the one the test
-began with (the XKB description and the core mapping of every keycode), or modifier locks
-other than those it began with. A failing test leaves a screenshot in $QP_ARTIFACTS.
-Everything waits by polling or by X events with a timeout; tearDown ends every process the
-test started.
+began with (the XKB description and the core mapping of every keycode, and the XKB description
+of every keyboard device), or modifier locks other than those it began with. A failing test
+leaves a screenshot in $QP_ARTIFACTS. Everything waits by polling or by X events with a
+timeout; tearDown ends every process the test started.
 
 The rig's switch QP_RIG_RESIDENT=1 runs the same scenarios through a resident Quickpick: each
 class starts `quickpick --resident` (with the probe module, each run's windows reported to the
@@ -133,7 +133,8 @@ class Scenario(unittest.TestCase):
         self.assertEqual(self.session.mods()["locked"], self.locks_before,
                          "the modifier locks changed")
         after = self.session.keymap()
-        for part in ("core", "xkb"):
+        self.assertEqual(sorted(after), sorted(self.keymap_before), "the keyboards changed")
+        for part in self.keymap_before:
             self.assertEqual(keymap_changes(self.keymap_before[part], after[part]), [],
                              f"the keymap changed ({part})")
 

@@ -222,15 +222,32 @@ class XSession:
 
     def keymap(self):
         """The whole keymap: the XKB description (`xkbcomp -xkb`) and the core mapping over
-        every keycode with the modifier mapping. Two equal dumps mean nothing was left
-        changed, including a spare keycode bound and not given back."""
+        every keycode with the modifier mapping, and the XKB description of each keyboard
+        device of its own ("device ID NAME": the XTEST keyboard, Xvfb's keyboard), which a
+        per-keyboard layout changes and the core one need not show. Two equal dumps mean
+        nothing was left changed, including a spare keycode bound and not given back."""
+        dumps = {"xkb": self.xkb_dump(), "core": self.xtool("keymap")}
+        for device, name in self.keyboards().items():
+            dumps[f"device {device} {name}"] = self.xkb_dump(device)
+        return dumps
+
+    def xkb_dump(self, device=None):
+        """`xkbcomp -xkb` of the core keyboard, or with `device` (an XInput id) of that one."""
         dump = os.path.join(self.root, "keymap.xkb")
         with contextlib.suppress(FileNotFoundError):
             os.remove(dump)
-        self.x("xkbcomp", "-xkb", f":{self.display}", dump)
+        self.x("xkbcomp", *(["-i", str(device)] if device is not None else []), "-xkb",
+               f":{self.display}", dump)
         with open(dump) as f:
-            xkb = f.read()
-        return {"xkb": xkb, "core": self.xtool("keymap")}
+            return f.read()
+
+    def keyboards(self):
+        """The slave keyboards as {XInput id: name}."""
+        return {int(line.split(" ", 1)[0]): line.split(" ", 1)[1]
+                for line in self.xtool("keyboards").splitlines() if " " in line}
+
+    def xtest_keyboard(self):
+        return next(d for d, name in self.keyboards().items() if name.endswith("XTEST keyboard"))
 
     def layout(self):
         """The XKB names the server's keymap was made from (`setxkbmap -query`)."""
