@@ -34,9 +34,14 @@ class FakeKeys {
     FakeKeys(const FakeKeys&) = delete;
     FakeKeys& operator=(const FakeKeys&) = delete;
 
+    // A release of a key this run did not press is left out: the closing releases of Alt,
+    // Ctrl and Shift would otherwise reach the window as releases of keys never down.
     bool Send(const FakeKeyEvent& event) {
         if (event.Key >= down_.size()) {
             return false;
+        }
+        if (!event.Press && !down_[event.Key]) {
+            return true;
         }
         org_kde_kwin_fake_input_keyboard_key(session_.FakeInput(), event.Key,
                                              event.Press ? kKeyPressed : kKeyReleased);

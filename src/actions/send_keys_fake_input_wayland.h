@@ -5,7 +5,8 @@
 #include "system/kwin_session_wayland.h"
 #include "text/text.h"
 
-// Types `script` into whatever has the keyboard focus, then releases Alt, Ctrl and Shift.
+// Types `script` into whatever has the keyboard focus, then releases the Alt, Ctrl and Shift
+// it pressed.
 // The keys go in short bursts, each handled by KWin and followed by a short pause, so that a
 // slow client keeps up. Every key pressed is up again when it returns, also when a step
 // fails. False when nothing could be planned (nothing typed).

@@ -12,8 +12,8 @@ exec: the session runs a copy of it, which has none. close() ends everything it 
     pointer only while one is, and its keys are what a user presses.
   - `allow_fake_input` False leaves KWin's permission check on: then only a program that a
     .desktop file in $XDG_DATA_HOME/applications names by its absolute path, with
-    X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input, sees fake input (the rig's own input
-    is allowed that way too).
+    X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input, sees fake input: the rig's own input
+    and the programs `allowed`, whose files are written before KWin starts.
   - There are no screenshots under KWin here: a failing test keeps KWin's log instead.
 
 Only the standard library is used.
@@ -48,7 +48,7 @@ def desktop_entry(program):
 
 
 class KWinSession:
-    def __init__(self, name="session", allow_fake_input=True):
+    def __init__(self, name="session", allow_fake_input=True, allowed=()):
         self.root = tempfile.mkdtemp(prefix=f"quickpick-kwin-{name}-")
         self.processes = []
         self.home = self.folder("home")
@@ -61,6 +61,7 @@ class KWinSession:
         shutil.copyfile(shutil.which("kwin_wayland"), self.kwin_binary)
         os.chmod(self.kwin_binary, 0o755)
         self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                    stderr=subprocess.DEVNULL,
                                     stdout=subprocess.PIPE, stdin=subprocess.DEVNULL,
                                     env=self.env, start_new_session=True)
         self.processes.append(self.bus)
@@ -69,7 +70,8 @@ class KWinSession:
         if allow_fake_input:
             kwin_env["KWIN_WAYLAND_NO_PERMISSION_CHECKS"] = "1"
         else:
-            self.allow(KWINPUT)
+            for program in (KWINPUT,) + tuple(allowed):
+                self.allow(program)
         self.kwin_log = open(os.path.join(self.root, "kwin.log"), "wb")
         self.kwin = self.start([self.kwin_binary, "--virtual", "--no-lockscreen", "--width",
                                 str(SCREEN_WIDTH), "--height", str(SCREEN_HEIGHT), "--socket",
@@ -152,11 +154,12 @@ class KWinSession:
 
     # --- the application in front ---------------------------------------------------------------
 
-    def start_keylog(self, log_path, env=None):
-        """qp_keylog on GTK's Wayland backend, once it has the keyboard focus."""
+    def start_keylog(self, log_path, env=None, program=KEYLOG):
+        """qp_keylog (or a copy of it at `program`) on GTK's Wayland backend, once it has the
+        keyboard focus."""
         env = dict(env or self.env)
         env["GDK_BACKEND"] = "wayland"
-        process = self.start([KEYLOG, log_path], env=env)
+        process = self.start([program, log_path], env=env)
         wait_until(lambda: any(e["event"] == "focus-in" for e in read_events(log_path)),
                    WAIT_SECONDS, what="the key log window focused")
         return process, {"pid": process.pid}
