@@ -48,9 +48,9 @@ static void OnKeymap(void* data, struct wl_keyboard* keyboard, uint32_t format, 
         if (rig->keymap != NULL) {
             xkb_keymap_unref(rig->keymap);
         }
-        rig->keymap = xkb_keymap_new_from_buffer(context, mapped, strnlen(mapped, size),
-                                                 XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                 XKB_KEYMAP_COMPILE_NO_FLAGS);
+        rig->keymap =
+            xkb_keymap_new_from_buffer(context, mapped, strnlen(mapped, size),
+                                       XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
         xkb_context_unref(context);
         munmap(mapped, size);
     }
@@ -63,8 +63,7 @@ static void OnEnter(void* d, struct wl_keyboard* k, uint32_t s, struct wl_surfac
 static void OnLeave(void* d, struct wl_keyboard* k, uint32_t s, struct wl_surface* f) {
     (void)d, (void)k, (void)s, (void)f;
 }
-static void OnKey(void* d, struct wl_keyboard* k, uint32_t s, uint32_t t, uint32_t c,
-                  uint32_t st) {
+static void OnKey(void* d, struct wl_keyboard* k, uint32_t s, uint32_t t, uint32_t c, uint32_t st) {
     (void)d, (void)k, (void)s, (void)t, (void)c, (void)st;
 }
 static void OnModifiers(void* d, struct wl_keyboard* k, uint32_t s, uint32_t a, uint32_t b,
@@ -77,8 +76,8 @@ static void OnRepeat(void* d, struct wl_keyboard* k, int32_t r, int32_t w) {
 static const struct wl_keyboard_listener kKeyboard = {OnKeymap, OnEnter,     OnLeave,
                                                       OnKey,    OnModifiers, OnRepeat};
 
-static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name,
-                     const char* interface, uint32_t version) {
+static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
+                     uint32_t version) {
     struct Rig* rig = data;
     if (strcmp(interface, wl_seat_interface.name) == 0 && rig->seat == NULL) {
         rig->seat = wl_registry_bind(registry, name, &wl_seat_interface, 1);
@@ -178,9 +177,9 @@ static int RunCommand(struct Rig* rig, char* line) {
     }
     if (strcmp(verb, "click") == 0) {
         for (int press = 1; press >= 0; --press) {
-            org_kde_kwin_fake_input_button(rig->fake, BTN_LEFT,
-                                           press ? WL_POINTER_BUTTON_STATE_PRESSED
-                                                 : WL_POINTER_BUTTON_STATE_RELEASED);
+            org_kde_kwin_fake_input_button(
+                rig->fake, BTN_LEFT,
+                press ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
             wl_display_roundtrip(rig->display);
         }
         return 1;
