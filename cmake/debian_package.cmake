@@ -1,7 +1,8 @@
 # The Debian package of the X11 edition: cmake --build --preset linux --target package makes
 # quickpick_VERSION_ARCH.deb with the two programs in /usr/bin, their manual pages, and in
 # /usr/share/doc/quickpick the README, the list of popcheck's findings, the Linux example menu
-# files, the changelog and the licence as Debian's machine-readable copyright file.
+# files, the changelog and the licence as Debian's machine-readable copyright file; and in
+# /usr/share/applications the .desktop file that lets KWin's fake input type for it.
 #
 # Included by the Linux build once the targets quickpick and popcheck exist. The Windows build
 # makes its zip in CMakeLists.txt; CPack's configuration belongs to one build tree, so the two
@@ -89,6 +90,13 @@ install(FILES ${QP_ROOT}/README.md ${QP_ROOT}/docs/checks.md ${QP_DEB}/copyright
 install(FILES ${QP_ROOT}/examples/linux/default.pop ${QP_ROOT}/examples/linux/mousepad.pop
               ${QP_ROOT}/examples/linux/xterm.pop
         DESTINATION ${QP_DOC_DIR}/examples)
+
+# KWin lets a program use its fake input (the keys Quickpick types) only when a .desktop file
+# in an applications folder names the program by its absolute path as Exec= and lists the
+# interface. The desktop never shows it (NoDisplay): it is a permission, not a launcher.
+set(QP_INSTALLED_PROGRAM /usr/${CMAKE_INSTALL_BINDIR}/quickpick)
+configure_file(${QP_ROOT}/packaging/quickpick.desktop.in ${QP_DEB}/quickpick.desktop @ONLY)
+install(FILES ${QP_DEB}/quickpick.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quickpick)

@@ -3,7 +3,9 @@
 #   the standard ones from wayland-protocols (pkg-config's pkgdatadir);
 #   the wlroots ones from the wlr-protocols copy that Debian's librust-wayland-protocols-dev
 #   ships (QP_WLR_PROTOCOLS_DIR names another folder of them);
-#   the virtual keyboard from protocols/ of this repository: no Debian package ships it.
+#   the virtual keyboard from protocols/ of this repository: no Debian package ships it;
+#   KWin's fake input from plasma-wayland-protocols (QP_PLASMA_PROTOCOLS_DIR names another
+#   folder of it).
 # Each qp_wayland_protocol(NAME XML) adds NAME-client-protocol.h and NAME-protocol.c under
 # ${QP_GENERATED}/protocols and appends the .c file to QP_WAYLAND_GLUE.
 
@@ -17,6 +19,13 @@ set(QP_WLR_PROTOCOLS_DIR "${QP_WLR_PROTOCOLS_LAST}" CACHE PATH
 if(NOT EXISTS "${QP_WLR_PROTOCOLS_DIR}/wlr-foreign-toplevel-management-unstable-v1.xml")
   message(FATAL_ERROR "No wlroots protocol descriptions at '${QP_WLR_PROTOCOLS_DIR}': install "
                       "librust-wayland-protocols-dev (scripts/setup.sh) or set QP_WLR_PROTOCOLS_DIR")
+endif()
+
+set(QP_PLASMA_PROTOCOLS_DIR /usr/share/plasma-wayland-protocols CACHE PATH
+    "The folder of KWin's fake-input.xml")
+if(NOT EXISTS "${QP_PLASMA_PROTOCOLS_DIR}/fake-input.xml")
+  message(FATAL_ERROR "No fake-input.xml at '${QP_PLASMA_PROTOCOLS_DIR}': install "
+                      "plasma-wayland-protocols (scripts/setup.sh) or set QP_PLASMA_PROTOCOLS_DIR")
 endif()
 
 set(QP_WAYLAND_GLUE "")
@@ -37,6 +46,7 @@ qp_wayland_protocol(wlr-virtual-pointer-unstable-v1
                     ${QP_WLR_PROTOCOLS_DIR}/wlr-virtual-pointer-unstable-v1.xml)
 qp_wayland_protocol(virtual-keyboard-unstable-v1
                     ${CMAKE_SOURCE_DIR}/protocols/virtual-keyboard-unstable-v1.xml)
+qp_wayland_protocol(fake-input ${QP_PLASMA_PROTOCOLS_DIR}/fake-input.xml)
 
 # The glue is C and the same for everyone who speaks these protocols: one library.
 add_library(quickpick_wayland_glue STATIC ${QP_WAYLAND_GLUE})

@@ -55,6 +55,14 @@ need "command -v wtype" wtype
 need "command -v wayland-info" wayland-utils
 need "command -v Xwayland" xwayland
 need "command -v runuser" util-linux
+# The KWin desktop's fake-input protocol, and the KWin tests' desktop: headless KWin (with
+# Qt's Wayland platform for its helpers), its scripting over the session bus, data-control
+# clipboard tools.
+need "test -f /usr/share/plasma-wayland-protocols/fake-input.xml" plasma-wayland-protocols
+need "command -v kwin_wayland" kwin-wayland
+need "dpkg-query -W -f='\${Status}' qtwayland5 | grep -q 'ok installed'" qtwayland5
+need "command -v wl-copy" wl-clipboard
+need "command -v gdbus" libglib2.0-bin
 # The stacks of a program that an X11 test saw hang, for the test's artifacts.
 need "command -v gdb" gdb
 need "command -v xprop" x11-utils

@@ -26,12 +26,29 @@ const char* DesktopName(DesktopKind kind) {
 const char* const kWlrootsGlobals[3] = {"zwlr_layer_shell_v1", "zwlr_foreign_toplevel_manager_v1",
                                         "zwp_virtual_keyboard_manager_v1"};
 
-WaylandFlavour WaylandFlavourOf(const std::vector<Text>& interfaces) {
-    const bool all = std::all_of(
-        std::begin(kWlrootsGlobals), std::end(kWlrootsGlobals), [&](const char* needed) {
-            return std::find(interfaces.begin(), interfaces.end(), needed) != interfaces.end();
-        });
-    return all ? WaylandFlavour::Wlroots : WaylandFlavour::None;
+const char* const kKWinGlobals[2] = {"zwlr_layer_shell_v1", "org_kde_kwin_fake_input"};
+
+namespace {
+
+bool ListsAll(const std::vector<Text>& interfaces, const char* const* first,
+              const char* const* last) {
+    return std::all_of(first, last, [&](const char* needed) {
+        return std::find(interfaces.begin(), interfaces.end(), needed) != interfaces.end();
+    });
+}
+
+}  // namespace
+
+WaylandFlavour WaylandFlavourOf(const std::vector<Text>& interfaces, bool kwinOnSessionBus) {
+    if (ListsAll(interfaces, std::begin(kWlrootsGlobals), std::end(kWlrootsGlobals))) {
+        return WaylandFlavour::Wlroots;
+    }
+    if (!kwinOnSessionBus || !ListsAll(interfaces, kKWinGlobals, kKWinGlobals + 1)) {
+        return WaylandFlavour::None;
+    }
+    return ListsAll(interfaces, std::begin(kKWinGlobals), std::end(kKWinGlobals))
+               ? WaylandFlavour::KWin
+               : WaylandFlavour::KWinWithoutFakeInput;
 }
 
 std::unique_ptr<Desktop> OpenChosenDesktop(const SessionFacts& facts,

@@ -29,19 +29,27 @@ const char* DesktopName(DesktopKind kind);
 // What a Wayland compositor lets Quickpick do, by the globals its registry lists. The
 // desktop for a compositor is the first whose needs it meets; one that meets none is left to
 // XWayland (the X11 desktop then sees XWayland's windows only). wlroots compositors (sway and
-// others) offer all the Wayland desktop needs to everyone; KWin hides its own ways behind
-// permissions and is a desktop of its own, still to come.
-enum class WaylandFlavour { Wlroots, None };
+// others) offer all the Wayland desktop needs to everyone. KWin (its scripting on the session
+// bus as org.kde.KWin) hides its fake input from clients it has not allowed: KWin lists it to
+// Quickpick only when the installed .desktop file grants it, and without it Quickpick cannot
+// type, which is worth telling the user how to mend.
+enum class WaylandFlavour { Wlroots, KWin, KWinWithoutFakeInput, None };
 
 // The interfaces the wlroots desktop binds: the overlay the menu opens on (layer shell), the
 // window in front (foreign toplevels) and Quickpick's own keyboard.
 extern const char* const kWlrootsGlobals[3];
 
-// The flavour of a compositor whose registry lists `interfaces` (names, in any order).
+// The interfaces the KWin desktop binds: the overlay the menu opens on and KWin's fake input.
+extern const char* const kKWinGlobals[2];
+
+// The flavour of a compositor whose registry lists `interfaces` (names, in any order), on a
+// session bus where org.kde.KWin is owned or not (`kwinOnSessionBus`).
 //   {..., "zwlr_layer_shell_v1", "zwlr_foreign_toplevel_manager_v1",
-//    "zwp_virtual_keyboard_manager_v1", ...} -> Wlroots;
-//   KWin's {"zwlr_layer_shell_v1", ...} without the other two -> None; mutter's -> None
-WaylandFlavour WaylandFlavourOf(const std::vector<Text>& interfaces);
+//    "zwp_virtual_keyboard_manager_v1", ...} -> Wlroots, whatever the bus holds;
+//   {"zwlr_layer_shell_v1", "org_kde_kwin_fake_input", ...}, KWin on the bus -> KWin;
+//   the same without fake input -> KWinWithoutFakeInput; either without KWin on the bus,
+//   or without a layer shell -> None; mutter's -> None
+WaylandFlavour WaylandFlavourOf(const std::vector<Text>& interfaces, bool kwinOnSessionBus = false);
 
 // A desktop the program carries, with the function that opens it for this session (GTK's
 // arguments pass through); the function gives null when the session does not offer what the

@@ -10,12 +10,14 @@
 
 #include "actions/send_keys_wayland.h"
 #include "launcher/desktop_choice.h"
+#include "launcher/desktop_kwin.h"
 #include "menu/linux_menu_names.h"
 #include "menu/menu_file_io.h"
 #include "menu/pointer_overlay_gtk.h"
 #include "system/clock_posix.h"
 #include "system/desktop_paths.h"
 #include "system/instance_lock_posix.h"
+#include "system/kwin_script_gio.h"
 #include "system/launch_program_gio.h"
 #include "system/message_box_gtk.h"
 #include "system/process_posix.h"
@@ -33,6 +35,13 @@ const uint32_t kFrontPollMs = 5;
 const char kXWaylandUsed[] =
     "quickpick: this Wayland compositor does not offer a layer shell, its window list and "
     "virtual keyboards to clients: using XWayland, which sees only X11 windows\n";
+
+const char kFakeInputHidden[] =
+    "quickpick: KWin does not let this program type (its fake input): a .desktop file in an "
+    "applications folder (/usr/share/applications, ~/.local/share/applications) whose Exec= "
+    "is this program's absolute path and which says "
+    "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input allows it; the Debian package installs "
+    "one for /usr/bin/quickpick; using XWayland meanwhile, which sees only X11 windows\n";
 
 Text EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);
@@ -165,9 +174,23 @@ class WaylandDesktop final : public Desktop {
 }  // namespace
 
 std::unique_ptr<Desktop> OpenWaylandDesktop(int& argc, char**& argv) {
-    if (WaylandFlavourOf(ListWaylandGlobals()) != WaylandFlavour::Wlroots) {
-        std::fputs(kXWaylandUsed, stderr);
-        return nullptr;
+    const std::vector<Text> globals = ListWaylandGlobals();
+    WaylandFlavour flavour = WaylandFlavourOf(globals);
+    if (flavour == WaylandFlavour::None) {
+        // Only a compositor that is no wlroots one is asked whether it is KWin.
+        flavour = WaylandFlavourOf(globals, SessionBusNameHasOwner("org.kde.KWin"));
+    }
+    switch (flavour) {
+        case WaylandFlavour::KWin:
+            return OpenKWinDesktop(argc, argv);
+        case WaylandFlavour::KWinWithoutFakeInput:
+            std::fputs(kFakeInputHidden, stderr);
+            return nullptr;
+        case WaylandFlavour::None:
+            std::fputs(kXWaylandUsed, stderr);
+            return nullptr;
+        case WaylandFlavour::Wlroots:
+            break;
     }
     std::unique_ptr<WaylandSession> session = WaylandSession::Open();
     if (session == nullptr) {

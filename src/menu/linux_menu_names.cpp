@@ -12,7 +12,7 @@ Text MenuNameOfWindowClass(const Text& windowClass) {
 namespace {
 
 // `candidates` in order, less the empty ones, those holding a '/' and those listed already.
-std::vector<Text> UsableNames(std::initializer_list<Text> candidates) {
+std::vector<Text> UsableNames(const std::vector<Text>& candidates) {
     std::vector<Text> names;
     for (const Text& name : candidates) {
         if (!name.empty() && name.find('/') == Text::npos &&
@@ -35,6 +35,16 @@ std::vector<Text> WaylandMenuNames(const Text& executablePath, const Text& appId
     const Text lastPart = whole.substr(whole.rfind('.') + 1);
     return UsableNames(
         {AppNameOfImagePath(executablePath), whole, lastPart, Text(kDefaultAppName)});
+}
+
+std::vector<Text> KWinMenuNames(const Text& executablePath, const Text& desktopFileName,
+                                const Text& resourceClass) {
+    std::vector<Text> names = WaylandMenuNames(executablePath, desktopFileName);
+    names.pop_back();  // "default", which comes last
+    for (const Text& name : WaylandMenuNames(Text(), resourceClass)) {
+        names.push_back(name);
+    }
+    return UsableNames(names);
 }
 
 bool IsThisMachine(const Text& clientMachine, const Text& hostName) {

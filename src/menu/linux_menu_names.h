@@ -37,3 +37,13 @@ bool IsThisMachine(const Text& clientMachine, const Text& hostName);
 //   {"gnome-text-editor", "org.gnome.texteditor", "texteditor", "default"};
 // ("", "foot") -> {"foot", "default"}; ("", "") -> {"default"}
 std::vector<Text> WaylandMenuNames(const Text& executablePath, const Text& appId);
+
+// The candidate names for a KWin window of executable `executablePath` whose desktop file
+// name is `desktopFileName` and whose resource class is `resourceClass` (either empty when
+// KWin does not know it): the application's name, then the names WaylandMenuNames makes of
+// the desktop file name as an app id, then those of the resource class, then "default"; each
+// once. KWin gives Wayland windows the app id as both, X11 windows their WM_CLASS class.
+// ("/usr/bin/kate", "org.kde.kate", "kate") -> {"kate", "org.kde.kate", "default"};
+// ("", "", "Sink") -> {"sink", "default"}
+std::vector<Text> KWinMenuNames(const Text& executablePath, const Text& desktopFileName,
+                                const Text& resourceClass);

@@ -80,12 +80,15 @@ bool StartGtkOnWayland(int& argc, char**& argv) {
     return gtk_init_check(&argc, &argv);
 }
 
-int PresentMenuOnOverlay(const std::vector<MenuStep>& steps) {
+int PresentMenuOnOverlay(const std::vector<MenuStep>& steps, const PointerGuess& guess) {
     PointerSeen seen;
     GtkWidget* overlay = OpenOverlay(seen);
     int chosen = 0;
     if (WaitForPointer(overlay, seen)) {
-        if (!seen.Entered) {
+        if (!seen.Entered && guess.Known) {
+            seen.X = guess.X;
+            seen.Y = guess.Y;
+        } else if (!seen.Entered) {
             seen.X = gtk_widget_get_allocated_width(overlay) / 2;
             seen.Y = gtk_widget_get_allocated_height(overlay) / 2;
         }

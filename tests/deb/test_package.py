@@ -21,6 +21,7 @@ EXPECTED_FILES = set(EXECUTABLES) | {
     "usr/lib/systemd/user/quickpick-resident.service",
     "usr/share/quickpick/quickpick-resident.desktop",
     "usr/share/man/man1/quickpick.1.gz", "usr/share/man/man1/popcheck.1.gz",
+    "usr/share/applications/quickpick.desktop",
     f"{DOC}/README.md", f"{DOC}/checks.md", f"{DOC}/copyright", f"{DOC}/changelog.gz",
 } | {f"{DOC}/examples/{name}" for name in LINUX_EXAMPLES}
 
@@ -228,6 +229,19 @@ class Documents(PackageTest):
             with self.subTest(packaged):
                 self.assertEqual(Read(self.unpacked.path(packaged)),
                                  Read(os.path.join(ROOT, source)))
+
+    def test_the_desktop_file_grants_kwins_fake_input_to_the_installed_program(self):
+        # KWin matches Exec= against the absolute path of the client's executable: a relative
+        # or a wrong path grants nothing.
+        text = Read(self.unpacked.path("usr/share/applications/quickpick.desktop")).decode()
+        lines = text.splitlines()
+        self.assertEqual(lines[0], "[Desktop Entry]")
+        fields = dict(line.split("=", 1) for line in lines[1:] if "=" in line)
+        self.assertEqual(fields.get("Exec"), "/usr/bin/quickpick")
+        self.assertTrue(os.path.isfile(self.unpacked.path(fields["Exec"].lstrip("/"))))
+        self.assertIn("org_kde_kwin_fake_input",
+                      fields.get("X-KDE-Wayland-Interfaces", "").split(","))
+        self.assertEqual(fields.get("NoDisplay"), "true")
 
     def test_copyright_is_machine_readable_and_says_what_the_licence_says(self):
         paragraphs = Paragraphs(Read(self.unpacked.path(f"{DOC}/copyright")).decode())

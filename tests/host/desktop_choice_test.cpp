@@ -53,6 +53,34 @@ TEST(WaylandFlavourOf, WantsEveryGlobalOfTheWlrootsDesktop) {
     }
 }
 
+TEST(WaylandFlavourOf, KWinWantsItsBusNameAndGetsFakeInputOnlyWhenItListsIt) {
+    const Text layer = "zwlr_layer_shell_v1";
+    const Text fake = "org_kde_kwin_fake_input";
+    const std::vector<Text> kwinAllowed = {"wl_seat", layer, "zwlr_data_control_manager_v1", fake};
+    const std::vector<Text> kwinHidden = {"wl_seat", layer, "zwlr_data_control_manager_v1"};
+    const std::vector<Text> sway = {layer, "zwlr_foreign_toplevel_manager_v1",
+                                    "zwp_virtual_keyboard_manager_v1"};
+    const struct {
+        const char* label;
+        std::vector<Text> interfaces;
+        bool kwinOnBus;
+        WaylandFlavour expected;
+    } rows[] = {
+        {"KWin listing fake input", kwinAllowed, true, WaylandFlavour::KWin},
+        {"fake input listed first", {fake, layer}, true, WaylandFlavour::KWin},
+        {"KWin hiding fake input", kwinHidden, true, WaylandFlavour::KWinWithoutFakeInput},
+        {"the same globals, KWin not on the bus", kwinAllowed, false, WaylandFlavour::None},
+        {"hidden and not on the bus", kwinHidden, false, WaylandFlavour::None},
+        {"KWin on the bus, no layer shell", {"wl_seat", fake}, true, WaylandFlavour::None},
+        {"sway with a KWin on the bus", sway, true, WaylandFlavour::Wlroots},
+        {"mutter with a KWin on the bus", {"wl_seat", "gtk_shell1"}, true, WaylandFlavour::None},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(WaylandFlavourOf(row.interfaces, row.kwinOnBus), row.expected);
+    }
+}
+
 // The opened desktops are told apart by the folder they answer.
 class NamedDesktop final : public Desktop {
   public:

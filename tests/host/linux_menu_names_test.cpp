@@ -106,6 +106,38 @@ TEST(WaylandMenuNames, ApplicationThenAppIdWholeThenItsLastPartThenDefault) {
     }
 }
 
+TEST(KWinMenuNames, ApplicationThenDesktopFileNameThenResourceClassThenDefault) {
+    const struct {
+        const char* label;
+        Text executable, desktopFileName, resourceClass;
+        Names expected;
+    } rows[] = {
+        {"a KDE application",
+         "/usr/bin/kate",
+         "org.kde.kate",
+         "kate",
+         {"kate", "org.kde.kate", "default"}},
+        {"desktop file and class differ",
+         "/usr/bin/python3.11",
+         "org.example.Tool",
+         "tool-window",
+         {"python3", "org.example.tool", "tool", "tool-window", "default"}},
+        {"a class with dots, no desktop file",
+         "",
+         "",
+         "org.example.Sink",
+         {"org.example.sink", "sink", "default"}},
+        {"an X11 window's class", "", "", "Sink", {"sink", "default"}},
+        {"nothing known", "", "", "", {"default"}},
+        {"both called default", "", "Default", "default", {"default"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(KWinMenuNames(row.executable, row.desktopFileName, row.resourceClass),
+                  row.expected);
+    }
+}
+
 TEST(IsThisMachine, TellsAWindowOfAnotherMachineByItsClientMachine) {
     const struct {
         Text machine, host;

@@ -2,14 +2,18 @@
 #
 # The rig's programs:
 #   qp_wlinput   the session's virtual keyboard and pointer (tests/tools/qp_wlinput_wayland.c)
+#   qp_kwinput   the KWin session's fake-input keyboard and pointer (tests/tools/qp_kwinput_wayland.c)
 #   qp_keylog    the GTK key-log window of the X11 tests, run on GTK's Wayland backend
-# Each tests/wayland/test_*.py file is one CTest test with a compositor of its own, so the
-# files run side by side (ctest --parallel).
+# Each tests/wayland/test_*.py file is one CTest test with a compositor of its own (headless
+# sway; the kwin_ ones headless KWin), so the files run side by side (ctest --parallel).
 
 pkg_check_modules(QP_WLINPUT_LIBS REQUIRED IMPORTED_TARGET wayland-client xkbcommon)
 add_executable(qp_wlinput ${CMAKE_SOURCE_DIR}/tests/tools/qp_wlinput_wayland.c)
 target_link_libraries(qp_wlinput PRIVATE quickpick_wayland_glue PkgConfig::QP_WLINPUT_LIBS)
 qp_warnings(qp_wlinput)
+add_executable(qp_kwinput ${CMAKE_SOURCE_DIR}/tests/tools/qp_kwinput_wayland.c)
+target_link_libraries(qp_kwinput PRIVATE quickpick_wayland_glue PkgConfig::QP_WLINPUT_LIBS)
+qp_warnings(qp_kwinput)
 
 if(NOT Python3_FOUND)
   message(STATUS "No Python 3: the Wayland tests are left out")

@@ -1,0 +1,78 @@
+#include "actions/send_keys_fake_input_wayland.h"
+
+#include <wayland-client.h>
+
+#include <array>
+
+#include "fake-input-client-protocol.h"
+#include "keys/fake_input_typing_xkb.h"
+#include "system/clock_posix.h"
+
+namespace {
+
+// The pace of the keys, as on wlroots (actions/send_keys_wayland.cpp): a client that falls
+// behind a burst is cut off by libwayland, so after a few events KWin has handled them all
+// (a roundtrip) and the keys wait a little.
+const int kEventsPerPause = 16;
+const uint32_t kPauseMs = 2;
+
+const uint32_t kKeyReleased = 0;
+const uint32_t kKeyPressed = 1;
+
+// The keys this run holds down through fake input; each one is let go on every way out.
+class FakeKeys {
+  public:
+    explicit FakeKeys(KWinSession& session) : session_(session) {}
+    ~FakeKeys() {
+        for (uint32_t key = 0; key < down_.size(); ++key) {
+            if (down_[key]) {
+                org_kde_kwin_fake_input_keyboard_key(session_.FakeInput(), key, kKeyReleased);
+            }
+        }
+        wl_display_roundtrip(session_.Connection());
+    }
+    FakeKeys(const FakeKeys&) = delete;
+    FakeKeys& operator=(const FakeKeys&) = delete;
+
+    // A release of a key this run did not press is left out: the closing releases of Alt,
+    // Ctrl and Shift would otherwise reach the window as releases of keys never down.
+    bool Send(const FakeKeyEvent& event) {
+        if (event.Key >= down_.size()) {
+            return false;
+        }
+        if (!event.Press && !down_[event.Key]) {
+            return true;
+        }
+        org_kde_kwin_fake_input_keyboard_key(session_.FakeInput(), event.Key,
+                                             event.Press ? kKeyPressed : kKeyReleased);
+        down_[event.Key] = event.Press;
+        if (++sincePause_ < kEventsPerPause) {
+            return wl_display_flush(session_.Connection()) >= 0;
+        }
+        sincePause_ = 0;
+        const bool handled = wl_display_roundtrip(session_.Connection()) >= 0;
+        SleepMs(kPauseMs);
+        return handled;
+    }
+
+  private:
+    KWinSession& session_;
+    int sincePause_ = 0;
+    std::array<bool, 248> down_{};  // by evdev code: keycodes 8..255
+};
+
+}  // namespace
+
+bool TypeFakeInputScript(KWinSession& session, const Text& script) {
+    std::vector<FakeKeyEvent> events;
+    if (!PlanFakeInputTyping(session.SeatKeymap(), script, events)) {
+        return false;
+    }
+    FakeKeys keys(session);
+    for (const FakeKeyEvent& event : events) {
+        if (!keys.Send(event)) {
+            break;  // what was typed stays typed; the keys are let go
+        }
+    }
+    return true;
+}

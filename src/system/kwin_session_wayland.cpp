@@ -1,0 +1,116 @@
+#include "system/kwin_session_wayland.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <cstring>
+
+#include "fake-input-client-protocol.h"
+
+struct KWinSession::Parts {
+    wl_display* Display = nullptr;
+    wl_registry* Registry = nullptr;
+    wl_seat* Seat = nullptr;
+    wl_keyboard* Keyboard = nullptr;
+    org_kde_kwin_fake_input* FakeInput = nullptr;
+    Text Keymap;
+};
+
+namespace {
+
+using Parts = KWinSession::Parts;
+
+// keyboard_key, the only request typing needs, came with version 4.
+const uint32_t kFakeInputVersion = 4;
+
+// The keymap arrives as a file to map; it is copied, since KWin may reuse it.
+void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
+    auto& parts = *static_cast<Parts*>(data);
+    void* mapped = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0
+                       ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
+                       : MAP_FAILED;
+    if (mapped != MAP_FAILED) {
+        const char* text = static_cast<const char*>(mapped);
+        parts.Keymap.assign(text, strnlen(text, size));
+        munmap(mapped, size);
+    }
+    close(fd);
+}
+void OnEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
+void OnLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
+void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void OnRepeat(void*, wl_keyboard*, int32_t, int32_t) {}
+const wl_keyboard_listener kKeyboard = {OnKeymap, OnEnter, OnLeave, OnKey, OnModifiers, OnRepeat};
+
+void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
+              uint32_t version) {
+    auto& parts = *static_cast<Parts*>(data);
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && parts.Seat == nullptr) {
+        parts.Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        parts.Keyboard = wl_seat_get_keyboard(parts.Seat);
+        wl_keyboard_add_listener(parts.Keyboard, &kKeyboard, &parts);
+    } else if (std::strcmp(interface, org_kde_kwin_fake_input_interface.name) == 0 &&
+               version >= kFakeInputVersion && parts.FakeInput == nullptr) {
+        parts.FakeInput = static_cast<org_kde_kwin_fake_input*>(wl_registry_bind(
+            registry, name, &org_kde_kwin_fake_input_interface, kFakeInputVersion));
+    }
+}
+void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener kRegistry = {OnGlobal, OnGlobalRemove};
+
+}  // namespace
+
+KWinSession::KWinSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+std::unique_ptr<KWinSession> KWinSession::Open() {
+    auto parts = std::make_unique<Parts>();
+    parts->Display = wl_display_connect(nullptr);
+    if (parts->Display == nullptr) {
+        return nullptr;
+    }
+    // Made now, so that the destructor gives everything back on the way out below too.
+    std::unique_ptr<KWinSession> session(new KWinSession(std::move(parts)));
+    Parts& own = *session->parts_;
+    own.Registry = wl_display_get_registry(own.Display);
+    wl_registry_add_listener(own.Registry, &kRegistry, &own);
+    // The globals, then what binding them brings: the keymap.
+    if (wl_display_roundtrip(own.Display) < 0 || own.Seat == nullptr || own.FakeInput == nullptr) {
+        return nullptr;
+    }
+    org_kde_kwin_fake_input_authenticate(own.FakeInput, "Quickpick",
+                                         "types the menu entry you picked");
+    if (wl_display_roundtrip(own.Display) < 0) {
+        return nullptr;
+    }
+    return session;
+}
+
+KWinSession::~KWinSession() {
+    Parts& own = *parts_;
+    if (own.FakeInput != nullptr) {
+        org_kde_kwin_fake_input_destroy(own.FakeInput);
+    }
+    if (own.Keyboard != nullptr) {
+        wl_keyboard_destroy(own.Keyboard);
+    }
+    if (own.Seat != nullptr) {
+        wl_seat_destroy(own.Seat);
+    }
+    if (own.Registry != nullptr) {
+        wl_registry_destroy(own.Registry);
+    }
+    wl_display_roundtrip(own.Display);
+    wl_display_disconnect(own.Display);
+}
+
+const Text& KWinSession::SeatKeymap() const {
+    return parts_->Keymap;
+}
+wl_display* KWinSession::Connection() const {
+    return parts_->Display;
+}
+org_kde_kwin_fake_input* KWinSession::FakeInput() const {
+    return parts_->FakeInput;
+}
