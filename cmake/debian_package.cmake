@@ -94,7 +94,9 @@ install(FILES ${QP_ROOT}/examples/linux/default.pop ${QP_ROOT}/examples/linux/mo
 # KWin lets a program use its fake input (the keys Quickpick types) only when a .desktop file
 # in an applications folder names the program by its absolute path as Exec= and lists the
 # interface. The desktop never shows it (NoDisplay): it is a permission, not a launcher.
-set(QP_INSTALLED_PROGRAM /usr/${CMAKE_INSTALL_BINDIR}/quickpick)
+# The program that connects to the compositor is the whole one the command execs: KWin matches
+# the client's executable, not the command that was started.
+set(QP_INSTALLED_PROGRAM /usr/lib/quickpick/quickpick)
 configure_file(${QP_ROOT}/packaging/quickpick.desktop.in ${QP_DEB}/quickpick.desktop @ONLY)
 install(FILES ${QP_DEB}/quickpick.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 

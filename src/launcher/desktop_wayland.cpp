@@ -41,7 +41,8 @@ const char kFakeInputHidden[] =
     "applications folder (/usr/share/applications, ~/.local/share/applications) whose Exec= "
     "is this program's absolute path and which says "
     "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input allows it; the Debian package installs "
-    "one for /usr/bin/quickpick; using XWayland meanwhile, which sees only X11 windows\n";
+    "one for /usr/lib/quickpick/quickpick, the program the quickpick command starts; using "
+    "XWayland meanwhile, which sees only X11 windows\n";
 
 Text EnvironmentValue(const char* name) {
     const char* value = std::getenv(name);

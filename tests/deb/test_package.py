@@ -231,13 +231,13 @@ class Documents(PackageTest):
                                  Read(os.path.join(ROOT, source)))
 
     def test_the_desktop_file_grants_kwins_fake_input_to_the_installed_program(self):
-        # KWin matches Exec= against the absolute path of the client's executable: a relative
-        # or a wrong path grants nothing.
+        # KWin matches Exec= against the absolute path of the client's executable, which is the
+        # whole program the command execs: a relative or a wrong path grants nothing.
         text = Read(self.unpacked.path("usr/share/applications/quickpick.desktop")).decode()
         lines = text.splitlines()
         self.assertEqual(lines[0], "[Desktop Entry]")
         fields = dict(line.split("=", 1) for line in lines[1:] if "=" in line)
-        self.assertEqual(fields.get("Exec"), "/usr/bin/quickpick")
+        self.assertEqual(fields.get("Exec"), "/usr/lib/quickpick/quickpick")
         self.assertTrue(os.path.isfile(self.unpacked.path(fields["Exec"].lstrip("/"))))
         self.assertIn("org_kde_kwin_fake_input",
                       fields.get("X-KDE-Wayland-Interfaces", "").split(","))

@@ -9,7 +9,7 @@ run at all, every scenario is skipped with the reason.
 import unittest
 
 import kwinsession
-from wle2e import (QUICKPICK, WAIT_SECONDS, Scenario, read_events, read_text,  # noqa: F401
+from wle2e import (PROGRAM, QUICKPICK, WAIT_SECONDS, Scenario, read_events, read_text,  # noqa: F401
                    wait_probe, wait_text, wait_until)
 
 

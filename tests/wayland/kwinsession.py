@@ -116,7 +116,7 @@ class KWinSession:
 
     def allow(self, program):
         """Lets `program` (an absolute path) use fake input, as the Debian package's .desktop
-        file lets /usr/bin/quickpick."""
+        file lets /usr/lib/quickpick/quickpick."""
         path = os.path.join(self.applications, os.path.basename(program) + ".desktop")
         with open(path, "w") as f:
             f.write(desktop_entry(program))

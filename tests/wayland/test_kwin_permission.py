@@ -1,17 +1,17 @@
 """KWin's own permission check, left on: the .desktop file that names quickpick by its
-absolute path lets it type, as the Debian package's does for /usr/bin/quickpick; a
-byte-identical copy elsewhere is not let, says once how to allow it and leaves the session to
+absolute path lets it type, as the Debian package's does for /usr/lib/quickpick/quickpick
+(the program the command execs, the client KWin sees); a byte-identical copy elsewhere is not let, says once how to allow it and leaves the session to
 XWayland."""
 import os
 import shutil
 import subprocess
 
-from kwine2e import QUICKPICK, KWinScenario, wait_text
+from kwine2e import PROGRAM, KWinScenario, wait_text
 
 
 class KWinPermission(KWinScenario):
     allow_fake_input = False
-    allowed_programs = (QUICKPICK,)
+    allowed_programs = (PROGRAM,)
 
     def test_the_program_the_desktop_file_names_types(self):
         self.write_menus({"default.pop": "&Greeting=hello {Ctrl}a{CONTROLUP}granted\n"})
@@ -22,7 +22,7 @@ class KWinPermission(KWinScenario):
 
     def test_a_copy_elsewhere_is_told_how_to_allow_it_and_left_to_xwayland(self):
         copy = os.path.join(self.folder, "quickpick")
-        shutil.copyfile(QUICKPICK, copy)
+        shutil.copyfile(PROGRAM, copy)
         os.chmod(copy, 0o755)
         self.write_menus({"default.pop": "&Greeting=hello\n"})
         _, read, _ = self.keylog()

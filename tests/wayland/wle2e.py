@@ -15,6 +15,8 @@ import swaysession
 from swaysession import WAIT_SECONDS, read_events, read_text, wait_probe, wait_text, wait_until
 
 QUICKPICK = os.path.join(swaysession.BIN, "bin", "quickpick")
+# The whole program the command execs: the client a compositor sees.
+PROGRAM = os.path.join(swaysession.BIN, "lib", "quickpick", "quickpick")
 ARTIFACTS = os.environ.get("QP_ARTIFACTS", os.path.join(swaysession.BIN, "artifacts",
                                                         "wayland-manual"))
 
