@@ -1,6 +1,8 @@
 """The Wayland test rig itself: the rig's keyboard reaches foot and GTK windows exactly, its
 pointer moves and clicks, and what it holds down is seen."""
-from wle2e import Scenario, read_events, wait_text
+import contextlib
+
+from wle2e import WAIT_SECONDS, Scenario, read_events, wait_text, wait_until
 
 
 class Rig(Scenario):
@@ -23,9 +25,16 @@ class Rig(Scenario):
         _, read, log = self.keylog()
         self.session.keys("shift+a", "ctrl+a")
         self.assertEqual(wait_text(read, "A"), "A")
-        presses = [(e["name"], e["state"] & 5) for e in read_events(log)
-                   if e["event"] == "press"]
-        self.assertEqual(presses, [("Shift_L", 0), ("A", 1), ("Control_L", 0), ("a", 4)])
+
+        # Ctrl+A types no text: the log is read once its press of a has come.
+        def presses():
+            return [(e["name"], e["state"] & 5) for e in read_events(log)
+                    if e["event"] == "press"]
+
+        with contextlib.suppress(TimeoutError):
+            wait_until(lambda: any(name == "a" for name, _ in presses()), WAIT_SECONDS,
+                       what="the press of a")
+        self.assertEqual(presses(), [("Shift_L", 0), ("A", 1), ("Control_L", 0), ("a", 4)])
 
     def test_a_click_focuses_the_window_under_the_pointer(self):
         # Two windows side by side, the second in front; a click on the left half.
