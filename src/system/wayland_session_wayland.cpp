@@ -1,11 +1,10 @@
 #include "system/wayland_session_wayland.h"
 
-#include <sys/mman.h>
-#include <unistd.h>
 #include <wayland-client.h>
 
 #include <cstring>
 
+#include "system/seat_keymap_wayland.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 
@@ -79,26 +78,6 @@ void OnToplevel(void* data, zwlr_foreign_toplevel_manager_v1*,
 void OnFinished(void*, zwlr_foreign_toplevel_manager_v1*) {}
 const zwlr_foreign_toplevel_manager_v1_listener kToplevels = {OnToplevel, OnFinished};
 
-// The keymap arrives as a file to map; it is copied, since the compositor may reuse it.
-void OnKeymap(void* data, wl_keyboard*, uint32_t format, int32_t fd, uint32_t size) {
-    auto& parts = *static_cast<Parts*>(data);
-    void* mapped = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 && size > 0
-                       ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0)
-                       : MAP_FAILED;
-    if (mapped != MAP_FAILED) {
-        const char* text = static_cast<const char*>(mapped);
-        parts.Keymap.assign(text, strnlen(text, size));
-        munmap(mapped, size);
-    }
-    close(fd);
-}
-void OnEnter(void*, wl_keyboard*, uint32_t, wl_surface*, wl_array*) {}
-void OnLeave(void*, wl_keyboard*, uint32_t, wl_surface*) {}
-void OnKey(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t) {}
-void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
-void OnRepeat(void*, wl_keyboard*, int32_t, int32_t) {}
-const wl_keyboard_listener kKeyboard = {OnKeymap, OnEnter, OnLeave, OnKey, OnModifiers, OnRepeat};
-
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
               uint32_t version) {
     auto& parts = *static_cast<Parts*>(data);
@@ -109,7 +88,7 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && parts.Seat == nullptr) {
         parts.Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
         parts.Keyboard = wl_seat_get_keyboard(parts.Seat);
-        wl_keyboard_add_listener(parts.Keyboard, &kKeyboard, &parts);
+        KeepSeatKeymap(parts.Keyboard, parts.Keymap);
     } else if (std::strcmp(interface, zwlr_foreign_toplevel_manager_v1_interface.name) == 0) {
         parts.Toplevels = static_cast<zwlr_foreign_toplevel_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface,

@@ -1,0 +1,11 @@
+// The keymap of the seat's keyboard as the compositor hands it to this client.
+#pragma once
+
+#include <wayland-client.h>
+
+#include "text/text.h"
+
+// Listens to `keyboard` for its keymap and keeps the latest one in `keymap` (XKB text; left as
+// it is when the compositor sends another format or a file that cannot be read). `keymap`
+// must outlive the keyboard's events: it is read after a roundtrip.
+void KeepSeatKeymap(wl_keyboard* keyboard, Text& keymap);
