@@ -5,7 +5,7 @@
 #
 # Sources: every platform-free file, the _portable stand-ins (Windows-1252 lowering and ANSI
 # conversion, the C-library console of popcheck) and every file of the Linux desktops, picked by
-# suffix: _posix, _gio, _gtk, _xkb, _x11 and _wayland (the library quickpick_linux). The unit
+# suffix: _posix, _gio, _gtk, _xkb, _x11, _wayland and _linux (the library quickpick_linux). The unit
 # tests of the platform-free parts run in the host preset, under the sanitizers; this build's
 # tests are those of the Linux shells that need no display (tests/linux/) and those that drive
 # the real program on an X server (tests/x11/) and under headless sway (tests/wayland/).
@@ -22,7 +22,8 @@ find_package(Python3 COMPONENTS Interpreter)
 target_sources(quickpick_core PRIVATE ${QP_PORTABLE_SOURCES})
 
 set(QP_X11_SOURCES ${QP_ALL_SOURCES})
-list(FILTER QP_X11_SOURCES INCLUDE REGEX "_(posix|gio|gtk|xkb|x11|wayland)\\.cpp$")
+list(FILTER QP_X11_SOURCES INCLUDE REGEX "_(posix|gio|gtk|xkb|x11|wayland|linux)\\.cpp$")
+list(FILTER QP_X11_SOURCES EXCLUDE REGEX "/(main|messenger)_linux\\.cpp$")
 
 include(${CMAKE_SOURCE_DIR}/cmake/wayland_protocols.cmake)
 

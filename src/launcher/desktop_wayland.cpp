@@ -11,6 +11,7 @@
 #include "actions/send_keys_wayland.h"
 #include "launcher/desktop_choice.h"
 #include "launcher/desktop_kwin.h"
+#include "launcher/desktop_linux.h"
 #include "menu/linux_menu_names.h"
 #include "menu/menu_file_io.h"
 #include "menu/pointer_overlay_gtk.h"
@@ -44,11 +45,6 @@ const char kFakeInputHidden[] =
     "one for /usr/lib/quickpick/quickpick, the program the quickpick command starts; using "
     "XWayland meanwhile, which sees only X11 windows\n";
 
-Text EnvironmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? Text() : Text(value);
-}
-
 // The window in front as read at start, before anything of Quickpick's was shown: the
 // compositor's list gives the app id, sway's tree the process.
 struct FrontWindow {
@@ -57,20 +53,10 @@ struct FrontWindow {
     uint32_t Pid = 0;
 };
 
-class WaylandDesktop final : public Desktop {
+class WaylandDesktop final : public LinuxDesktop {
   public:
     explicit WaylandDesktop(std::unique_ptr<WaylandSession> session)
-        : session_(std::move(session)) {}
-
-    bool ClaimSingleInstance(const Text&) override {
-        const uint32_t user = static_cast<uint32_t>(getuid());
-        return lock_.Claim(
-            LockPlaceOf(EnvironmentValue("XDG_RUNTIME_DIR"), EnvironmentValue("TMPDIR"), user,
-                        EnvironmentValue("WAYLAND_DISPLAY")),
-            user);
-    }
-
-    void ReleaseSingleInstance() override { lock_.Release(); }
+        : LinuxDesktop(EnvironmentValue("WAYLAND_DISPLAY")), session_(std::move(session)) {}
 
     // A Wayland client learns where the pointer is only when it enters a surface of its own:
     // PresentMenu reads it from the overlay the menu opens on.
@@ -99,21 +85,11 @@ class WaylandDesktop final : public Desktop {
     WindowHandle OpenMenuOwner(const Text&) override { return kOwner; }
     void CloseMenuOwner(WindowHandle) override {}
 
-    Text MenuFolder(WindowHandle) override {
-        return MenuFolderOf(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
-    }
-
     std::vector<Text> MenuNameCandidates(WindowHandle target) override {
         if (target == 0 || target != front_.Id) {
             return WaylandMenuNames(Text(), Text());
         }
         return WaylandMenuNames(ExecutableOfProcess(front_.Pid), front_.AppId);
-    }
-
-    int64_t QueryMenuPathSize(const Text& path) override { return QueryPathSize(path); }
-
-    bool LoadMenuFile(const Text& path, MenuLineList& lines) override {
-        return LoadMenuLines(path, lines);
     }
 
     int PresentMenu(const AppContext& run) override { return PresentMenuOnOverlay(run.Menu); }
@@ -127,19 +103,6 @@ class WaylandDesktop final : public Desktop {
             return false;
         }
         return TypeWaylandScript(*session_, script);
-    }
-
-    bool StartProgram(const Text& file, const Text& parameters) override {
-        return ShowUnlessStarted(LaunchText(file + parameters), 0);
-    }
-
-    // Nothing to edit the menu file with is said as a failed launch is.
-    bool OpenMenuFileForEditing(const MenuAction& edit) override {
-        return ShowUnlessStarted(OpenTextFileForEditing(edit.Parameters), 0);
-    }
-
-    void TellUser(const Text& caption, const Text& text) override {
-        ShowGtkMessage(caption, text, 0);
     }
 
   private:
@@ -168,7 +131,6 @@ class WaylandDesktop final : public Desktop {
     }
 
     std::unique_ptr<WaylandSession> session_;
-    InstanceLock lock_;
     FrontWindow front_;
 };
 

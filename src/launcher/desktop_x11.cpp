@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "actions/send_keys_x11.h"
+#include "launcher/desktop_linux.h"
 #include "menu/linux_menu_names.h"
 #include "menu/menu_file_io.h"
 #include "menu/popup_menu_gtk.h"
@@ -28,11 +29,6 @@ namespace {
 const uint32_t kActivationWaitMs = 1000;
 const uint32_t kActivationPollMs = 5;
 const uint32_t kPauseBeforeKeysMs = 125;
-
-Text EnvironmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? Text() : Text(value);
-}
 
 // True once `target` is the window manager's active window and the input focus is in it (or
 // in another window of its application, such as its own dialog).
@@ -78,19 +74,10 @@ bool GiveFrontBack(X11Session& session, Window target) {
     return true;
 }
 
-class X11Desktop final : public Desktop {
+class X11Desktop final : public LinuxDesktop {
   public:
-    explicit X11Desktop(std::unique_ptr<X11Session> session) : session_(std::move(session)) {}
-
-    bool ClaimSingleInstance(const Text&) override {
-        const uint32_t user = static_cast<uint32_t>(getuid());
-        return lock_.Claim(
-            LockPlaceOf(EnvironmentValue("XDG_RUNTIME_DIR"), EnvironmentValue("TMPDIR"), user,
-                        DisplayString(session_->Connection())),
-            user);
-    }
-
-    void ReleaseSingleInstance() override { lock_.Release(); }
+    explicit X11Desktop(std::unique_ptr<X11Session> session)
+        : LinuxDesktop(DisplayString(session->Connection())), session_(std::move(session)) {}
 
     bool ReadPointerPosition(ScreenPoint& where) override {
         Window root = 0;
@@ -117,10 +104,6 @@ class X11Desktop final : public Desktop {
 
     void CloseMenuOwner(WindowHandle) override {}
 
-    Text MenuFolder(WindowHandle) override {
-        return MenuFolderOf(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
-    }
-
     std::vector<Text> MenuNameCandidates(WindowHandle target) override {
         // The process of a window of another machine (ssh -X) is not this system's to look
         // up: its class alone names it.
@@ -129,12 +112,6 @@ class X11Desktop final : public Desktop {
         const Text executable =
             local ? ExecutableOfProcess(ProcessOfWindow(*session_, window)) : Text();
         return LinuxMenuNames(executable, ClassOfWindow(*session_, window));
-    }
-
-    int64_t QueryMenuPathSize(const Text& path) override { return QueryPathSize(path); }
-
-    bool LoadMenuFile(const Text& path, MenuLineList& lines) override {
-        return LoadMenuLines(path, lines);
     }
 
     // The menu takes no focus of its own (it is an override-redirect window with a grab), so
@@ -159,25 +136,11 @@ class X11Desktop final : public Desktop {
         return TypeX11Script(*session_, static_cast<Window>(target), script);
     }
 
-    // The launch text is the program and its parameters joined again, as the menu line held
-    // them. A launch that starts nothing says so, as the Windows shell does with a box of its
-    // own.
-    bool StartProgram(const Text& file, const Text& parameters) override {
-        return ShowUnlessStarted(LaunchText(file + parameters), session_->ServerTime());
-    }
-
-    // Nothing to edit the menu file with is said as a failed launch is.
-    bool OpenMenuFileForEditing(const MenuAction& edit) override {
-        return ShowUnlessStarted(OpenTextFileForEditing(edit.Parameters), session_->ServerTime());
-    }
-
-    void TellUser(const Text& caption, const Text& text) override {
-        ShowGtkMessage(caption, text, session_->ServerTime());
-    }
+  protected:
+    uint32_t UserTime() override { return session_->ServerTime(); }
 
   private:
     std::unique_ptr<X11Session> session_;
-    InstanceLock lock_;
 };
 
 }  // namespace

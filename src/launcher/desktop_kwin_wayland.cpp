@@ -1,13 +1,13 @@
 // The desktop functions of the launch sequence on KWin (launcher/desktop.h): each hands the
 // request to the shell that does it. The fake-input connection and the single-instance lock
 // belong to the desktop object, which ends both when it is closed.
-#include "launcher/desktop_kwin.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
 
 #include "actions/send_keys_fake_input_wayland.h"
+#include "launcher/desktop_kwin.h"
+#include "launcher/desktop_linux.h"
 #include "menu/linux_menu_names.h"
 #include "menu/menu_file_io.h"
 #include "menu/pointer_overlay_gtk.h"
@@ -29,24 +29,10 @@ const uint32_t kReportWaitMs = 1000;
 // The one window the run knows: the one in front at start.
 const WindowHandle kFront = 1;
 
-Text EnvironmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? Text() : Text(value);
-}
-
-class KWinDesktop final : public Desktop {
+class KWinDesktop final : public LinuxDesktop {
   public:
-    explicit KWinDesktop(std::unique_ptr<KWinSession> session) : session_(std::move(session)) {}
-
-    bool ClaimSingleInstance(const Text&) override {
-        const uint32_t user = static_cast<uint32_t>(getuid());
-        return lock_.Claim(
-            LockPlaceOf(EnvironmentValue("XDG_RUNTIME_DIR"), EnvironmentValue("TMPDIR"), user,
-                        EnvironmentValue("WAYLAND_DISPLAY")),
-            user);
-    }
-
-    void ReleaseSingleInstance() override { lock_.Release(); }
+    explicit KWinDesktop(std::unique_ptr<KWinSession> session)
+        : LinuxDesktop(EnvironmentValue("WAYLAND_DISPLAY")), session_(std::move(session)) {}
 
     // Where the pointer is in the overlay's coordinates is read when it enters the overlay;
     // the script's position stands in for it in PresentMenu.
@@ -69,22 +55,12 @@ class KWinDesktop final : public Desktop {
     WindowHandle OpenMenuOwner(const Text&) override { return kOwner; }
     void CloseMenuOwner(WindowHandle) override {}
 
-    Text MenuFolder(WindowHandle) override {
-        return MenuFolderOf(EnvironmentValue("XDG_CONFIG_HOME"), EnvironmentValue("HOME"));
-    }
-
     std::vector<Text> MenuNameCandidates(WindowHandle target) override {
         if (target != kFront) {
             return KWinMenuNames(Text(), Text(), Text());
         }
         return KWinMenuNames(ExecutableOfProcess(front_.Pid), front_.DesktopFileName,
                              front_.ResourceClass);
-    }
-
-    int64_t QueryMenuPathSize(const Text& path) override { return QueryPathSize(path); }
-
-    bool LoadMenuFile(const Text& path, MenuLineList& lines) override {
-        return LoadMenuLines(path, lines);
     }
 
     int PresentMenu(const AppContext& run) override {
@@ -104,24 +80,10 @@ class KWinDesktop final : public Desktop {
         return TypeFakeInputScript(*session_, script);
     }
 
-    bool StartProgram(const Text& file, const Text& parameters) override {
-        return ShowUnlessStarted(LaunchText(file + parameters), 0);
-    }
-
-    // Nothing to edit the menu file with is said as a failed launch is.
-    bool OpenMenuFileForEditing(const MenuAction& edit) override {
-        return ShowUnlessStarted(OpenTextFileForEditing(edit.Parameters), 0);
-    }
-
-    void TellUser(const Text& caption, const Text& text) override {
-        ShowGtkMessage(caption, text, 0);
-    }
-
   private:
     static const WindowHandle kOwner = 2;
 
     std::unique_ptr<KWinSession> session_;
-    InstanceLock lock_;
     KWinFront front_;
 };
 
