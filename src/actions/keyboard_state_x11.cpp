@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "actions/typing_exits_x11.h"
 #include "keys/key_delivery.h"
 #include "system/clock_posix.h"
 
@@ -44,13 +45,23 @@ ClearedLocks::ClearedLocks(Display* display) : display_(display) {
         cleared_ = clear;
         XSync(display_, False);
     }
+    WatchClearedLocks(this);
+}
+
+ClearedLocks::~ClearedLocks() {
+    Restore();
+    WatchClearedLocks(nullptr);
 }
 
 void ClearedLocks::Restore() {
+    RestoreThrough(display_);
+}
+
+void ClearedLocks::RestoreThrough(Display* display) {
     if (cleared_ == 0) {
         return;
     }
-    XkbLockModifiers(display_, XkbUseCoreKbd, cleared_, cleared_);
+    XkbLockModifiers(display, XkbUseCoreKbd, cleared_, cleared_);
     cleared_ = 0;
-    XSync(display_, False);
+    XSync(display, False);
 }

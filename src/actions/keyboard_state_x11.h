@@ -20,11 +20,15 @@ void WaitForReleasedKeyboard(Display* display);
 class ClearedLocks {
   public:
     explicit ClearedLocks(Display* display);
-    ~ClearedLocks() { Restore(); }
+    ~ClearedLocks();
     ClearedLocks(const ClearedLocks&) = delete;
     ClearedLocks& operator=(const ClearedLocks&) = delete;
 
     void Restore();
+
+    // Locks what it cleared again through `fresh`, a connection of its own, when the run's
+    // connection has been lost.
+    void RestoreThrough(Display* fresh);
 
   private:
     Display* display_ = nullptr;

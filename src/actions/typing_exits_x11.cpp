@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "actions/borrowed_keys_x11.h"
+#include "actions/keyboard_state_x11.h"
 
 namespace {
 
@@ -28,6 +29,12 @@ void WatchPressedKeys(PressedKeys* pressed) {
 void WatchBorrowedKeycodes(BorrowedKeycodes* borrowed) {
     if (theRun != nullptr) {
         theRun->borrowed_ = borrowed;
+    }
+}
+
+void WatchClearedLocks(ClearedLocks* locks) {
+    if (theRun != nullptr) {
+        theRun->locks_ = locks;
     }
 }
 
@@ -82,6 +89,9 @@ int TypingExits::OnConnectionLost(Display* display) {
         }
         if (run->borrowed_ != nullptr) {
             run->borrowed_->GiveBackThrough(fresh);
+        }
+        if (run->locks_ != nullptr) {
+            run->locks_->RestoreThrough(fresh);
         }
         XCloseDisplay(fresh);
     }

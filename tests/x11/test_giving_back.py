@@ -101,6 +101,9 @@ class GivingBack(Scenario):
         if RESIDENT_RIG:
             self.skipTest("the connection lost is the one of the process that types")
         window, read = self.xterm()
+        # Caps Lock on: the run clears it while it types, and must lock it again through the
+        # fresh connection too.
+        self.session.xtool("lock-mods", "2", "2")
         process = self.start_pick("h", window)
         self.wait_borrowing()
         # A window of the program's own connection (GDK's client leader has its pid): killing
@@ -113,3 +116,6 @@ class GivingBack(Scenario):
         self.assertIn("connection to the X server was lost", self.stderr)
         self.assertEqual(self.session.keys_down(), [], "keys left down")
         self.assert_keymap(self.keymap_before, "the keymap after the lost connection")
+        locked = self.session.xtool("mods")
+        self.session.xtool("lock-mods", "2", "0")  # as the test found it, before the harness looks
+        self.assertIn("locked 0x02", locked, "Caps Lock not locked again")
