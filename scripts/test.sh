@@ -11,9 +11,12 @@ status=0
 cmake --preset host >/dev/null && cmake --build --preset host && ctest --preset host || status=1
 # A fixed seed and number of inputs over the seed corpus: about 50 seconds.
 cmake --preset fuzz >/dev/null && cmake --build --preset fuzz && ctest --preset fuzz || status=1
-# The package target builds both programs and then the .deb, which tests/deb/ checks.
+# The package target builds both programs and then the .deb, which tests/deb/ checks. Each
+# end-to-end file runs its own display server and compositor: at most four at once, and no more
+# than the machine has cores, or the compositors fall behind their clients.
+linux_jobs=$(( $(nproc) < 4 ? $(nproc) : 4 ))
 cmake --preset linux >/dev/null && cmake --build --preset linux --target package &&
-    ctest --preset linux || status=1
+    ctest --preset linux --parallel "$linux_jobs" || status=1
 # End-to-end scenarios take two cores each, so the machine's size decides how many run at once.
 # The package target builds everything and then the zip, which tests/e2e/test_package.py checks.
 cmake --preset windows >/dev/null && cmake --build --preset windows --target package &&
