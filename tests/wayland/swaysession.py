@@ -28,8 +28,8 @@ import sys
 import tempfile
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from xsession import (WAIT_SECONDS, read_events, read_text, wait_probe,  # noqa: E402,F401
-                      wait_text, wait_until)
+from xsession import (WAIT_SECONDS, end_process_groups, read_events,  # noqa: E402,F401
+                      read_text, wait_probe, wait_text, wait_until)
 
 BIN = os.environ.get("QP_BIN", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                             "..", "build", "linux"))
@@ -244,17 +244,7 @@ class SwaySession:
         return path
 
     def end_processes(self, processes):
-        for process in processes:
-            if process.poll() is None:
-                with contextlib.suppress(OSError):
-                    os.killpg(process.pid, signal.SIGTERM)
-        for process in processes:
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                with contextlib.suppress(OSError):
-                    os.killpg(process.pid, signal.SIGKILL)
-                process.wait(timeout=10)
+        end_process_groups(processes)
 
     def close(self):
         self.end_processes([p for p in self.processes if p is not self.sway])

@@ -345,17 +345,7 @@ class XSession:
         return screenshot(self.env, path)
 
     def end_processes(self, processes):
-        for process in processes:
-            if process.poll() is None:
-                with contextlib.suppress(OSError):
-                    os.killpg(process.pid, signal.SIGTERM)
-        for process in processes:
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                with contextlib.suppress(OSError):
-                    os.killpg(process.pid, signal.SIGKILL)
-                process.wait(timeout=10)
+        end_process_groups(processes)
 
     def close(self):
         self.end_processes(self.processes)
@@ -364,6 +354,22 @@ class XSession:
 
 
 # --- reading back what arrived ------------------------------------------------------------------
+
+def end_process_groups(processes):
+    """Ends each process's group (every program started here has a session of its own): TERM,
+    then KILL for one that has not ended within ten seconds."""
+    for process in processes:
+        if process.poll() is None:
+            with contextlib.suppress(OSError):
+                os.killpg(process.pid, signal.SIGTERM)
+    for process in processes:
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            with contextlib.suppress(OSError):
+                os.killpg(process.pid, signal.SIGKILL)
+            process.wait(timeout=10)
+
 
 def read_events(log_path):
     """The JSON lines of a key log or probe log written so far (a last line still being
