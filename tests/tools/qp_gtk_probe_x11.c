@@ -1,6 +1,6 @@
 // qp_gtk_probe: a GTK 3 module that tells the X11 and Wayland end-to-end tests what a GTK
-// program shows, where the display server alone cannot: the items of a menu, the texts and buttons of a dialog, the text of a
-// text view. A test loads it into the program it starts with
+// program shows, where the display server alone cannot: the items of a menu, the texts and buttons
+// of a dialog, the text of a text view. A test loads it into the program it starts with
 //
 //   GTK_MODULES=/path/to/libqp_gtk_probe.so QP_PROBE_LOG=FILE program
 //
@@ -15,7 +15,10 @@
 //    "secondary":"","grabbed":false,"x":..,"labels":["No Keystroke Sent!!!"],
 //    "buttons":[{"label":"_OK","x":640,"y":530}],"items":[]}
 // Coordinates are on the root window; a button's x and y are its centre, an item's y and h
-// its band inside the menu. "key" is the item's access key ("" when it has none). The text of
+// its band inside the menu. "key" is the item's access key ("" when it has none). On GTK's
+// Wayland backend a menu is described once it has drawn its first frame as well, and its line
+// holds "painted_ms": the CLOCK_MONOTONIC time, in milliseconds, at which that frame was
+// handed to the compositor (what the Wayland time-to-menu benchmark measures). The text of
 // every text view goes to FILE.text after each change (written aside and renamed into place).
 // The module only looks: it changes nothing in the program.
 //
@@ -171,6 +174,10 @@ static void DescribeWindow(GtkWindow* window, gboolean grabbed) {
                            grabbed ? "true" : "false", x, y,
                            gtk_widget_get_allocated_width(GTK_WIDGET(window)),
                            gtk_widget_get_allocated_height(GTK_WIDGET(window)));
+    const gint64* painted = g_object_get_data(G_OBJECT(window), "qp-probe-painted");
+    if (painted != NULL) {
+        g_string_append_printf(out, ",\"painted_ms\":%.3f", (double)*painted / 1000.0);
+    }
     if (GTK_IS_MENU(child)) {
         AppendMenuItems(out, GTK_MENU(child));
     } else {
@@ -207,8 +214,21 @@ static GObject* EmittingInstance(guint count, const GValue* values) {
     return count < 1 ? NULL : g_value_get_object(&values[0]);
 }
 
-// A menu takes keys once its grab holds: it is described then (or, without a grab, after
-// 3 s with "grabbed":false), so that keys sent after its line has come reach it.
+// The first frame of a menu's window: the time it was committed (GDK's own handler, which
+// commits, runs before this one). Later frames leave it as it is.
+static void OnAfterPaint(GdkFrameClock* clock, gpointer data) {
+    (void)clock;
+    GObject* window = data;
+    if (g_object_get_data(window, "qp-probe-painted") == NULL) {
+        gint64* now = g_new(gint64, 1);
+        *now = g_get_monotonic_time();
+        g_object_set_data_full(window, "qp-probe-painted", now, g_free);
+    }
+}
+
+// A menu takes keys once its grab holds: it is described then (on Wayland once it has drawn its
+// first frame too; without either, after 3 s with what holds), so that keys sent after its line
+// has come reach it.
 static gboolean DescribeMenuOnceGrabbed(gpointer data) {
     GtkWidget* window = data;
     int* tries = g_object_get_data(G_OBJECT(window), "qp-probe-tries");
@@ -223,7 +243,9 @@ static gboolean DescribeMenuOnceGrabbed(gpointer data) {
         g_object_unref(window);
         return G_SOURCE_REMOVE;
     }
-    if (grabbed || ++*tries > 600) {
+    const gboolean drawn = GDK_IS_X11_WINDOW(gtk_widget_get_window(window)) ||
+                           g_object_get_data(G_OBJECT(window), "qp-probe-painted") != NULL;
+    if ((grabbed && drawn) || ++*tries > 600) {
         DescribeWindow(GTK_WINDOW(window), grabbed);
         g_object_unref(window);
         return G_SOURCE_REMOVE;
@@ -242,6 +264,11 @@ static gboolean OnMapped(GSignalInvocationHint* hint, guint count, const GValue*
         return TRUE;
     }
     if (GTK_IS_MENU(gtk_bin_get_child(GTK_BIN(instance)))) {
+        GdkFrameClock* clock =
+            gdk_window_get_frame_clock(gtk_widget_get_window(GTK_WIDGET(instance)));
+        if (clock != NULL) {
+            g_signal_connect_object(clock, "after-paint", G_CALLBACK(OnAfterPaint), instance, 0);
+        }
         g_timeout_add(5, DescribeMenuOnceGrabbed, g_object_ref(instance));
     } else {
         DescribeWindow(GTK_WINDOW(instance), FALSE);

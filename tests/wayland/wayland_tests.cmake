@@ -4,6 +4,8 @@
 #   qp_wlinput   the session's virtual keyboard and pointer (tests/tools/qp_wlinput_wayland.c)
 #   qp_kwinput   the KWin session's fake-input keyboard and pointer (tests/tools/qp_kwinput_wayland.c)
 #   qp_keylog    the GTK key-log window of the X11 tests, run on GTK's Wayland backend
+#   qp_menu_floor_overlay  the floor of the Wayland time-to-menu benchmark
+#                (tests/bench/menu_floor_overlay_gtk.c)
 # Each tests/wayland/test_*.py file is one CTest test with a compositor of its own (headless
 # sway; the kwin_ ones headless KWin), so the files run side by side (ctest --parallel).
 
@@ -14,6 +16,9 @@ qp_warnings(qp_wlinput)
 add_executable(qp_kwinput ${CMAKE_SOURCE_DIR}/tests/tools/qp_kwinput_wayland.c)
 target_link_libraries(qp_kwinput PRIVATE quickpick_wayland_glue PkgConfig::QP_WLINPUT_LIBS)
 qp_warnings(qp_kwinput)
+add_executable(qp_menu_floor_overlay ${CMAKE_SOURCE_DIR}/tests/bench/menu_floor_overlay_gtk.c)
+target_link_libraries(qp_menu_floor_overlay PRIVATE PkgConfig::QP_WAYLAND_LIBS PkgConfig::QP_X11_LIBS)
+qp_warnings(qp_menu_floor_overlay)
 
 if(NOT Python3_FOUND)
   message(STATUS "No Python 3: the Wayland tests are left out")
