@@ -14,6 +14,8 @@
 //   move X Y W H            the pointer to (X, Y) of a layout W x H pixels
 //   click                   button 1 pressed and released
 //   keysdown                answers "ok" and the evdev codes of the keys this tool holds down
+//   pointer off / pointer on  takes the virtual pointer away (the seat then has none, as a
+//                           desktop without a mouse) and makes a new one
 // The modifier state is the keymap's own (xkb_state) and is sent with `modifiers`, since the
 // compositor takes a virtual keyboard's modifiers only from the client.
 #define _GNU_SOURCE
@@ -42,8 +44,8 @@ struct Rig {
     unsigned char down[256];
 };
 
-static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name,
-                     const char* interface, uint32_t version) {
+static void OnGlobal(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
+                     uint32_t version) {
     struct Rig* rig = data;
     (void)version;
     if (strcmp(interface, wl_seat_interface.name) == 0 && rig->seat == NULL) {
@@ -169,7 +171,7 @@ static int RunCommand(struct Rig* rig, char* line) {
         }
         return code != 0;
     }
-    if (strcmp(verb, "move") == 0 && rest != NULL) {
+    if (strcmp(verb, "move") == 0 && rest != NULL && rig->pointer != NULL) {
         unsigned x, y, width, height;
         if (sscanf(rest, "%u %u %u %u", &x, &y, &width, &height) != 4) {
             return 0;
@@ -178,15 +180,27 @@ static int RunCommand(struct Rig* rig, char* line) {
         zwlr_virtual_pointer_v1_frame(rig->pointer);
         return wl_display_roundtrip(rig->display) >= 0;
     }
-    if (strcmp(verb, "click") == 0) {
+    if (strcmp(verb, "click") == 0 && rig->pointer != NULL) {
         for (int press = 1; press >= 0; --press) {
-            zwlr_virtual_pointer_v1_button(rig->pointer, NowMs(), BTN_LEFT,
-                                           press ? WL_POINTER_BUTTON_STATE_PRESSED
-                                                 : WL_POINTER_BUTTON_STATE_RELEASED);
+            zwlr_virtual_pointer_v1_button(
+                rig->pointer, NowMs(), BTN_LEFT,
+                press ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
             zwlr_virtual_pointer_v1_frame(rig->pointer);
             wl_display_roundtrip(rig->display);
         }
         return 1;
+    }
+    if (strcmp(verb, "pointer") == 0 && rest != NULL) {
+        if (strcmp(rest, "off") == 0 && rig->pointer != NULL) {
+            zwlr_virtual_pointer_v1_destroy(rig->pointer);
+            rig->pointer = NULL;
+        } else if (strcmp(rest, "on") == 0 && rig->pointer == NULL) {
+            rig->pointer =
+                zwlr_virtual_pointer_manager_v1_create_virtual_pointer(rig->pointers, rig->seat);
+        } else {
+            return 0;
+        }
+        return wl_display_roundtrip(rig->display) >= 0;
     }
     if (strcmp(verb, "keysdown") == 0) {
         printf("ok");
