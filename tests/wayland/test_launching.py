@@ -1,0 +1,107 @@
+"""Launch entries, pop-edit and the two messages under sway, the scenarios of the X11 tests
+(tests/x11/test_launching.py, test_menu_files.py) with foot in front: a program started with
+its parameters, the menu file opened in the desktop's application for plain text, "File Not
+Found Error" where no menu file is, and "No Keystroke Sent!!!" for a window closed while the
+menu was open or one that another window has replaced in front. Each message is a GTK dialog
+that takes the keyboard and is answered with Return; the window in front gets the keyboard
+back and nothing typed."""
+import importlib.util
+import os
+
+from wle2e import Scenario, read_events, read_text, wait_probe, wait_text, wait_until
+
+# The programs the X11 scenarios start: the same shell scripts serve here.
+_spec = importlib.util.spec_from_file_location(
+    "x11_launching", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11",
+                                  "test_launching.py"))
+x11_launching = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(x11_launching)
+WRITER = x11_launching.WRITER
+
+
+class Launching(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.bin = self.session.folder("bin")
+        self.writer = os.path.join(self.bin, "qp-writer")
+        with open(self.writer, "w") as f:
+            f.write(WRITER)
+        os.chmod(self.writer, 0o755)
+        self.out = os.path.join(self.folder, "out.txt")
+        # The default application for text/plain writes down what it was asked to open.
+        applications = self.session.folder("data", "applications")
+        with open(os.path.join(applications, "qp-recorder.desktop"), "w") as f:
+            f.write("[Desktop Entry]\nType=Application\nName=Recorder\n"
+                    f"Exec={self.writer} {self.out} opened %f\nMimeType=text/plain;\n")
+        with open(os.path.join(self.session.config, "mimeapps.list"), "w") as f:
+            f.write("[Default Applications]\ntext/plain=qp-recorder.desktop\n")
+        self.session.move_pointer(300, 200)
+
+    def run_entry(self, menu, key):
+        """Picks the entry of `key` from `menu` over foot; returns a reader of foot's text."""
+        self.write_menus({"default.pop": menu})
+        _, read = self.foot()
+        process, probe_log = self.start_quickpick()
+        self.wait_menu(probe_log)
+        self.session.keys(key)
+        self.assertEqual(self.wait_exit(process), 0)
+        return read
+
+    def answer_message(self, process, probe_log, read, title, text):
+        """The run's message dialog says `text` under `title`; Return answers it, the run ends
+        and foot, in front again, gets nothing from the run."""
+        box = wait_probe(probe_log, lambda w: w["kind"] == "message", what="a message dialog")
+        self.assertEqual((box["title"], box["text"]), (title, text))
+        self.assertEqual([b["label"] for b in box["buttons"]], ["_OK"])
+        self.session.keys("Return")
+        self.assertEqual(self.wait_exit(process), 0)
+        self.session.wait_focused(app_id="qp-foot")
+        self.assert_nothing_typed(read)
+
+    def test_a_program_starts_with_its_parameters(self):
+        read = self.run_entry(f'&Run="{self.writer} {self.out} one "two words" three"\n', "r")
+        expected = "one\ntwo words\nthree\n"
+        self.assertEqual(wait_text(lambda: read_text(self.out), expected), expected)
+        self.assert_nothing_typed(read)
+
+    def test_pop_edit_opens_the_menu_file_that_was_read(self):
+        read = self.run_entry("pop-edit this &menu\n", "m")
+        expected = f"opened\n{os.path.join(self.menus, 'default.pop')}\n"
+        self.assertEqual(wait_text(lambda: read_text(self.out), expected), expected)
+        self.assert_nothing_typed(read)
+
+    def test_without_a_menu_file_the_file_not_found_message_is_shown(self):
+        _, read = self.foot()
+        process, probe_log = self.start_quickpick()
+        self.answer_message(process, probe_log, read, "Information", "File Not Found Error")
+        self.assertEqual([w for w in read_events(probe_log) if w["kind"] == "menu"], [])
+
+    def test_a_window_gone_from_the_front_gets_no_keys_and_a_message(self):
+        def close_foot(foot):
+            self.session.end_processes([foot])
+            wait_until(lambda: not self.session.focused(), 30, what="foot's window gone")
+
+        def start_another(_):
+            # sway activates a new window, the overlay holding the keyboard meanwhile (so no
+            # window has the focus until the overlay has gone).
+            other = self.session.start(["foot", "--app-id", "qp-other"])
+            self.started.append(other)
+            wait_until(lambda: b'"qp-other"' in self.session.swaymsg("-t", "get_tree").stdout,
+                       30, what="the other window mapped")
+
+        for name, meanwhile in (("closed", close_foot), ("replaced by another", start_another)):
+            with self.subTest(name):
+                self.session.end_processes(self.started)
+                self.write_menus({"default.pop": "&Greeting=never typed\n"})
+                _, read = self.foot()
+                foot = self.started[-1]
+                process, probe_log = self.start_quickpick()
+                self.wait_menu(probe_log)
+                meanwhile(foot)
+                self.session.keys("g")
+                box = wait_probe(probe_log, lambda w: w["kind"] == "message",
+                                 what="a message dialog")
+                self.assertEqual((box["title"], box["text"]), ("Error", "No Keystroke Sent!!!"))
+                self.session.keys("Return")
+                self.assertEqual(self.wait_exit(process), 0)
+                self.assertEqual(read(), "")
