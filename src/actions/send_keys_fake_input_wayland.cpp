@@ -6,15 +6,10 @@
 
 #include "fake-input-client-protocol.h"
 #include "keys/fake_input_typing_xkb.h"
+#include "keys/key_pacing.h"
 #include "system/clock_posix.h"
 
 namespace {
-
-// The pace of the keys, as on wlroots (actions/send_keys_wayland.cpp): a client that falls
-// behind a burst is cut off by libwayland, so after a few events KWin has handled them all
-// (a roundtrip) and the keys wait a little.
-const int kEventsPerPause = 16;
-const uint32_t kPauseMs = 2;
 
 const uint32_t kKeyReleased = 0;
 const uint32_t kKeyPressed = 1;
@@ -46,10 +41,16 @@ class FakeKeys {
         org_kde_kwin_fake_input_keyboard_key(session_.FakeInput(), event.Key,
                                              event.Press ? kKeyPressed : kKeyReleased);
         down_[event.Key] = event.Press;
-        if (++sincePause_ < kEventsPerPause) {
-            return wl_display_flush(session_.Connection()) >= 0;
+        // At the pace of keys/key_pacing.h: a press goes out with its release, so that KWin,
+        // starved of the processor, hands the window both at once.
+        switch (pacing_.After(event.Press)) {
+            case AfterEvent::Hold:
+                return true;
+            case AfterEvent::Flush:
+                return wl_display_flush(session_.Connection()) >= 0;
+            case AfterEvent::Settle:
+                break;
         }
-        sincePause_ = 0;
         const bool handled = wl_display_roundtrip(session_.Connection()) >= 0;
         SleepMs(kPauseMs);
         return handled;
@@ -57,7 +58,7 @@ class FakeKeys {
 
   private:
     KWinSession& session_;
-    int sincePause_ = 0;
+    KeyPacing pacing_;
     std::array<bool, 248> down_{};  // by evdev code: keycodes 8..255
 };
 

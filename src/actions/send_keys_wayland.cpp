@@ -6,20 +6,15 @@
 
 #include <array>
 
+#include "keys/key_pacing.h"
 #include "keys/virtual_typing_xkb.h"
 #include "system/clock_posix.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace {
 
-// The pace of the keys. The compositor writes each key to the focused client's socket, and
-// libwayland drops a client whose socket buffer (a few kilobytes, with room for a few dozen
-// file descriptors) it cannot write to: a client that falls behind a burst of keys is cut off.
-// foot was, under load, while it compiled a new keymap. So after a few events the keys wait a
-// little (and the compositor has handled them, a roundtrip), and after a new keymap they wait
-// long enough for the clients to compile it.
-const int kEventsPerPause = 16;
-const uint32_t kPauseMs = 2;
+// The keys go at the pace of keys/key_pacing.h; after a new keymap they wait long enough for
+// the clients to compile it.
 const uint32_t kKeymapPauseMs = 30;
 
 // The run's virtual keyboard: made on the seat, and released (every key up, no modifier)
@@ -66,6 +61,7 @@ class VirtualKeyboard {
     }
 
     bool Send(const VirtualKeyEvent& event) {
+        const bool press = !event.IsModifiers && event.Press;
         if (event.IsModifiers) {
             zwp_virtual_keyboard_v1_modifiers(keyboard_, event.Depressed, event.Latched,
                                               event.Locked, event.Group);
@@ -75,15 +71,20 @@ class VirtualKeyboard {
         } else {
             return false;
         }
-        if (++sincePause_ < kEventsPerPause) {
-            return wl_display_flush(session_.Connection()) >= 0;
+        switch (pacing_.After(press)) {
+            case AfterEvent::Hold:
+                return true;
+            case AfterEvent::Flush:
+                return wl_display_flush(session_.Connection()) >= 0;
+            case AfterEvent::Settle:
+                break;
         }
         return Settle(kPauseMs);
     }
 
     // Waits until the compositor has handled every event sent so far, then `pauseMs` more.
     bool Settle(uint32_t pauseMs) {
-        sincePause_ = 0;
+        pacing_.Settled();
         const bool handled = wl_display_roundtrip(session_.Connection()) >= 0;
         SleepMs(pauseMs);
         return handled;
@@ -95,7 +96,7 @@ class VirtualKeyboard {
     WaylandSession& session_;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     bool hasKeymap_ = false;
-    int sincePause_ = 0;
+    KeyPacing pacing_;
     std::array<bool, 248> down_{};  // by evdev code: keycodes 8..255
 };
 
