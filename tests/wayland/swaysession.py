@@ -17,25 +17,20 @@ everything it started.
 
 Only the standard library is used.
 """
-import contextlib
 import json
 import os
 import pwd
 import shutil
-import signal
 import subprocess
 import sys
-import tempfile
+
+from compositor_session import BIN, PROBE_MODULE, WLINPUT, CompositorSession  # noqa: F401
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 from xsession import (WAIT_SECONDS, end_process_groups, read_events,  # noqa: E402,F401
                       read_text, wait_probe, wait_text, wait_until)
 
-BIN = os.environ.get("QP_BIN", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                            "..", "build", "linux"))
-WLINPUT = os.path.join(BIN, "qp_wlinput")
 KEYLOG = os.path.join(BIN, "qp_keylog")
-PROBE_MODULE = os.path.join(BIN, "libqp_gtk_probe.so")
 RIG_USER = "qp-wayland-test"
 SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
 
@@ -68,63 +63,27 @@ def rig_user():
     return entry.pw_uid, entry.pw_gid
 
 
-class SwaySession:
+class SwaySession(CompositorSession):
     def __init__(self, name="session"):
-        self.uid, self.gid = rig_user()
-        self.root = tempfile.mkdtemp(prefix=f"quickpick-wayland-{name}-")
-        os.chmod(self.root, 0o755)
-        self.processes = []
-        self.home = self.folder("home")
-        self.config = self.folder("config")
-        self.runtime = self.folder("runtime")
-        os.chmod(self.runtime, 0o700)
-        for path, _, _ in os.walk(self.root):
-            os.chown(path, self.uid, self.gid)
-        self.env = self.session_env()
+        super().__init__(f"quickpick-wayland-{name}-", *rig_user())
+        if os.geteuid() == 0:
+            self.env["USER"] = RIG_USER
+        self.env.update({
+            "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+            "WLR_RENDERER": "pixman", "DBUS_SESSION_BUS_ADDRESS": "disabled:",
+        })
         config = os.path.join(self.root, "sway.cfg")
         with open(config, "w") as f:
             f.write(f"output HEADLESS-1 resolution {SCREEN_WIDTH}x{SCREEN_HEIGHT} position 0 0\n"
                     "default_border none\nfocus_follows_mouse no\n")
-        self.sway_log = open(os.path.join(self.root, "sway.log"), "wb")
-        self.sway = self.start(["sway", "-c", config], stderr=self.sway_log)
+        self.sway = self.start_server(["sway", "-c", config], stderr=self.log("sway.log"))
         socket = wait_until(lambda: self.wayland_socket(), WAIT_SECONDS, what="sway's socket")
         self.env["WAYLAND_DISPLAY"] = socket
         self.env["SWAYSOCK"] = wait_until(lambda: self.ipc_socket(), WAIT_SECONDS,
                                           what="sway's IPC socket")
         wait_until(lambda: self.swaymsg("-t", "get_version").returncode == 0, WAIT_SECONDS,
                    what="sway answering")
-        self.input = self.start([WLINPUT], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                stderr=None)
-        line = self.input.stdout.readline().decode().strip()
-        if line != "ready":
-            raise RuntimeError(f"qp_wlinput did not start: {line!r}")
-        self.move_pointer(SCREEN_WIDTH // 2, SCREEN_HEIGHT // 2)
-
-    def folder(self, *parts):
-        path = os.path.join(self.root, *parts)
-        if not os.path.isdir(path):
-            os.makedirs(path)
-            with contextlib.suppress(AttributeError):
-                os.chown(path, self.uid, self.gid)
-        return path
-
-    def session_env(self):
-        env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("XDG_", "DBUS_", "WAYLAND_", "GTK_", "QT_", "SWAY"))
-               and key not in ("DISPLAY", "SESSION_MANAGER", "DESKTOP_SESSION", "VISUAL",
-                               "EDITOR", "GDK_BACKEND")}
-        env.update({
-            "HOME": self.home, "USER": RIG_USER if os.geteuid() == 0 else env.get("USER", ""),
-            "XDG_CONFIG_HOME": self.config,
-            "XDG_DATA_HOME": self.folder("data"),
-            "XDG_CACHE_HOME": self.folder("cache"),
-            "XDG_RUNTIME_DIR": self.runtime,
-            "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
-            "WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
-            "WLR_RENDERER": "pixman",
-            "NO_AT_BRIDGE": "1", "DBUS_SESSION_BUS_ADDRESS": "disabled:",
-        })
-        return env
+        self.start_input(SCREEN_WIDTH, SCREEN_HEIGHT)
 
     def wayland_socket(self):
         names = [n for n in os.listdir(self.runtime)
@@ -134,28 +93,6 @@ class SwaySession:
     def ipc_socket(self):
         names = [n for n in os.listdir(self.runtime) if n.startswith("sway-ipc.")]
         return os.path.join(self.runtime, names[0]) if names else None
-
-    # --- processes ------------------------------------------------------------------------------
-
-    def start(self, args, env=None, **kwargs):
-        """Starts a program as the session's user without waiting for it; returns its Popen."""
-        kwargs.setdefault("stdin", subprocess.DEVNULL)
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        kwargs.setdefault("stderr", subprocess.DEVNULL)
-        process = subprocess.Popen(args, env=env or self.env, start_new_session=True,
-                                   cwd=self.root, **self.as_user(), **kwargs)
-        self.processes.append(process)
-        return process
-
-    def as_user(self):
-        if os.geteuid() != 0:
-            return {}
-        return {"user": self.uid, "group": self.gid, "extra_groups": []}
-
-    def run(self, *args, timeout=WAIT_SECONDS):
-        return subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=timeout, cwd=self.root,
-                              **self.as_user())
 
     def swaymsg(self, *args):
         return self.run("swaymsg", *args)
@@ -184,24 +121,6 @@ class SwaySession:
 
     # --- input ----------------------------------------------------------------------------------
 
-    def command(self, line):
-        """Sends one command to qp_wlinput and returns its answer once the compositor has
-        handled it."""
-        self.input.stdin.write((line + "\n").encode())
-        self.input.stdin.flush()
-        answer = self.input.stdout.readline().decode().strip()
-        if not answer.startswith("ok"):
-            raise RuntimeError(f"qp_wlinput: {line!r} -> {answer!r}")
-        return answer
-
-    def keys(self, *chords):
-        for chord in chords:
-            self.command("key " + chord)
-
-    def keys_down(self):
-        """The evdev codes the rig's keyboard holds down."""
-        return self.command("keysdown").split()[1:]
-
     def move_pointer(self, x, y):
         self.swaymsg("seat", "-", "cursor", "set", str(x), str(y))
 
@@ -228,12 +147,6 @@ class SwaySession:
                    WAIT_SECONDS, what="the key log window focused")
         return process, self.wait_focused(pid=process.pid)
 
-    def probe_env(self, probe_log, env=None):
-        env = dict(env or self.env)
-        env["GTK_MODULES"] = PROBE_MODULE
-        env["QP_PROBE_LOG"] = probe_log
-        return env
-
     # --- pictures and the end -------------------------------------------------------------------
 
     def screenshot(self, path):
@@ -242,12 +155,3 @@ class SwaySession:
         self.run("grim", inside)
         shutil.copyfile(inside, path)
         return path
-
-    def end_processes(self, processes):
-        end_process_groups(processes)
-
-    def close(self):
-        self.end_processes([p for p in self.processes if p is not self.sway])
-        self.end_processes([self.sway])
-        self.sway_log.close()
-        shutil.rmtree(self.root, ignore_errors=True)

@@ -1,8 +1,8 @@
 # The tests of the real program under headless sway, included by cmake/linux.cmake.
 #
 # The rig's programs:
-#   qp_wlinput   the session's virtual keyboard and pointer (tests/tools/qp_wlinput_wayland.c)
-#   qp_kwinput   the KWin session's fake-input keyboard and pointer (tests/tools/qp_kwinput_wayland.c)
+#   qp_wlinput   the session's keyboard and pointer: virtual ones on wlroots, fake input on
+#                KWin (tests/tools/qp_wlinput_wayland.c)
 #   qp_keylog    the GTK key-log window of the X11 tests, run on GTK's Wayland backend
 #   qp_menu_floor_overlay  the floor of the Wayland time-to-menu benchmark
 #                (tests/bench/menu_floor_overlay_gtk.c)
@@ -13,9 +13,6 @@ pkg_check_modules(QP_WLINPUT_LIBS REQUIRED IMPORTED_TARGET wayland-client xkbcom
 add_executable(qp_wlinput ${CMAKE_SOURCE_DIR}/tests/tools/qp_wlinput_wayland.c)
 target_link_libraries(qp_wlinput PRIVATE quickpick_wayland_glue PkgConfig::QP_WLINPUT_LIBS)
 qp_warnings(qp_wlinput)
-add_executable(qp_kwinput ${CMAKE_SOURCE_DIR}/tests/tools/qp_kwinput_wayland.c)
-target_link_libraries(qp_kwinput PRIVATE quickpick_wayland_glue PkgConfig::QP_WLINPUT_LIBS)
-qp_warnings(qp_kwinput)
 add_executable(qp_menu_floor_overlay ${CMAKE_SOURCE_DIR}/tests/bench/menu_floor_overlay_gtk.c)
 target_link_libraries(qp_menu_floor_overlay PRIVATE PkgConfig::QP_WAYLAND_LIBS PkgConfig::QP_X11_LIBS)
 qp_warnings(qp_menu_floor_overlay)
