@@ -4,10 +4,9 @@
 
 #include <array>
 
+#include "actions/paced_keys_wayland.h"
 #include "fake-input-client-protocol.h"
 #include "keys/fake_input_typing_xkb.h"
-#include "keys/key_pacing.h"
-#include "system/clock_posix.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ const uint32_t kKeyPressed = 1;
 // The keys this run holds down through fake input; each one is let go on every way out.
 class FakeKeys {
   public:
-    explicit FakeKeys(KWinSession& session) : session_(session) {}
+    explicit FakeKeys(KWinSession& session) : session_(session), paced_(session.Connection()) {}
     ~FakeKeys() {
         for (uint32_t key = 0; key < down_.size(); ++key) {
             if (down_[key]) {
@@ -43,22 +42,12 @@ class FakeKeys {
         down_[event.Key] = event.Press;
         // At the pace of keys/key_pacing.h: a press goes out with its release, so that KWin,
         // starved of the processor, hands the window both at once.
-        switch (pacing_.After(event.Press)) {
-            case AfterEvent::Hold:
-                return true;
-            case AfterEvent::Flush:
-                return wl_display_flush(session_.Connection()) >= 0;
-            case AfterEvent::Settle:
-                break;
-        }
-        const bool handled = wl_display_roundtrip(session_.Connection()) >= 0;
-        SleepMs(kPauseMs);
-        return handled;
+        return paced_.Queued(event.Press);
     }
 
   private:
     KWinSession& session_;
-    KeyPacing pacing_;
+    PacedKeys paced_;
     std::array<bool, 248> down_{};  // by evdev code: keycodes 8..255
 };
 

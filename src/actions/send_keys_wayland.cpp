@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "keys/key_pacing.h"
+#include "actions/paced_keys_wayland.h"
 #include "keys/virtual_typing_xkb.h"
 #include "system/clock_posix.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
@@ -21,7 +21,8 @@ const uint32_t kKeymapPauseMs = 30;
 // and destroyed on every way out.
 class VirtualKeyboard {
   public:
-    explicit VirtualKeyboard(WaylandSession& session) : session_(session) {
+    explicit VirtualKeyboard(WaylandSession& session)
+        : session_(session), paced_(session.Connection()) {
         keyboard_ = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(
             session_.KeyboardMaker(), session_.Seat());
     }
@@ -71,24 +72,11 @@ class VirtualKeyboard {
         } else {
             return false;
         }
-        switch (pacing_.After(press)) {
-            case AfterEvent::Hold:
-                return true;
-            case AfterEvent::Flush:
-                return wl_display_flush(session_.Connection()) >= 0;
-            case AfterEvent::Settle:
-                break;
-        }
-        return Settle(kPauseMs);
+        return paced_.Queued(press);
     }
 
     // Waits until the compositor has handled every event sent so far, then `pauseMs` more.
-    bool Settle(uint32_t pauseMs) {
-        pacing_.Settled();
-        const bool handled = wl_display_roundtrip(session_.Connection()) >= 0;
-        SleepMs(pauseMs);
-        return handled;
-    }
+    bool Settle(uint32_t pauseMs) { return paced_.Settle(pauseMs); }
 
     bool Made() const { return keyboard_ != nullptr; }
 
@@ -96,7 +84,7 @@ class VirtualKeyboard {
     WaylandSession& session_;
     zwp_virtual_keyboard_v1* keyboard_ = nullptr;
     bool hasKeymap_ = false;
-    KeyPacing pacing_;
+    PacedKeys paced_;
     std::array<bool, 248> down_{};  // by evdev code: keycodes 8..255
 };
 
