@@ -109,8 +109,9 @@ bool WaitForPointer(std::vector<std::unique_ptr<Overlay>>& overlays) {
     return mapped;
 }
 
-// Gives the keyboard to `overlay`, the one the menu opens on, and waits, bounded, until the
-// compositor has handed it over: the menu takes the keys from there.
+// Gives the keyboard to `overlay`, the one the menu opens on among several, and waits, bounded,
+// until the compositor has handed it over: the menu takes the keys from there. (A lone overlay
+// has asked for the keyboard from the start, and the menu does not wait for it.)
 void TakeKeyboard(Overlay& overlay) {
     GtkWindow* window = GTK_WINDOW(overlay.Window);
     if (gtk_window_is_active(window)) {
@@ -161,7 +162,9 @@ int PresentMenuOnOverlay(const std::vector<MenuStep>& steps, const PointerGuess&
                 overlay->Window = nullptr;
             }
         }
-        TakeKeyboard(menuOverlay);
+        if (overlays.size() > 1) {
+            TakeKeyboard(menuOverlay);
+        }
         chosen = PresentGtkMenu(steps, point.X, point.Y, gtk_widget_get_window(menuOverlay.Window));
     }
     for (auto& overlay : overlays) {
