@@ -30,7 +30,7 @@ import swaysession  # noqa: E402
 from mixed_text import IN_KEYMAP, mixed_text  # noqa: E402
 
 QUICKPICK = os.path.join(swaysession.BIN, "bin", "quickpick")
-RUN_SECONDS = 300
+RUN_SECONDS = 120
 
 
 def quickpick_types(session, probe_log):
@@ -56,7 +56,7 @@ def one_round(session, tool, text, log):
     session.keys("Pause")
     swaysession.wait_until(
         lambda: any(e.get("name") == "Pause" for e in swaysession.read_events(log)),
-        RUN_SECONDS, what="the sentinel key")
+        RUN_SECONDS, what=f"the sentinel key after {tool}")
     events = [e for e in swaysession.read_events(log) if e["event"] in ("press", "release")]
     typed = [e for e in events if e["name"] != "Pause"]
     span = (typed[-1]["ms"] - typed[0]["ms"]) / 1000 if len(typed) > 1 else float("nan")
