@@ -26,7 +26,8 @@ qp_python_tests(wayland tests/wayland LABELS wayland TIMEOUT 300
                 ENVIRONMENT QP_BIN=${CMAKE_BINARY_DIR}
                             QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/wayland-@NAME@)
 # Headless KWin starved of the processor (the other compositors and X servers of tests running
-# beside it on a small machine) sends its own key repeats between a key's press and release and
-# is late to map windows: its files run alone.
+# beside it on a small machine) is late to map windows: its files run alone. (Under load the
+# key log also saw the release of the access key that picked the entry once it had the keyboard
+# again, which keystroke_cases.py does not count as a key left down.)
 set_tests_properties(wayland.test_kwin_keystrokes wayland.test_kwin_menus
                      wayland.test_kwin_permission PROPERTIES RUN_SERIAL TRUE)
