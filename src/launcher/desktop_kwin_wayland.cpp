@@ -11,6 +11,7 @@
 #include "menu/linux_menu_names.h"
 #include "menu/menu_file_io.h"
 #include "menu/pointer_overlay_gtk.h"
+#include "system/clock_posix.h"
 #include "system/desktop_paths.h"
 #include "system/instance_lock_posix.h"
 #include "system/kwin_front.h"
@@ -25,6 +26,10 @@ namespace {
 // How long the window in front is waited for from KWin's script: run() returns after some
 // 7 ms and the report follows at once, but a busy KWin may take longer.
 const uint32_t kReportWaitMs = 1000;
+
+// How long the keys wait for the window in front at start to be KWin's active window again once
+// the overlay is gone, asking KWin's script again and again meanwhile.
+const uint32_t kFrontWaitMs = 1000;
 
 // The one window the run knows: the one in front at start.
 const WindowHandle kFront = 1;
@@ -72,16 +77,42 @@ class KWinDesktop final : public LinuxDesktop {
     }
 
     // KWin gives the keyboard back to the window in front when the overlay goes, which
-    // PresentMenu has waited for.
+    // PresentMenu has waited for; SendKeysTo makes sure of the window.
     void ReturnFrontTo(WindowHandle) override {}
 
-    // The keys go to the focus, whatever holds it.
-    bool SendKeysTo(WindowHandle, const Text& script) override {
+    // Fake input goes to the focus: only while the window in front at start is KWin's active
+    // window again (a window closed or replaced meanwhile gets no keys; without a window in
+    // front the keys go to the focus, whatever holds it). A KWin that does not answer the
+    // script is not taken for a refusal: the keys go to the focus.
+    bool SendKeysTo(WindowHandle target, const Text& script) override {
+        if (target == kFront && !WaitForFront()) {
+            return false;
+        }
         return TypeFakeInputScript(*session_, script);
     }
 
   private:
     static const WindowHandle kOwner = 2;
+
+    // True once KWin's script names the window in front at start as the active one, at most
+    // kFrontWaitMs from now; true as well when the script gives no report at all.
+    bool WaitForFront() {
+        const uint32_t start = NowMs();
+        for (;;) {
+            Text report;
+            KWinFront now;
+            if (!ReadKWinFrontReportText(kReportWaitMs, report) ||
+                !ReadKWinFrontReport(report, now)) {
+                return true;
+            }
+            if (SameKWinWindow(front_, now)) {
+                return true;
+            }
+            if (NowMs() - start >= kFrontWaitMs) {
+                return false;
+            }
+        }
+    }
 
     std::unique_ptr<KWinSession> session_;
     KWinFront front_;

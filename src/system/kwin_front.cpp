@@ -81,3 +81,9 @@ bool ReadKWinFrontReport(const Text& report, KWinFront& front) {
     front = read;
     return true;
 }
+
+bool SameKWinWindow(const KWinFront& one, const KWinFront& other) {
+    const bool named = one.Pid != 0 || !one.ResourceClass.empty() || !one.DesktopFileName.empty();
+    return named && one.Pid == other.Pid && one.ResourceClass == other.ResourceClass &&
+           one.DesktopFileName == other.DesktopFileName;
+}

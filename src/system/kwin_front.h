@@ -32,3 +32,9 @@ struct KWinFront {
 //   "sink\nsink\n42\n400\n300" -> {"sink", "sink", 42, pointer at 400,300}
 //   "\n\n0\n-5\n7" -> no window, pointer at -5,7; "a\nb" -> false
 bool ReadKWinFrontReport(const Text& report, KWinFront& front);
+
+// True when two reports name the same window: the same pid, resource class and desktop file
+// name, and at least one of them said. KWin's scripts give a window no other name that two
+// reports could compare.
+//   {"sink", "sink", 42} and {"sink", "sink", 42} -> true; pid 43 -> false; no window -> false
+bool SameKWinWindow(const KWinFront& one, const KWinFront& other);

@@ -36,3 +36,29 @@ TEST(ReadKWinFrontReport, ReadsTheFiveLinesOfTheScript) {
         EXPECT_EQ(front.PointerY, row.expected.PointerY);
     }
 }
+
+TEST(SameKWinWindow, NeedsTheSamePidClassAndDesktopFileOfAWindow) {
+    const KWinFront sink{"sink", "org.example.Sink", 42, true, 400, 300};
+    const struct {
+        const char* label;
+        KWinFront other;
+        bool same;
+    } rows[] = {
+        {"the same window, the pointer elsewhere",
+         {"sink", "org.example.Sink", 42, false, 0, 0},
+         true},
+        {"another process of the same program",
+         {"sink", "org.example.Sink", 43, true, 0, 0},
+         false},
+        {"another class", {"source", "org.example.Sink", 42, true, 0, 0}, false},
+        {"another desktop file", {"sink", "", 42, true, 0, 0}, false},
+        {"no window active", {"", "", 0, true, 0, 0}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        EXPECT_EQ(SameKWinWindow(sink, row.other), row.same);
+        EXPECT_EQ(SameKWinWindow(row.other, sink), row.same);
+    }
+    const KWinFront none{"", "", 0, false, 0, 0};
+    EXPECT_FALSE(SameKWinWindow(none, none)) << "no window is no window in front";
+}
