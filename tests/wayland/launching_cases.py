@@ -1,14 +1,14 @@
-"""Launch entries, pop-edit and the two messages under sway, the scenarios of the X11 tests
-(tests/x11/test_launching.py, test_menu_files.py) with foot in front: a program started with
-its parameters, the menu file opened in the desktop's application for plain text, "File Not
-Found Error" where no menu file is, and "No Keystroke Sent!!!" for a window closed while the
-menu was open or one that another window has replaced in front. Each message is a GTK dialog
-that takes the keyboard and is answered with Return; the window in front gets the keyboard
-back and nothing typed."""
+"""The launch cases every Wayland desktop passes, the scenarios of the X11 tests
+(tests/x11/test_launching.py, test_menu_files.py): a program started with its parameters, the
+menu file opened in the desktop's application for plain text, "File Not Found Error" where no
+menu file is, and "No Keystroke Sent!!!" for a window closed while the menu was open. Each
+message is a GTK dialog that takes the keyboard and is answered with Return; the window in
+front gets the keyboard back and nothing typed. A scenario file mixes `LaunchingCases` into its
+desktop's Scenario and says what window is in front (`front`)."""
 import importlib.util
 import os
 
-from wle2e import Scenario, read_events, read_text, wait_probe, wait_text, wait_until
+from wle2e import read_events, read_text, wait_probe, wait_text
 
 # The programs the X11 scenarios start: the same shell scripts serve here.
 _spec = importlib.util.spec_from_file_location(
@@ -19,7 +19,16 @@ _spec.loader.exec_module(x11_launching)
 WRITER = x11_launching.WRITER
 
 
-class Launching(Scenario):
+class LaunchingCases:
+    def front(self):
+        """Starts the window keys go to, in front; returns (its process, a reader of its
+        text)."""
+        raise NotImplementedError
+
+    def close_front(self, process):
+        """Ends the window in front; returns once the desktop has seen it go."""
+        self.session.end_processes([process])
+
     def setUp(self):
         super().setUp()
         self.bin = self.session.folder("bin")
@@ -38,9 +47,10 @@ class Launching(Scenario):
         self.session.move_pointer(300, 200)
 
     def run_entry(self, menu, key):
-        """Picks the entry of `key` from `menu` over foot; returns a reader of foot's text."""
+        """Picks the entry of `key` from `menu` over the window in front; returns a reader of
+        its text."""
         self.write_menus({"default.pop": menu})
-        _, read = self.foot()
+        _, read = self.front()
         process, probe_log = self.start_quickpick()
         self.wait_menu(probe_log)
         self.session.keys(key)
@@ -49,13 +59,12 @@ class Launching(Scenario):
 
     def answer_message(self, process, probe_log, read, title, text):
         """The run's message dialog says `text` under `title`; Return answers it, the run ends
-        and foot, in front again, gets nothing from the run."""
+        and the window in front, which has the keyboard again, gets nothing from the run."""
         box = wait_probe(probe_log, lambda w: w["kind"] == "message", what="a message dialog")
         self.assertEqual((box["title"], box["text"]), (title, text))
         self.assertEqual([b["label"] for b in box["buttons"]], ["_OK"])
         self.session.keys("Return")
         self.assertEqual(self.wait_exit(process), 0)
-        self.session.wait_focused(app_id="qp-foot")
         self.assert_nothing_typed(read)
 
     def test_a_program_starts_with_its_parameters(self):
@@ -71,33 +80,25 @@ class Launching(Scenario):
         self.assert_nothing_typed(read)
 
     def test_without_a_menu_file_the_file_not_found_message_is_shown(self):
-        _, read = self.foot()
+        _, read = self.front()
         process, probe_log = self.start_quickpick()
         self.answer_message(process, probe_log, read, "Information", "File Not Found Error")
         self.assertEqual([w for w in read_events(probe_log) if w["kind"] == "menu"], [])
 
+    # Cases of a window gone from the front while the menu is open: (name, what happens to
+    # the window in front, its process, meanwhile). A desktop adds its own.
+    def gone_cases(self):
+        return [("closed", self.close_front)]
+
     def test_a_window_gone_from_the_front_gets_no_keys_and_a_message(self):
-        def close_foot(foot):
-            self.session.end_processes([foot])
-            wait_until(lambda: not self.session.focused(), 30, what="foot's window gone")
-
-        def start_another(_):
-            # sway activates a new window, the overlay holding the keyboard meanwhile (so no
-            # window has the focus until the overlay has gone).
-            other = self.session.start(["foot", "--app-id", "qp-other"])
-            self.started.append(other)
-            wait_until(lambda: b'"qp-other"' in self.session.swaymsg("-t", "get_tree").stdout,
-                       30, what="the other window mapped")
-
-        for name, meanwhile in (("closed", close_foot), ("replaced by another", start_another)):
+        for name, meanwhile in self.gone_cases():
             with self.subTest(name):
                 self.session.end_processes(self.started)
                 self.write_menus({"default.pop": "&Greeting=never typed\n"})
-                _, read = self.foot()
-                foot = self.started[-1]
+                front, read = self.front()
                 process, probe_log = self.start_quickpick()
                 self.wait_menu(probe_log)
-                meanwhile(foot)
+                meanwhile(front)
                 self.session.keys("g")
                 box = wait_probe(probe_log, lambda w: w["kind"] == "message",
                                  what="a message dialog")

@@ -29,5 +29,5 @@ qp_python_tests(wayland tests/wayland LABELS wayland TIMEOUT 300
 # beside it on a small machine) is late to map windows: its files run alone. (Under load the
 # key log also saw the release of the access key that picked the entry once it had the keyboard
 # again, which keystroke_cases.py does not count as a key left down.)
-set_tests_properties(wayland.test_kwin_keystrokes wayland.test_kwin_menus
+set_tests_properties(wayland.test_kwin_keystrokes wayland.test_kwin_launching wayland.test_kwin_menus
                      wayland.test_kwin_permission PROPERTIES RUN_SERIAL TRUE)
