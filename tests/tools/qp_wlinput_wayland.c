@@ -332,8 +332,9 @@ int main(int argc, char** argv) {
     wl_display_roundtrip(rig.display);
     const int virtualDevices = rig.keyboards != NULL && rig.pointers != NULL;
     if (rig.seat == NULL || (!virtualDevices && rig.fake == NULL)) {
-        fprintf(stderr, "qp_wlinput: the compositor makes no virtual keyboards and pointers, "
-                        "nor lists fake input to this program\n");
+        fprintf(stderr,
+                "qp_wlinput: the compositor makes no virtual keyboards and pointers, "
+                "nor lists fake input to this program\n");
         return 1;
     }
     if (virtualDevices) {
