@@ -10,7 +10,7 @@ import os
 
 from wle2e import read_events, read_text, wait_probe, wait_text
 
-# The programs the X11 scenarios start: the same shell scripts serve here.
+# The programs the X11 scenarios start and their default application: the same serve here.
 _spec = importlib.util.spec_from_file_location(
     "x11_launching", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11",
                                   "test_launching.py"))
@@ -37,13 +37,7 @@ class LaunchingCases:
             f.write(WRITER)
         os.chmod(self.writer, 0o755)
         self.out = os.path.join(self.folder, "out.txt")
-        # The default application for text/plain writes down what it was asked to open.
-        applications = self.session.folder("data", "applications")
-        with open(os.path.join(applications, "qp-recorder.desktop"), "w") as f:
-            f.write("[Desktop Entry]\nType=Application\nName=Recorder\n"
-                    f"Exec={self.writer} {self.out} opened %f\nMimeType=text/plain;\n")
-        with open(os.path.join(self.session.config, "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\ntext/plain=qp-recorder.desktop\n")
+        x11_launching.make_recorder_default(self.session, self.writer, self.out)
         self.session.move_pointer(300, 200)
 
     def run_entry(self, menu, key):

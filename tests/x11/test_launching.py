@@ -32,6 +32,18 @@ def descriptors_of(pid, path):
     return found
 
 
+def make_recorder_default(session, writer, out):
+    """Makes the session's default application for text/plain one that writes down what it
+    was asked to open: "opened" and the path, into `out` (through WRITER at `writer`). The
+    Wayland tests take it too."""
+    applications = session.folder("data", "applications")
+    with open(os.path.join(applications, "qp-recorder.desktop"), "w") as f:
+        f.write("[Desktop Entry]\nType=Application\nName=Recorder\n"
+                f"Exec={writer} {out} opened %f\nMimeType=text/plain;\n")
+    with open(os.path.join(session.config, "mimeapps.list"), "w") as f:
+        f.write("[Default Applications]\ntext/plain=qp-recorder.desktop\n")
+
+
 def end_process(pid):
     with contextlib.suppress(ProcessLookupError):
         os.kill(pid, signal.SIGKILL)
@@ -43,13 +55,7 @@ class Launching(Scenario):
         self.bin = self.session.folder("bin")
         self.writer = self.script("qp-writer", WRITER)
         self.out = os.path.join(self.folder, "out.txt")
-        # The default application for text/plain writes down what it was asked to open.
-        applications = self.session.folder("data", "applications")
-        with open(os.path.join(applications, "qp-recorder.desktop"), "w") as f:
-            f.write("[Desktop Entry]\nType=Application\nName=Recorder\n"
-                    f"Exec={self.writer} {self.out} opened %f\nMimeType=text/plain;\n")
-        with open(os.path.join(self.session.config, "mimeapps.list"), "w") as f:
-            f.write("[Default Applications]\ntext/plain=qp-recorder.desktop\n")
+        make_recorder_default(self.session, self.writer, self.out)
         self.document = os.path.join(self.folder, "notes.txt")
         with open(self.document, "w") as f:
             f.write("a document\n")
