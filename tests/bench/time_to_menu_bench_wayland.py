@@ -16,11 +16,13 @@ A first round warms the caches and is not counted. It prints the medians and the
 per-round ratios program / floor.
 """
 import argparse
+import itertools
 import os
-import statistics
 import subprocess
 import sys
 import time
+
+from paired_rounds import paired_rounds, print_paired
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wayland"))
 import swaysession  # noqa: E402
@@ -64,26 +66,12 @@ def main():
         session.start_foot(os.path.join(folder, "front.txt"))
         session.move_pointer(300, 200)
         programs = [("floor", floor), ("measured", options.program)]
-        times = {name: [] for name, _ in programs}
-        number = 0
-        for round_number in range(options.rounds + 1):
-            order = programs if round_number % 2 == 0 else programs[::-1]
-            measured = {}
-            for name, program in order:
-                number += 1
-                measured[name] = time_one(session, program, folder, number)
-            if round_number > 0:
-                for name in measured:
-                    times[name].append(measured[name])
-        ratios = [m / f for m, f in zip(times["measured"], times["floor"])]
+        runs = itertools.count(1)
+        times = paired_rounds(programs, options.rounds,
+                              lambda p: time_one(session, p, folder, next(runs)))
         print(f"rounds: {options.rounds} (after one warm-up), default.pop: {options.lines} "
               f"line(s), measured: {options.program}")
-        for name in times:
-            values = times[name]
-            print(f"{name:10} median {statistics.median(values):8.1f} ms   "
-                  f"min {min(values):8.1f}   max {max(values):8.1f}")
-        print(f"ratio measured/floor: median {statistics.median(ratios):.3f}   "
-              f"min {min(ratios):.3f}   max {max(ratios):.3f}")
+        print_paired(times, "measured")
     finally:
         session.close()
     return 0

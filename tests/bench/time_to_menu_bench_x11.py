@@ -15,8 +15,9 @@ and the median of the per-round ratios quickpick / floor.
 """
 import argparse
 import os
-import statistics
 import sys
+
+from paired_rounds import paired_rounds, print_paired
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import xsession  # noqa: E402
@@ -49,22 +50,10 @@ def main():
         session.start_keylog(os.path.join(session.root, "front.log"))
         session.move_pointer(300, 200)
         programs = [("floor", floor), ("quickpick", quickpick)]
-        times = {name: [] for name, _ in programs}
-        for round_number in range(options.rounds + 1):
-            order = programs if round_number % 2 == 0 else programs[::-1]
-            measured = {name: time_one(session, program) for name, program in order}
-            if round_number > 0:
-                for name in measured:
-                    times[name].append(measured[name])
-        ratios = [q / f for q, f in zip(times["quickpick"], times["floor"])]
+        times = paired_rounds(programs, options.rounds, lambda p: time_one(session, p))
         print(f"rounds: {options.rounds} (after one warm-up), default.pop: {options.lines} "
               f"line(s)")
-        for name in times:
-            values = times[name]
-            print(f"{name:10} median {statistics.median(values):8.1f} ms   "
-                  f"min {min(values):8.1f}   max {max(values):8.1f}")
-        print(f"ratio quickpick/floor: median {statistics.median(ratios):.3f}   "
-              f"min {min(ratios):.3f}   max {max(ratios):.3f}")
+        print_paired(times, "quickpick")
     finally:
         session.close()
     return 0

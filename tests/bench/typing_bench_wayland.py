@@ -17,17 +17,14 @@ last key event the window got, the characters per second over that span, and the
 run (for quickpick from the pick to its exit, which includes the overlay going and the window
 in front taking the keyboard back).
 """
-import argparse
-import difflib
 import os
-import statistics
 import sys
 import time
 
+from typing_rounds import print_typing, typed_figures, typing_options, write_mixed_entry
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wayland"))
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import swaysession  # noqa: E402
-from mixed_text import IN_KEYMAP, mixed_text  # noqa: E402
 
 QUICKPICK = os.path.join(swaysession.BIN, "bin", "quickpick")
 RUN_SECONDS = 120
@@ -57,27 +54,14 @@ def one_round(session, tool, text, log):
     swaysession.wait_until(
         lambda: any(e.get("name") == "Pause" for e in swaysession.read_events(log)),
         RUN_SECONDS, what=f"the sentinel key after {tool}")
-    events = [e for e in swaysession.read_events(log) if e["event"] in ("press", "release")]
-    typed = [e for e in events if e["name"] != "Pause"]
-    span = (typed[-1]["ms"] - typed[0]["ms"]) / 1000 if len(typed) > 1 else float("nan")
-    got = swaysession.read_text(log + ".text")
-    matcher = difflib.SequenceMatcher(None, text, got, autojunk=False)
-    wrong = len(text) - sum(block.size for block in matcher.get_matching_blocks())
-    return {"exact": got == text, "wrong": wrong, "span": span, "wall": wall}
+    return dict(typed_figures(text, log), wall=wall)
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("rounds", type=int, nargs="?", default=5)
-    parser.add_argument("--only", choices=("quickpick", "wtype"))
-    options = parser.parse_args()
-    text = mixed_text()
-    tools = [options.only] if options.only else ["quickpick", "wtype"]
+    options, tools = typing_options(__doc__.splitlines()[0], "wtype")
     session = swaysession.SwaySession("typing")
     try:
-        with open(os.path.join(session.folder("config", "quickpick"), "default.pop"), "w",
-                  encoding="utf-8") as f:
-            f.write(f"&Mixed={text}\n")
+        text = write_mixed_entry(session)
         folder = session.folder("runs")
         session.move_pointer(300, 200)
         results = {tool: [] for tool in tools}
@@ -90,15 +74,7 @@ def main():
                 window, _ = session.start_keylog(log)
                 results[tool].append(one_round(session, tool, text, log))
                 session.end_processes([window])
-        outside = sum(c not in IN_KEYMAP for c in text)
-        print(f"{len(text)} characters, {outside} of them outside a US keymap; "
-              f"{options.rounds} rounds")
-        for tool, rounds in results.items():
-            span = statistics.median(r["span"] for r in rounds)
-            print(f"{tool:10} exact {sum(r['exact'] for r in rounds)}/{len(rounds)}   "
-                  f"lost or wrong (median) {statistics.median(r['wrong'] for r in rounds):5.0f}   "
-                  f"span {span * 1000:7.0f} ms   {len(text) / span:8.0f} chars/s   "
-                  f"run {statistics.median(r['wall'] for r in rounds) * 1000:7.0f} ms")
+        print_typing(text, options.rounds, results)
     finally:
         session.close()
     return 0

@@ -17,17 +17,16 @@ which includes giving the window back and the 125 ms pause before typing), and h
 desktop then took to put the next round's window in front (each keymap change makes every
 client, the window manager too, read the keymap again).
 """
-import argparse
-import difflib
 import os
 import statistics
 import subprocess
 import sys
 import time
 
+from typing_rounds import print_typing, typed_figures, typing_options, write_mixed_entry
+
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import xsession  # noqa: E402
-from mixed_text import IN_KEYMAP, mixed_text  # noqa: E402
 
 QUICKPICK = os.path.join(xsession.BIN, "bin", "quickpick")
 # The longest wait for the desktop to answer again after a tool has typed.
@@ -64,12 +63,7 @@ def one_round(session, tool, text, number, window, log):
     session.keys("Pause")
     xsession.wait_until(lambda: any(e.get("name") == "Pause" for e in xsession.read_events(log)),
                         SETTLE_SECONDS, what="the sentinel key")
-    events = [e for e in xsession.read_events(log) if e["event"] in ("press", "release")]
-    typed = [e for e in events if e["name"] != "Pause"]
-    span = (typed[-1]["ms"] - typed[0]["ms"]) / 1000 if len(typed) > 1 else float("nan")
-    got = xsession.read_text(log + ".text")
-    matcher = difflib.SequenceMatcher(None, text, got, autojunk=False)
-    wrong = len(text) - sum(block.size for block in matcher.get_matching_blocks())
+    figures = typed_figures(text, log)
     keymap_kept = session.keymap() == keymap
     # How long the desktop takes to put a new window in front after the tool: every keymap
     # change makes each client (the window manager too) read the keymap again.
@@ -78,22 +72,15 @@ def one_round(session, tool, text, number, window, log):
     next_log = os.path.join(session.root, f"round-{number + 1}.log")
     next_window = session.start_keylog(next_log, timeout=SETTLE_SECONDS)
     settle = time.monotonic() - start
-    return ({"exact": got == text, "wrong": wrong, "span": span, "wall": wall,
-             "keymap_kept": keymap_kept, "settle": settle}, next_window, next_log)
+    figures.update({"wall": wall, "keymap_kept": keymap_kept, "settle": settle})
+    return figures, next_window, next_log
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("rounds", type=int, nargs="?", default=5)
-    parser.add_argument("--only", choices=("quickpick", "xdotool"))
-    options = parser.parse_args()
-    text = mixed_text()
-    tools = [options.only] if options.only else ["quickpick", "xdotool"]
+    options, tools = typing_options(__doc__.splitlines()[0], "xdotool")
     session = xsession.XSession("typing")
     try:
-        with open(os.path.join(session.folder("config", "quickpick"), "default.pop"), "w",
-                  encoding="utf-8") as f:
-            f.write(f"&Mixed={text}\n")
+        text = write_mixed_entry(session)
         session.move_pointer(300, 200)
         results = {tool: [] for tool in tools}
         log = os.path.join(session.root, "round-0.log")
@@ -105,18 +92,10 @@ def main():
                 figures, window, log = one_round(session, tool, text, number, window, log)
                 results[tool].append(figures)
                 number += 1
-        outside = sum(c not in IN_KEYMAP for c in text)
-        print(f"{len(text)} characters, {outside} of them outside a US keymap; "
-              f"{options.rounds} rounds")
-        for tool, rounds in results.items():
-            span = statistics.median(r["span"] for r in rounds)
-            print(f"{tool:10} exact {sum(r['exact'] for r in rounds)}/{len(rounds)}   "
-                  f"lost or wrong (median) {statistics.median(r['wrong'] for r in rounds):5.0f}   "
-                  f"span {span * 1000:7.0f} ms   {len(text) / span:8.0f} chars/s   "
-                  f"run {statistics.median(r['wall'] for r in rounds) * 1000:7.0f} ms   "
-                  f"keymap kept {sum(r['keymap_kept'] for r in rounds)}/{len(rounds)}   "
-                  f"next window in front after "
-                  f"{statistics.median(r['settle'] for r in rounds) * 1000:7.0f} ms")
+        print_typing(text, options.rounds, results, lambda rounds: (
+            f"   keymap kept {sum(r['keymap_kept'] for r in rounds)}/{len(rounds)}   "
+            f"next window in front after "
+            f"{statistics.median(r['settle'] for r in rounds) * 1000:7.0f} ms"))
     finally:
         session.close()
     return 0
