@@ -1,9 +1,33 @@
-"""Paired rounds of the time-to-menu benchmarks (time_to_menu_bench_x11.py, _wayland.py): each
+"""What the time-to-menu benchmarks share (time_to_menu_bench_x11.py, _wayland.py): their
+options and menu file, and their paired rounds: each
 round times every program once, in an order that turns from round to round (A B, then B A),
 after one warm-up round that is not counted; then the medians and the median of the per-round
 ratios of the measured program to the floor. Single rounds scatter widely on a loaded machine,
 so only the median of many paired rounds means anything."""
+import argparse
+import os
 import statistics
+
+
+def menu_bench_options(description, program):
+    """The options ROUNDS, --lines N (of quickpick's default.pop) and --program PATH (the
+    program timed against the floor, `program` by default, made absolute)."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument("rounds", type=int, nargs="?", default=21)
+    parser.add_argument("--lines", type=int, default=1,
+                        help="lines of quickpick's default.pop (default 1)")
+    parser.add_argument("--program", default=program,
+                        help="the program timed against the floor (the floor itself shows "
+                             "how far apart two equal programs come out)")
+    options = parser.parse_args()
+    options.program = os.path.abspath(options.program)
+    return options
+
+
+def write_menu_lines(menus, lines):
+    """default.pop in the folder `menus` with `lines` entries."""
+    with open(os.path.join(menus, "default.pop"), "w") as f:
+        f.write("".join(f"Item {i}=text {i}\n" for i in range(lines)))
 
 
 def paired_rounds(programs, rounds, time_one):

@@ -15,14 +15,13 @@ from just before the process is started. Then Escape is pressed until the proces
 A first round warms the caches and is not counted. It prints the medians and the median of the
 per-round ratios program / floor.
 """
-import argparse
 import itertools
 import os
 import subprocess
 import sys
 import time
 
-from paired_rounds import paired_rounds, print_paired
+from paired_rounds import menu_bench_options, paired_rounds, print_paired, write_menu_lines
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "wayland"))
 import swaysession  # noqa: E402
@@ -48,20 +47,12 @@ def time_one(session, program, folder, number):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("rounds", type=int, nargs="?", default=21)
-    parser.add_argument("--lines", type=int, default=1,
-                        help="lines of quickpick's default.pop (default 1)")
-    parser.add_argument("--program", default=os.path.join(swaysession.BIN, "bin", "quickpick"),
-                        help="the program timed against the floor (the floor itself shows "
-                             "how far apart two equal programs come out)")
-    options = parser.parse_args()
-    options.program = os.path.abspath(options.program)
+    options = menu_bench_options(__doc__.splitlines()[0],
+                                 os.path.join(swaysession.BIN, "bin", "quickpick"))
     floor = os.path.join(swaysession.BIN, "qp_menu_floor_overlay")
     session = swaysession.SwaySession("ttm")
     try:
-        with open(os.path.join(session.folder("config", "quickpick"), "default.pop"), "w") as f:
-            f.write("".join(f"Item {i}=text {i}\n" for i in range(options.lines)))
+        write_menu_lines(session.folder("config", "quickpick"), options.lines)
         folder = session.folder("runs")
         session.start_foot(os.path.join(folder, "front.txt"))
         session.move_pointer(300, 200)

@@ -13,11 +13,10 @@ start to the MapNotify of its popup menu window on the root window, then presses
 until it has ended. A first round warms the caches and is not counted. It prints the medians
 and the median of the per-round ratios quickpick / floor.
 """
-import argparse
 import os
 import sys
 
-from paired_rounds import paired_rounds, print_paired
+from paired_rounds import menu_bench_options, paired_rounds, print_paired, write_menu_lines
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 import xsession  # noqa: E402
@@ -32,21 +31,13 @@ def time_one(session, program):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("rounds", type=int, nargs="?", default=21)
-    parser.add_argument("--lines", type=int, default=1,
-                        help="lines of quickpick's default.pop (default 1)")
-    parser.add_argument("--program", default=os.path.join(xsession.BIN, "bin", "quickpick"),
-                        help="the program timed against the floor (the floor itself shows "
-                             "how far apart two equal programs come out)")
-    options = parser.parse_args()
+    options = menu_bench_options(__doc__.splitlines()[0],
+                                 os.path.join(xsession.BIN, "bin", "quickpick"))
     quickpick = options.program
     floor = os.path.join(xsession.BIN, "qp_menu_floor")
     session = xsession.XSession("ttm")
     try:
-        menus = session.folder("config", "quickpick")
-        with open(os.path.join(menus, "default.pop"), "w") as f:
-            f.write("".join(f"Item {i}=text {i}\n" for i in range(options.lines)))
+        write_menu_lines(session.folder("config", "quickpick"), options.lines)
         session.start_keylog(os.path.join(session.root, "front.log"))
         session.move_pointer(300, 200)
         programs = [("floor", floor), ("quickpick", quickpick)]
