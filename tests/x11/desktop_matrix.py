@@ -41,9 +41,16 @@ DEFAULT_CELLS = {
     ("none", "mousepad"),
 }
 
-# Cells and cases that fail today, as measured: the typing loses or reorders these characters.
-# A failure of one of them says so; delete an entry once its cell passes.
+# Cases that fail today, as measured, (window manager or None for every one, application,
+# case): xterm under metacity loses characters outside the keymap; FeatherPad gets the long
+# mixed text wrong; Writer puts characters beyond U+FFFF ahead of earlier ones and an Enter
+# behind the characters typed after it. A failure of one of them says so; delete an entry
+# once its cell passes.
 KNOWN_FAILING = {
+    ("metacity", "xterm", "unicode"), ("metacity", "xterm", "mixed"),
+    ("metacity_composite", "xterm", "unicode"), ("metacity_composite", "xterm", "mixed"),
+    (None, "featherpad", "mixed"),
+    (None, "writer", "tokens"), (None, "writer", "unicode"), (None, "writer", "mixed"),
 }
 
 
@@ -96,8 +103,11 @@ class Matrix(Scenario):
                 expected = before + text.replace("\n", application.enter)
                 got = wait_text(read, expected)
                 if got != expected:
-                    known = ((self.window_manager.name, application.name, label) in
-                             KNOWN_FAILING)
+                    # The case's own text, where what came before it is still there.
+                    if got.startswith(before):
+                        expected, got = expected[len(before):], got[len(before):]
+                    known = {(self.window_manager.name, application.name, label),
+                             (None, application.name, label)} & KNOWN_FAILING
                     self.fail(f"{cell}, {label}: {first_difference(expected, got)}"
                               + (" (in KNOWN_FAILING)" if known else ""))
                 self.assert_keyboard_as_before(f"{cell}, {label}")

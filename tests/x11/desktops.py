@@ -79,7 +79,7 @@ def i3_args(session):
 WINDOW_MANAGERS = [
     WindowManager("openbox", lambda s: ["openbox", "--sm-disable", "--config-file",
                                         xsession.OPENBOX_CONFIG]),
-    WindowManager("xfwm4", lambda s: ["xfwm4", "--compositor=on"]),
+    WindowManager("xfwm4", lambda s: ["xfwm4", "--compositor=on"], bus=True),
     WindowManager("metacity", lambda s: ["metacity", "--sm-disable", "--no-composite"]),
     WindowManager("metacity_composite", lambda s: ["metacity", "--sm-disable", "--composite"]),
     WindowManager("mutter", lambda s: ["mutter", "--x11", "--sm-disable"], bus=True),

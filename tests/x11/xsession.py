@@ -309,7 +309,7 @@ class XSession:
         # The shell creates the file only after stty: from then on every byte reaches it.
         wait_until(lambda: os.path.exists(path), WAIT_SECONDS, what="cat writing to " + path)
         window = self.wait_window(name="^qp-xterm$")
-        self.wait_active(window)
+        self.activate(window)
         return window
 
     def start_keylog(self, log_path, timeout=WAIT_SECONDS, slow_ms=0):
