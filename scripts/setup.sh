@@ -39,6 +39,18 @@ need "pkg-config --exists xres" libxres-dev
 need "command -v openbox" openbox
 need "command -v xterm" xterm
 need "command -v mousepad" mousepad
+# The X11 desktop matrix: more window managers, and editors of GTK, Qt and LibreOffice (with
+# its GTK windows, read through UNO under the system's Python) and a browser.
+need "command -v xfwm4" xfwm4
+need "command -v metacity" metacity
+need "command -v mutter" mutter
+need "command -v fluxbox" fluxbox
+need "command -v i3" i3-wm
+need "command -v gedit" gedit
+need "command -v featherpad" featherpad
+need "test -f /usr/lib/libreoffice/program/libvclplug_gtk3lo.so" libreoffice-writer libreoffice-gtk3
+need "/usr/bin/python3 -c 'import uno'" python3-uno
+need "command -v firefox-esr" firefox-esr
 # The Wayland desktop's libraries and the protocol descriptions its glue is generated from
 # (wayland-protocols: the standard ones; the Rust crate's package ships the wlroots ones).
 need "pkg-config --exists wayland-client" libwayland-dev

@@ -3,6 +3,7 @@ program: each thing the end-to-end tests rely on sees what it must, and sees a f
 there is one."""
 import os
 
+import desktops
 from x11e2e import Scenario, read_events, wait_probe, wait_text, wait_until, xsession
 
 FLOOR = os.path.join(xsession.BIN, "qp_menu_floor")
@@ -25,6 +26,21 @@ class Rig(Scenario):
                 self.assertEqual(wait_text(read, ""), "")
                 self.session.keys(*keys)
                 self.assertEqual(wait_text(read, expected), expected)
+                self.session.end_processes(self.started)
+
+    def test_each_matrix_application_gives_back_exactly_what_its_keys_produce(self):
+        # The desktop matrix's readers: a Writer, a FeatherPad or a page that gave back a stale
+        # or edited text would pass a fault or fail a good run.
+        for application in desktops.APPLICATIONS:
+            if application.name in ("xterm", "mousepad"):
+                continue  # the test above
+            with self.subTest(application.name):
+                if not application.available():
+                    self.skipTest(f"{application.needs} is not installed")
+                window, read = application.start(self)
+                self.assertEqual(wait_text(read, ""), "")
+                self.session.keys("a", "shift+b", "BackSpace", "Return", "c", "Cyrillic_zhe")
+                self.assertEqual(wait_text(read, "a\ncж"), "a\ncж")
                 self.session.end_processes(self.started)
 
     def test_the_key_log_records_keysym_state_and_text_of_every_event(self):

@@ -42,3 +42,15 @@ foreach(name test_popup test_keystrokes test_launching test_menu_files test_layo
     LABELS x11 TIMEOUT 300
     ENVIRONMENT "QP_BIN=${CMAKE_BINARY_DIR};QP_RIG_RESIDENT=1;QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/resident.${name}")
 endforeach()
+
+# The desktop matrix (tests/x11/desktop_matrix.py): one test per window manager, each typing
+# into the applications of its cells, by default those of the one-of-each pairing and with
+# QP_FULL_MATRIX=1 in the environment every application. The names are the matrix's classes.
+foreach(manager Openbox Xfwm4 Metacity MetacityComposite Mutter Fluxbox I3 NoWindowManager)
+  add_test(NAME x11.matrix.${manager}
+           COMMAND ${Python3_EXECUTABLE} -m unittest -v desktop_matrix.${manager}
+           WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/x11)
+  set_tests_properties(x11.matrix.${manager} PROPERTIES
+    LABELS x11 TIMEOUT 900
+    ENVIRONMENT "QP_BIN=${CMAKE_BINARY_DIR};QP_ARTIFACTS=${CMAKE_BINARY_DIR}/artifacts/matrix.${manager}")
+endforeach()

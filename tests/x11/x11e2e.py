@@ -102,8 +102,13 @@ class Scenario(unittest.TestCase):
     resident = None
 
     @classmethod
+    def make_session(cls):
+        """The class's desktop: an XSession with openbox (a scenario may make another)."""
+        return xsession.XSession(cls.__name__.lower())
+
+    @classmethod
     def setUpClass(cls):
-        cls.session = xsession.XSession(cls.__name__.lower())
+        cls.session = cls.make_session()
         if RESIDENT_RIG:
             cls.resident = Resident(cls.session)
 
@@ -129,14 +134,21 @@ class Scenario(unittest.TestCase):
             self.session.screenshot(os.path.join(ARTIFACTS, self.name + ".png"))
         self.session.end_processes(self.started)
         self.session.wait_no_popup_menu()
-        self.assertEqual(self.session.keys_down(), [], "keys left down")
+        self.assert_keyboard_as_before()
+
+    def assert_keyboard_as_before(self, what=""):
+        """No key is down, and the modifier locks and the keymap (every part of it) are what
+        they were when the test began; `what` begins each failure's message."""
+        what = what and what + ": "
+        self.assertEqual(self.session.keys_down(), [], what + "keys left down")
         self.assertEqual(self.session.mods()["locked"], self.locks_before,
-                         "the modifier locks changed")
+                         what + "the modifier locks changed")
         after = self.session.keymap()
-        self.assertEqual(sorted(after), sorted(self.keymap_before), "the keyboards changed")
+        self.assertEqual(sorted(after), sorted(self.keymap_before),
+                         what + "the keyboards changed")
         for part in self.keymap_before:
             self.assertEqual(keymap_changes(self.keymap_before[part], after[part]), [],
-                             f"the keymap changed ({part})")
+                             what + f"the keymap changed ({part})")
 
     # --- menu files and runs ----------------------------------------------------------------
 

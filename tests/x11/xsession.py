@@ -76,8 +76,14 @@ class XSession:
         os.chmod(self.runtime, 0o700)
         self.xvfb, self.display = start_display()
         self.env = self.session_env()
-        self.wm = self.start(["openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG])
+        self.wm = self.start_window_manager()
+
+    def start_window_manager(self):
+        """Starts openbox and waits until it manages the screen; returns its process. A session
+        of another window manager (tests/x11/desktops.py) starts its own here."""
+        wm = self.start(["openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG])
         wait_until(lambda: self.wm_ready(), WAIT_SECONDS, what="openbox managing the screen")
+        return wm
 
     def folder(self, *parts):
         path = os.path.join(self.root, *parts)
@@ -303,7 +309,7 @@ class XSession:
         # The shell creates the file only after stty: from then on every byte reaches it.
         wait_until(lambda: os.path.exists(path), WAIT_SECONDS, what="cat writing to " + path)
         window = self.wait_window(name="^qp-xterm$")
-        self.wait_active(window)
+        self.activate(window)
         return window
 
     def start_keylog(self, log_path, timeout=WAIT_SECONDS, slow_ms=0):
@@ -323,12 +329,17 @@ class XSession:
         # A mousepad ended by a signal leaves its autosaved documents behind, and the next one
         # would first ask whether to restore them.
         shutil.rmtree(os.path.join(self.data, "Mousepad"), ignore_errors=True)
-        self.start(["dbus-run-session", "--", "mousepad", "--disable-server"],
-                   env=self.probe_env(probe_log))
-        window = self.wait_window(cls="^Mousepad$")
+        return self.start_gtk_editor(["mousepad", "--disable-server"], "^Mousepad$", probe_log)
+
+    def start_gtk_editor(self, args, window_class, probe_log):
+        """A GTK editor (`args`) in its own D-Bus session, its text views reported to
+        probe_log + ".text"; returns its window (WM_CLASS matching `window_class`) once its
+        text view is there and it is in front."""
+        self.start(["dbus-run-session", "--", *args], env=self.probe_env(probe_log))
+        window = self.wait_window(cls=window_class)
         wait_until(lambda: os.path.exists(probe_log + ".text"), WAIT_SECONDS,
-                   what="mousepad's text view")
-        self.wait_active(window)
+                   what=f"{args[0]}'s text view")
+        self.activate(window)
         return window
 
     def probe_env(self, probe_log, env=None, modules=()):
