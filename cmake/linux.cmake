@@ -74,6 +74,7 @@ if(QP_TESTS)
   gtest_discover_tests(quickpick_linux_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS linux)
 endif()
 # The Debian package of both programs, and its tests: --target package.
+include(${CMAKE_SOURCE_DIR}/cmake/gnome_shell_extension.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/debian_package.cmake)
 # The tests of the real program on an X server (Xvfb, openbox, real applications).
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/x11/x11_tests.cmake)
