@@ -58,6 +58,14 @@ const QP_TEXT = 2;
 // that read them keep up (a client that falls behind is cut off by libwayland).
 const QP_EVENTS_PER_PAUSE = 16;
 const QP_PAUSE_MS = 2;
+// A modifier key's event is given a moment on either side: the shell hands the new modifier
+// state to the client apart from the key events, and keys sent right before or after a
+// modifier reached a GTK window with the wrong state (Shift, then backslash, arrived as a
+// backslash; the release of a key just before Shift's press came with Shift). Text is
+// given a moment on either side, since it reaches the client by another way than the keys.
+const QP_MODIFIER_KEYS = new Set([29, 97, 42, 54, 56, 100, 125, 126, 58]);
+const QP_MODIFIER_SETTLE_MS = 5;
+const QP_TEXT_SETTLE_MS = 20;
 // How long the window in front is waited for to have the focus again before typing.
 const QP_FOCUS_WAIT_MS = 1000;
 // How long the pasted text stays on the clipboard before the user's is put back: the
@@ -371,8 +379,14 @@ var QuickpickService = class {
                 sincePause = 0;
                 continue;
             }
+            const modifier = QP_MODIFIER_KEYS.has(code);
+            if (modifier)
+                await qpSleep(QP_MODIFIER_SETTLE_MS);
             this._key(code, kind === QP_KEY_DOWN);
-            if (++sincePause >= QP_EVENTS_PER_PAUSE) {
+            if (modifier) {
+                sincePause = 0;
+                await qpSleep(QP_MODIFIER_SETTLE_MS);
+            } else if (++sincePause >= QP_EVENTS_PER_PAUSE) {
                 sincePause = 0;
                 await qpSleep(QP_PAUSE_MS);
             }
@@ -385,9 +399,11 @@ var QuickpickService = class {
     // client takes text from it (text-input-v3), else pasted through the clipboard, whose
     // content is put back afterwards.
     async _putText(run, text, paste) {
-        await qpSleep(QP_PAUSE_MS);
+        await qpSleep(QP_TEXT_SETTLE_MS);
         if (Main.inputMethod.currentFocus) {
             Main.inputMethod.commit(text);
+            console.debug(`quickpick: committed ${text.length} UTF-16 units through the input method`);
+            await qpSleep(QP_TEXT_SETTLE_MS);
             return;
         }
         const clipboard = St.Clipboard.get_default();
@@ -397,7 +413,11 @@ var QuickpickService = class {
         for (const [kind, code] of paste) {
             if (run.cancelled)
                 break;
+            if (QP_MODIFIER_KEYS.has(code))
+                await qpSleep(QP_MODIFIER_SETTLE_MS);
             this._key(code, kind === QP_KEY_DOWN);
+            if (QP_MODIFIER_KEYS.has(code))
+                await qpSleep(QP_MODIFIER_SETTLE_MS);
         }
         await qpSleep(QP_PASTE_HOLD_MS);
         clipboard.set_text(St.ClipboardType.CLIPBOARD, saved ?? '');
