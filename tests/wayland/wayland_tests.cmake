@@ -4,8 +4,10 @@
 #   qp_wlinput   the session's virtual keyboard and pointer (tests/tools/qp_wlinput_wayland.c)
 #   qp_kwinput   the KWin session's fake-input keyboard and pointer (tests/tools/qp_kwinput_wayland.c)
 #   qp_keylog    the GTK key-log window of the X11 tests, run on GTK's Wayland backend
+#   gnome-rig/   the GNOME session's own Shell extension: its keyboard, pointer and eyes
 # Each tests/wayland/test_*.py file is one CTest test with a compositor of its own (headless
-# sway; the kwin_ ones headless KWin), so the files run side by side (ctest --parallel).
+# sway; the kwin_ ones headless KWin, the gnome_ ones headless GNOME Shell), so the files run
+# side by side (ctest --parallel).
 
 pkg_check_modules(QP_WLINPUT_LIBS REQUIRED IMPORTED_TARGET wayland-client xkbcommon)
 add_executable(qp_wlinput ${CMAKE_SOURCE_DIR}/tests/tools/qp_wlinput_wayland.c)
@@ -28,3 +30,7 @@ qp_python_tests(wayland tests/wayland LABELS wayland TIMEOUT 300
 # is late to map windows: its files run alone.
 set_tests_properties(wayland.test_kwin_keystrokes wayland.test_kwin_menus
                      wayland.test_kwin_permission PROPERTIES RUN_SERIAL TRUE)
+# Headless GNOME Shell draws with llvmpipe and takes a second or two to start; beside other
+# compositors on a small machine its modifier and key timing suffers: its files run alone.
+set_tests_properties(wayland.test_gnome_desktop wayland.test_gnome_without_extension
+                     PROPERTIES RUN_SERIAL TRUE)

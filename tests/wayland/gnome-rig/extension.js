@@ -116,6 +116,7 @@ class Rig {
         const items = [];
         const walk = actor => {
             if (actor._delegate?.label instanceof St.Label && actor !== box &&
+                !actor.has_style_class_name('popup-separator-menu-item') &&
                 actor.constructor.name.includes('MenuItem')) {
                 const label = actor._delegate.label;
                 items.push({
