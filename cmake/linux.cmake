@@ -68,7 +68,8 @@ enable_testing()
 if(QP_TESTS)
   add_executable(quickpick_linux_tests ${CMAKE_SOURCE_DIR}/tests/linux/keymap_layout_test.cpp
                                     ${CMAKE_SOURCE_DIR}/tests/linux/instance_lock_test.cpp
-                                    ${CMAKE_SOURCE_DIR}/tests/linux/menu_file_posix_test.cpp)
+                                    ${CMAKE_SOURCE_DIR}/tests/linux/menu_file_posix_test.cpp
+                                    ${CMAKE_SOURCE_DIR}/tests/linux/shell_typing_test.cpp)
   target_link_libraries(quickpick_linux_tests PRIVATE quickpick_linux quickpick_core GTest::gtest_main)
   qp_warnings(quickpick_linux_tests)
   gtest_discover_tests(quickpick_linux_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS linux)

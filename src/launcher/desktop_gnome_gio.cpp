@@ -49,8 +49,8 @@ class GnomeDesktop final : public LinuxDesktop {
                 TellUser("Quickpick", GnomeExtensionMissingMessage());
                 return 0;
             case GnomeShellAnswer::Refused:
-                TellUser("Quickpick", GnomeCallerRefusedMessage(ExecutableOfProcess(
-                                          static_cast<uint32_t>(getpid()))));
+                TellUser("Quickpick", GnomeCallerRefusedMessage(
+                                          ExecutableOfProcess(static_cast<uint32_t>(getpid()))));
                 return 0;
         }
         return 0;

@@ -26,13 +26,37 @@ const uint32_t kMeta = 1u << 28;
 const uint32_t kHeld = kShift | kControl | kMod1 | kMod3 | kMod4 | kMod5 | kSuper | kHyper | kMeta;
 
 // Window classes and app ids (lowercased) of terminals.
-const char* const kTerminals[] = {
-    "gnome-terminal-server", "gnome-terminal", "org.gnome.terminal", "org.gnome.console", "kgx",
-    "org.gnome.ptyxis", "ptyxis", "xterm", "uxterm", "foot", "footclient", "kitty",
-    "alacritty", "org.wezfurlong.wezterm", "wezterm", "tilix", "com.gexperts.tilix",
-    "terminator", "konsole", "org.kde.konsole", "xfce4-terminal", "mate-terminal",
-    "lxterminal", "urxvt", "rxvt", "terminology", "st", "st-256color", "blackbox",
-    "com.raggesilver.blackbox", "io.elementary.terminal"};
+const char* const kTerminals[] = {"gnome-terminal-server",
+                                  "gnome-terminal",
+                                  "org.gnome.terminal",
+                                  "org.gnome.console",
+                                  "kgx",
+                                  "org.gnome.ptyxis",
+                                  "ptyxis",
+                                  "xterm",
+                                  "uxterm",
+                                  "foot",
+                                  "footclient",
+                                  "kitty",
+                                  "alacritty",
+                                  "org.wezfurlong.wezterm",
+                                  "wezterm",
+                                  "tilix",
+                                  "com.gexperts.tilix",
+                                  "terminator",
+                                  "konsole",
+                                  "org.kde.konsole",
+                                  "xfce4-terminal",
+                                  "mate-terminal",
+                                  "lxterminal",
+                                  "urxvt",
+                                  "rxvt",
+                                  "terminology",
+                                  "st",
+                                  "st-256color",
+                                  "blackbox",
+                                  "com.raggesilver.blackbox",
+                                  "io.elementary.terminal"};
 
 bool IsTerminalName(const Text& name) {
     if (name.empty()) {
@@ -121,9 +145,10 @@ bool PastesWithShift(const Text& wmClass, const Text& appId) {
 }
 
 Text GnomeExtensionMissingMessage() {
-    return Text("Quickpick needs its GNOME Shell extension, which is not turned on.\n\n"
-                "Turn it on with the Extensions application, or in a terminal:\n\n"
-                "    gnome-extensions enable ") +
+    return Text(
+               "Quickpick needs its GNOME Shell extension, which is not turned on.\n\n"
+               "Turn it on with the Extensions application, or in a terminal:\n\n"
+               "    gnome-extensions enable ") +
            kGnomeShellExtensionUuid +
            "\n\nthen log out and log in again: on Wayland, GNOME Shell reads a newly installed "
            "extension only when it starts (on X11, Alt+F2 and r restarts it).";

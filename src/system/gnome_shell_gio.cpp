@@ -127,8 +127,8 @@ int GnomeShellClient::ShowMenu(const std::vector<GnomeMenuEntry>& entries, int x
                               Valid(entry.Shown).c_str(), Valid(entry.Markup).c_str(),
                               Valid(entry.AccessKey).c_str());
     }
-    GVariant* reply = CallExtension(parts_->Bus, "Menu", g_variant_new("(a(uiisss)ii)", &steps, x, y),
-                                    "(i)", G_MAXINT);
+    GVariant* reply = CallExtension(parts_->Bus, "Menu",
+                                    g_variant_new("(a(uiisss)ii)", &steps, x, y), "(i)", G_MAXINT);
     if (reply == nullptr) {
         return 0;
     }
@@ -148,14 +148,13 @@ bool GnomeShellClient::Type(const ShellTypingPlan& plan) {
     GVariantBuilder paste;
     g_variant_builder_init(&paste, G_VARIANT_TYPE("a(uu)"));
     for (const FakeKeyEvent& event : plan.Paste) {
-        g_variant_builder_add(&paste, "(uu)",
-                              static_cast<guint32>(event.Press ? ShellStepKind::KeyDown
-                                                               : ShellStepKind::KeyUp),
-                              event.Key);
+        g_variant_builder_add(
+            &paste, "(uu)",
+            static_cast<guint32>(event.Press ? ShellStepKind::KeyDown : ShellStepKind::KeyUp),
+            event.Key);
     }
-    GVariant* reply = CallExtension(parts_->Bus, "Type",
-                                    g_variant_new("(a(uus)a(uu))", &steps, &paste), "(b)",
-                                    kTypeTimeoutMs);
+    GVariant* reply = CallExtension(
+        parts_->Bus, "Type", g_variant_new("(a(uus)a(uu))", &steps, &paste), "(b)", kTypeTimeoutMs);
     if (reply == nullptr) {
         return false;
     }

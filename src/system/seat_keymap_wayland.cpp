@@ -45,8 +45,7 @@ void OnCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
 void OnSeatName(void*, wl_seat*, const char*) {}
 const wl_seat_listener kSeat = {OnCapabilities, OnSeatName};
 
-void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
-              uint32_t) {
+void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
     auto& read = *static_cast<SeatKeymapRead*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && read.Seat == nullptr) {
         read.Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));

@@ -98,8 +98,11 @@ TEST(WaylandFlavourOf, GnomeShellWantsMutterAndItsBusName) {
     } rows[] = {
         {"GNOME Shell", mutter, false, true, WaylandFlavour::GnomeShell},
         {"plain mutter, no shell on the bus", mutter, false, false, WaylandFlavour::None},
-        {"a shell on the bus over a compositor without gtk_shell1", {"wl_seat", "xdg_wm_base"},
-         false, true, WaylandFlavour::None},
+        {"a shell on the bus over a compositor without gtk_shell1",
+         {"wl_seat", "xdg_wm_base"},
+         false,
+         true,
+         WaylandFlavour::None},
         {"sway with a GNOME Shell on the bus", sway, false, true, WaylandFlavour::Wlroots},
         {"KWin with a GNOME Shell on the bus", kwin, true, true, WaylandFlavour::KWin},
     };

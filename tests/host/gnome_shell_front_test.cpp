@@ -42,8 +42,8 @@ TEST(GnomeModifiersHeld, KeysHeldCountLocksAndButtonsDoNot) {
 }
 
 TEST(GnomeMenuEntries, CarryKindsNestingIdsAndAccessKeys) {
-    MenuLineList lines = {"&Open=a", "---", ">&More", "Salt && &pepper=b", "Ж&ук=c", "<",
-                          "a<b> p&p=d", "Tail&=e"};
+    MenuLineList lines = {"&Open=a", "---", ">&More",     "Salt && &pepper=b",
+                          "Ж&ук=c",  "<",   "a<b> p&p=d", "Tail&=e"};
     const std::vector<GnomeMenuEntry> entries = GnomeMenuEntries(ShapePopupMenu(lines));
     const std::vector<GnomeMenuEntry> expected = {
         {0, 0, 1, "Open", "<u>O</u>pen", "O"},

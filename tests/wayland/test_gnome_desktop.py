@@ -159,6 +159,17 @@ class GnomeTyping(GnomeScenario):
 
 
 class GnomeCallerCheck(GnomeScenario):
+    def test_the_menu_closes_when_its_caller_leaves_the_bus(self):
+        _, read, _ = self.keylog()
+        self.write_menus({"default.pop": MENU})
+        process, _ = self.start_quickpick()
+        self.wait_menu()
+        process.kill()
+        process.wait()
+        gnomesession.wait_until(lambda: self.session.menu() is None, 5,
+                                what="the menu closed after quickpick was killed")
+        self.assert_nothing_typed(read)
+
     def test_another_program_is_turned_away(self):
         result = self.session.call_extension("Front")
         self.assertNotEqual(result.returncode, 0)
