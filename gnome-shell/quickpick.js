@@ -6,14 +6,14 @@
 //
 // This file is the body both packaged forms share: the build puts the imports of GNOME Shell
 // 43/44 (imports.*) or of 45 and later (ES modules) before it and the matching entry point
-// after it (gnome-shell/head-*.js, tail-*.js). It expects Gio, GLib, Clutter, St, Main and
+// after it (gnome-shell/head-*.js, tail-*.js). It expects Gio, GLib, Clutter, St, Main, KeyboardManager and
 // PopupMenu in scope.
 
 const QP_BUS_NAME = 'org.quickpick.Shell';
 const QP_OBJECT_PATH = '/org/quickpick/Shell';
 const QP_INSTALLED_CALLER = '/usr/lib/quickpick/quickpick';
 // Beside the extension: more allowed callers, one absolute path a line. Read only when it
-// and the extension's folder are root's and writable by root alone (see QpCallersFile).
+// and the extension's folder are root's and writable by root alone (see qpCallersFile).
 const QP_CALLERS_FILE = 'allowed-callers';
 
 const QP_INTERFACE = `<node>
@@ -25,6 +25,7 @@ const QP_INTERFACE = `<node>
       <arg type="i" name="x" direction="out"/>
       <arg type="i" name="y" direction="out"/>
       <arg type="u" name="modifiers" direction="out"/>
+      <arg type="u" name="layout" direction="out"/>
     </method>
     <method name="Modifiers">
       <arg type="u" name="modifiers" direction="out"/>
@@ -79,6 +80,16 @@ function qpSleep(ms) {
     }));
 }
 
+// The keymap's active layout (its group): the shell locks the group of the input source the
+// user picked, and says which only through its keyboard manager.
+function qpActiveLayout() {
+    try {
+        return KeyboardManager.getKeyboardManager()._current?.groupIndex ?? 0;
+    } catch (e) {
+        return 0;
+    }
+}
+
 // The extra callers named by the file beside the extension in `folder`, or none when the file
 // or its folder could be changed by anyone but root: a user's program must not be able to
 // allow itself. A link (hard or symbolic) is refused too, so that no other file is read.
@@ -121,7 +132,9 @@ var QuickpickService = class {
     }
 
     enable() {
-        const seat = Clutter.get_default_backend().get_default_seat();
+        // GNOME Shell 45 and later reach the seat through the stage's context.
+        const seat = global.stage.context?.get_backend().get_default_seat() ??
+            Clutter.get_default_backend().get_default_seat();
         this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
         this._exported = Gio.DBusExportedObject.wrapJSObject(QP_INTERFACE, this);
         this._exported.export(Gio.DBus.session, QP_OBJECT_PATH);
@@ -204,9 +217,10 @@ var QuickpickService = class {
             const window = global.display.focus_window;
             this._front = window;
             const [x, y, mods] = global.get_pointer();
-            invocation.return_value(new GLib.Variant('(ssuiiu)', [
+            invocation.return_value(new GLib.Variant('(ssuiiuu)', [
                 window?.get_wm_class() ?? '', window?.get_gtk_application_id() ?? '',
-                window?.get_pid() > 0 ? window.get_pid() : 0, x, y, mods]));
+                window?.get_pid() > 0 ? window.get_pid() : 0, x, y, mods,
+                qpActiveLayout()]));
         });
     }
 

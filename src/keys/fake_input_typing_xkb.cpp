@@ -16,9 +16,9 @@ struct XkbFree {
     void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
 };
 
-// The keys of `keymap`'s first layout (xkb text; "" for the default layout names); false when
-// it cannot be compiled.
-bool ReadKeymapText(const Text& keymap, X11Keyboard& keyboard) {
+// The keys of `keymap`'s layout `layout` (xkb text; "" for the default layout names; a layout
+// it lacks reads as its first); false when it cannot be compiled.
+bool ReadKeymapText(const Text& keymap, uint32_t layout, X11Keyboard& keyboard) {
     std::unique_ptr<xkb_context, XkbFree> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     if (!context) {
         return false;
@@ -31,7 +31,8 @@ bool ReadKeymapText(const Text& keymap, X11Keyboard& keyboard) {
     if (!compiled) {
         return false;
     }
-    ReadKeysOfKeymap(compiled.get(), 0, keyboard);
+    const xkb_layout_index_t group = layout < xkb_keymap_num_layouts(compiled.get()) ? layout : 0;
+    ReadKeysOfKeymap(compiled.get(), group, keyboard);
     return true;
 }
 
@@ -47,7 +48,7 @@ bool PlanFakeInputTyping(const Text& keymap, const Text& script,
                          std::vector<FakeKeyEvent>& events) {
     events.clear();
     X11Keyboard keyboard;
-    if (!ReadKeymapText(keymap, keyboard)) {
+    if (!ReadKeymapText(keymap, 0, keyboard)) {
         return false;
     }
     const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
@@ -64,11 +65,11 @@ bool PlanFakeInputTyping(const Text& keymap, const Text& script,
     return true;
 }
 
-bool PlanShellTyping(const Text& keymap, const Text& script, bool capsLockOn, bool pasteWithShift,
-                     ShellTypingPlan& plan) {
+bool PlanShellTyping(const Text& keymap, uint32_t activeLayout, const Text& script, bool capsLockOn,
+                     bool pasteWithShift, ShellTypingPlan& plan) {
     plan = ShellTypingPlan();
     X11Keyboard keyboard;
-    if (!ReadKeymapText(keymap, keyboard)) {
+    if (!ReadKeymapText(keymap, activeLayout, keyboard)) {
         return false;
     }
     const KeyLayout layout = LayoutOfX11Keyboard(keyboard);

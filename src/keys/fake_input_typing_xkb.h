@@ -44,11 +44,12 @@ struct ShellTypingPlan {
     std::vector<FakeKeyEvent> Paste;
 };
 
-// Plans the typing of `script` over `keymap` as PlanFakeInputTyping does, from a keyboard
+// Plans the typing of `script` over `keymap` as PlanFakeInputTyping does, but over its layout
+// `layout` (the active one; a layout the keymap lacks reads as its first), from a keyboard
 // whose Caps Lock is on or not (`capsLockOn`, framed as keys/key_script.h says), with each
 // run of characters that no key types as one text step instead of an entry by code point.
 // The paste shortcut is Ctrl+V, or Ctrl+Shift+V where `pasteWithShift`. False, with `plan`
 // empty, when the keymap cannot be compiled.
 //   US, "a€😀b" -> A↓ A↑ text "€😀" B↓ B↑ then the final releases; paste Ctrl↓ V↓ V↑ Ctrl↑
-bool PlanShellTyping(const Text& keymap, const Text& script, bool capsLockOn, bool pasteWithShift,
-                     ShellTypingPlan& plan);
+bool PlanShellTyping(const Text& keymap, uint32_t layout, const Text& script, bool capsLockOn,
+                     bool pasteWithShift, ShellTypingPlan& plan);

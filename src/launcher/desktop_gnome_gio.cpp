@@ -82,7 +82,7 @@ class GnomeDesktop final : public LinuxDesktop {
             [&] { return shell_->ReadModifiers(modifiers) && GnomeModifiersHeld(modifiers); },
             WaitClock{NowMs, SleepMs});
         ShellTypingPlan plan;
-        if (!PlanShellTyping(keymap_, script, CapsLockIsOn(modifiers),
+        if (!PlanShellTyping(keymap_, front_.Layout, script, CapsLockIsOn(modifiers),
                              PastesWithShift(front_.WmClass, front_.AppId), plan)) {
             return false;
         }

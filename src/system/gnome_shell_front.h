@@ -19,7 +19,7 @@ extern const char kGnomeShellExtensionUuid[];
 
 // The window in front (its WM_CLASS class or Wayland app id as the shell reports it, its
 // GTK application id, its process; "" and 0 where unknown), the pointer, and the modifier
-// state as Clutter reports it (Clutter.ModifierType bits).
+// state as Clutter reports it (Clutter.ModifierType bits), and the keymap's active layout.
 struct GnomeFront {
     Text WmClass;
     Text AppId;
@@ -27,6 +27,7 @@ struct GnomeFront {
     int PointerX = 0;
     int PointerY = 0;
     uint32_t Modifiers = 0;
+    uint32_t Layout = 0;
 };
 
 // True when any of the window in front is known.

@@ -86,7 +86,7 @@ GnomeShellAnswer GnomeShellClient::Check() {
 }
 
 bool GnomeShellClient::ReadFront(GnomeFront& front) {
-    GVariant* reply = CallExtension(parts_->Bus, "Front", nullptr, "(ssuiiu)", kCallTimeoutMs);
+    GVariant* reply = CallExtension(parts_->Bus, "Front", nullptr, "(ssuiiuu)", kCallTimeoutMs);
     if (reply == nullptr) {
         return false;
     }
@@ -96,13 +96,15 @@ bool GnomeShellClient::ReadFront(GnomeFront& front) {
     gint32 x = 0;
     gint32 y = 0;
     guint32 modifiers = 0;
-    g_variant_get(reply, "(&s&suiiu)", &wmClass, &appId, &pid, &x, &y, &modifiers);
+    guint32 layout = 0;
+    g_variant_get(reply, "(&s&suiiuu)", &wmClass, &appId, &pid, &x, &y, &modifiers, &layout);
     front.WmClass = wmClass;
     front.AppId = appId;
     front.Pid = pid;
     front.PointerX = x;
     front.PointerY = y;
     front.Modifiers = modifiers;
+    front.Layout = layout;
     g_variant_unref(reply);
     return true;
 }

@@ -56,43 +56,62 @@ TEST(PlanShellTyping, KeysOfTheLayoutAndTextForTheRest) {
     const struct {
         const char* label;
         const char* layout;
+        uint32_t active;
         const char* script;
         bool capsLock;
         std::vector<ShellTypingStep> steps;
     } rows[] = {
         {"characters without a key become one run of text",
          "us",
+         0,
          "a€😀b",
          false,
          {Down(kA), Up(kA), Chars("€😀"), Down(kB), Up(kB)}},
         {"a capital with Shift",
          "us",
+         0,
          "A",
          false,
          {Down(kLeftShift), Down(kA), Up(kA), Up(kLeftShift)}},
         {"Caps Lock on: framed so the case is the script's",
          "us",
+         0,
          "a",
          true,
          {Down(kCapsLock), Up(kCapsLock), Down(kA), Up(kA), Down(kCapsLock), Up(kCapsLock)}},
         {"AltGr on a German layout",
          "de",
+         0,
          "@",
          false,
          {Down(kLevel3), Down(kQ), Up(kQ), Up(kLevel3)}},
         // Russian users have a Latin layout beside; the shortcut takes its letter's key.
         {"a shortcut on a Cyrillic layout takes the Latin key",
          "ru,us",
+         0,
          "{Ctrl}c{CONTROLUP}",
          false,
          {Down(kLeftCtrl), Down(kC), Up(kC), Up(kLeftCtrl)}},
-        {"Cyrillic text on a Cyrillic layout is keys", "ru,us", "ф", false, {Down(kA), Up(kA)}},
-        {"Cyrillic text on a US layout is text", "us", "Жa", false, {Chars("Ж"), Down(kA), Up(kA)}},
+        {"Cyrillic text on a Cyrillic layout is keys", "ru,us", 0, "ф", false, {Down(kA), Up(kA)}},
+        {"Cyrillic text on a US layout is text",
+         "us",
+         0,
+         "Жa",
+         false,
+         {Chars("Ж"), Down(kA), Up(kA)}},
+        {"the active layout decides: ru,us with us active",
+         "ru,us",
+         1,
+         "фa",
+         false,
+         {Chars("ф"), Down(kA), Up(kA)}},
+        {"a layout the keymap lacks reads as its first", "us", 3, "a", false, {Down(kA), Up(kA)}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
         ShellTypingPlan plan;
-        ASSERT_TRUE(PlanShellTyping(KeymapOf(row.layout), row.script, row.capsLock, false, plan));
+        ASSERT_TRUE(PlanShellTyping(KeymapOf(row.layout), row.active, row.script, row.capsLock,
+                                    false, plan));
         EXPECT_EQ(plan.Steps, WithFinalReleases(row.steps));
     }
 }
@@ -100,7 +119,7 @@ TEST(PlanShellTyping, KeysOfTheLayoutAndTextForTheRest) {
 TEST(PlanShellTyping, PasteIsCtrlVOrCtrlShiftVForTerminals) {
     const Text us = KeymapOf("us");
     ShellTypingPlan plan;
-    ASSERT_TRUE(PlanShellTyping(us, "€", false, false, plan));
+    ASSERT_TRUE(PlanShellTyping(us, 0, "€", false, false, plan));
     const std::vector<FakeKeyEvent> ctrlV = {
         {kLeftCtrl, true}, {kV, true}, {kV, false}, {kLeftCtrl, false}};
     ASSERT_EQ(plan.Paste.size(), ctrlV.size());
@@ -108,7 +127,7 @@ TEST(PlanShellTyping, PasteIsCtrlVOrCtrlShiftVForTerminals) {
         EXPECT_EQ(plan.Paste[i].Key, ctrlV[i].Key) << i;
         EXPECT_EQ(plan.Paste[i].Press, ctrlV[i].Press) << i;
     }
-    ASSERT_TRUE(PlanShellTyping(us, "€", false, true, plan));
+    ASSERT_TRUE(PlanShellTyping(us, 0, "€", false, true, plan));
     const std::vector<uint32_t> keys = {kLeftCtrl, kLeftShift, kV, kV, kLeftShift, kLeftCtrl};
     ASSERT_EQ(plan.Paste.size(), keys.size());
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -120,7 +139,7 @@ TEST(PlanShellTyping, PasteIsCtrlVOrCtrlShiftVForTerminals) {
 TEST(PlanShellTyping, AKeymapThatDoesNotCompilePlansNothing) {
     ShellTypingPlan plan;
     plan.Steps.push_back(Down(kA));
-    EXPECT_FALSE(PlanShellTyping("xkb_keymap { nonsense", "a", false, false, plan));
+    EXPECT_FALSE(PlanShellTyping("xkb_keymap { nonsense", 0, "a", false, false, plan));
     EXPECT_TRUE(plan.Steps.empty());
     EXPECT_TRUE(plan.Paste.empty());
 }
