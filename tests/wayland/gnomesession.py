@@ -23,6 +23,7 @@ that bus starts dconf with its own environment. close() ends everything it start
 
 Only the standard library is used (and gdbus for the bus calls).
 """
+import ast
 import json
 import os
 import shutil
@@ -30,6 +31,7 @@ import subprocess
 import sys
 import tempfile
 
+import kwinsession
 import swaysession
 from swaysession import WAIT_SECONDS, read_events, wait_until  # noqa: F401
 
@@ -135,27 +137,21 @@ class GnomeSession:
             raise
         self.move_pointer(SCREEN_WIDTH // 2, SCREEN_HEIGHT // 2)
 
-    def folder(self, *parts):
-        path = os.path.join(self.root, *parts)
-        os.makedirs(path, exist_ok=True)
-        return path
+    folder = kwinsession.KWinSession.folder
 
     def session_env(self):
-        env = {key: value for key, value in os.environ.items()
-               if not key.startswith(("XDG_", "DBUS_", "WAYLAND_", "GTK_", "QT_", "SWAY", "KWIN",
-                                      "GNOME_", "GIO_"))
-               and key not in ("DISPLAY", "SESSION_MANAGER", "DESKTOP_SESSION", "VISUAL",
-                               "EDITOR", "GDK_BACKEND")}
+        """KWin's session environment, with the extensions' data folder in $HOME and the
+        variables GNOME's programs read to know their session."""
+        env = kwinsession.KWinSession.session_env(self)
+        for key in [key for key in env if key.startswith(("GNOME_", "GIO_"))]:
+            del env[key]
+        del env["QT_QPA_PLATFORM"]
         env.update({
-            "HOME": self.home,
-            "XDG_CONFIG_HOME": self.config,
             "XDG_DATA_HOME": self.folder("home", ".local", "share"),
-            "XDG_CACHE_HOME": self.folder("cache"),
-            "XDG_RUNTIME_DIR": self.runtime,
+            "XDG_DATA_DIRS": "/usr/local/share:/usr/share",
             "XDG_CURRENT_DESKTOP": "GNOME",
             "XDG_SESSION_TYPE": "wayland",
-            "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
-            "NO_AT_BRIDGE": "1", "GSETTINGS_BACKEND": "dconf",
+            "GSETTINGS_BACKEND": "dconf",
         })
         return env
 
@@ -186,7 +182,6 @@ class GnomeSession:
             raise RuntimeError("the rig's Eval failed: " + result.stderr.decode(errors="replace"))
         # gdbus prints ('JSON',) with the string in GVariant text form.
         text = result.stdout.decode().strip()
-        import ast
         return json.loads(ast.literal_eval(text)[0])
 
     def call_extension(self, method):
@@ -197,22 +192,9 @@ class GnomeSession:
 
     # --- processes ------------------------------------------------------------------------------
 
-    def start(self, args, env=None, **kwargs):
-        """Starts a program without waiting for it; returns its Popen."""
-        kwargs.setdefault("stdin", subprocess.DEVNULL)
-        kwargs.setdefault("stdout", subprocess.DEVNULL)
-        kwargs.setdefault("stderr", subprocess.DEVNULL)
-        process = subprocess.Popen(args, env=env or self.env, start_new_session=True,
-                                   cwd=self.root, **kwargs)
-        self.processes.append(process)
-        return process
-
-    def as_user(self):
-        return {}
-
-    def run(self, *args, timeout=WAIT_SECONDS):
-        return subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL,
-                              capture_output=True, timeout=timeout, cwd=self.root)
+    start = kwinsession.KWinSession.start
+    as_user = kwinsession.KWinSession.as_user
+    run = kwinsession.KWinSession.run
 
     # --- input ----------------------------------------------------------------------------------
 

@@ -10,32 +10,17 @@ import subprocess
 import unittest
 
 import gnomesession
-from gnomee2e import GnomeScenario, read_text, wait_probe, wait_text
+import test_kwin_menus as kwin_cases
+from gnomee2e import GnomeScenario, wait_probe, wait_text
 from wle2e import ARTIFACTS
 
-# The key log window started as another executable: its app id (qp_keylog, from its program
-# name) then differs from the executable's name.
-RENAMED = "qp-renamed-log"
-FILES = {
-    RENAMED + ".pop": "From &process=by process",
-    "qp_keylog.pop": "From &app id=by app id",
-    "default.pop": "From &default=by default",
-}
-MENU = "\n".join(["&Greeting=hello", "---", ">&Phrases", "&Thanks=thanks a lot", "<",
-                  "&Date=today"]) + "\n"
+# The menu files of the lookup order and the menu of the KWin tests: the same cases.
+FILES, MENU, RENAMED = kwin_cases.FILES, kwin_cases.MENU, kwin_cases.RENAMED
 TEXT = "Grüße — 5 € Ж 😀"
 
 
 class GnomeMenus(GnomeScenario):
-    def renamed_keylog(self):
-        program = os.path.join(self.session.root, RENAMED)
-        if not os.path.exists(program):
-            shutil.copyfile(gnomesession.KEYLOG, program)
-            os.chmod(program, 0o755)
-        path = os.path.join(self.folder, f"keylog-{len(self.started)}.log")
-        process, _ = self.session.start_keylog(path, program=program)
-        self.started.append(process)
-        return lambda: read_text(path + ".text")
+    renamed_keylog = kwin_cases.KWinMenus.renamed_keylog
 
     def menu_labels(self, files):
         for old in os.listdir(self.menus):
