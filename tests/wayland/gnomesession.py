@@ -229,15 +229,11 @@ class GnomeSession:
 
     def start_keylog(self, log_path, env=None, program=KEYLOG):
         """qp_keylog (or a copy of it at `program`) on GTK's Wayland backend, once it has the
-        keyboard focus."""
-        env = dict(env or self.env)
-        env["GDK_BACKEND"] = "wayland"
-        process = self.start([program, log_path], env=env)
-        wait_until(lambda: any(e["event"] == "focus-in" for e in read_events(log_path)),
-                   WAIT_SECONDS, what="the key log window focused")
+        keyboard focus and is the shell's focus window (which Quickpick's extension reports)."""
+        process, window = kwinsession.KWinSession.start_keylog(self, log_path, env, program)
         wait_until(lambda: (self.focus() or {}).get("pid") == process.pid, WAIT_SECONDS,
                    what="the key log window the shell's focus window")
-        return process, {"pid": process.pid}
+        return process, window
 
     probe_env = swaysession.SwaySession.probe_env
 
