@@ -382,8 +382,11 @@ var QuickpickService = class {
         return false;
     }
 
+    // Nothing is typed unless the window in front at the start has the focus again (the
+    // menu's close gives it back): keys meant for it must not reach another window.
     async _type(run, steps, paste) {
-        await this._waitForFront(run);
+        if (!await this._waitForFront(run))
+            return false;
         let sincePause = 0;
         for (const [kind, code, text] of steps) {
             if (run.cancelled)
