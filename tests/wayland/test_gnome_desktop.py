@@ -65,6 +65,14 @@ class GnomeMenus(GnomeScenario):
         self.assertTrue(os.path.getsize(shot) > 0)
         self.assertNotEqual(self.session.color(x + 40, y + 25), before,
                             "the screen under the menu's first item did not change")
+        # The submenu's access key opens it in place, its item below it in the same box.
+        self.session.keys("p")
+        opened = gnomesession.wait_until(
+            lambda: (lambda m: m if m and m["items"][2]["shown"] else None)(self.session.menu()),
+            5, what="the submenu open inline")
+        self.assertEqual((opened["x"], opened["y"]), (menu["x"], menu["y"]))
+        self.assertGreater(opened["h"], menu["h"])
+        self.session.screenshot(os.path.join(ARTIFACTS, "gnome-submenu-inline.png"))
         self.session.keys("Escape")
         self.assertEqual(self.wait_exit(process), 0)
         self.assert_nothing_typed(read)
