@@ -151,3 +151,5 @@ endif()
 qp_python_tests(deb tests/deb LABELS deb TIMEOUT 300
                 ENVIRONMENT QP_BIN=${CMAKE_BINARY_DIR} QP_PACKAGE=${QP_PACKAGE}
                             QP_VERSION=${PROJECT_VERSION})
+# It runs a headless GNOME Shell, which wants the machine to itself (tests/wayland's GNOME files).
+set_tests_properties(deb.test_unpacked_gnome PROPERTIES RUN_SERIAL TRUE)

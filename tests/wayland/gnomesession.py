@@ -12,8 +12,8 @@ that bus starts dconf with its own environment. close() ends everything it start
 
   - The extensions live in $HOME/.local/share/gnome-shell/extensions and are turned on in
     dconf before the shell starts (the shell reads new extensions only when it starts):
-    Quickpick's (the form the build made for GNOME Shell 43), unless `with_extension` is
-    False, and the rig's (tests/wayland/gnome-rig), which keeps one virtual keyboard and one
+    Quickpick's (the form the build made for GNOME Shell 43, or the folder `extension`),
+    unless `with_extension` is False, and the rig's (tests/wayland/gnome-rig), which keeps one virtual keyboard and one
     virtual pointer alive for the whole session, hides the overview, and answers Eval on
     org.quickpick.Rig once the shell has started: that name is the session's readiness.
   - Quickpick's extension answers only /usr/lib/quickpick/quickpick and the paths of an
@@ -79,7 +79,8 @@ def why_gnome_cannot_run():
 
 
 class GnomeSession:
-    def __init__(self, name="session", with_extension=True, allowed=(PROGRAM,)):
+    def __init__(self, name="session", with_extension=True, allowed=(PROGRAM,),
+                 extension=EXTENSION):
         self.root = tempfile.mkdtemp(prefix=f"quickpick-gnome-{name}-")
         os.chmod(self.root, 0o755)
         self.processes = []
@@ -93,7 +94,7 @@ class GnomeSession:
         shutil.copytree(RIG_EXTENSION, os.path.join(extensions, RIG_UUID))
         if with_extension:
             ours = os.path.join(extensions, UUID)
-            shutil.copytree(EXTENSION, ours)
+            shutil.copytree(extension, ours)
             os.chmod(ours, 0o755)
             with open(os.path.join(ours, "allowed-callers"), "w") as f:
                 f.write("".join(path + "\n" for path in allowed))
