@@ -83,18 +83,7 @@ class GnomeMenus(GnomeScenario):
                  ("a submenu's access key, then its item's", ["p", "t"], "thanks a lot"),
                  ("arrows and Return", ["Down", "Down", "Return"], "today"),
                  ("Escape", ["Escape"], "")]
-        for name, keys, expected in cases:
-            with self.subTest(name):
-                _, read, _ = self.keylog()
-                process, _ = self.start_quickpick()
-                self.wait_menu()
-                self.session.keys(*keys)
-                self.assertEqual(self.wait_exit(process), 0)
-                if expected:
-                    self.assertEqual(wait_text(read, expected), expected)
-                else:
-                    self.assert_nothing_typed(read)
-                self.session.end_processes(self.started)
+        self.assert_picks(cases)
 
     def test_a_click_outside_the_menu_types_nothing(self):
         _, read, _ = self.keylog()
