@@ -36,6 +36,12 @@ class GnomeScenario(Scenario):
 
         return wait_until(shown, timeout, interval=0.05, what="quickpick's menu in the shell")
 
+    def wait_focus(self, window):
+        """Returns once `window` (as keylog() gives it) is the shell's focus window again, as
+        after a dialog of quickpick's closes."""
+        wait_until(lambda: (self.session.focus() or {}).get("pid") == window["pid"],
+                   WAIT_SECONDS, what="the focus back at the window in front")
+
     def keylog(self, env=None, im_module="wayland"):
         """The key log window in front, taking text from the input method (`im_module`
         "wayland": text-input-v3) or not ("gtk-im-context-simple"); returns (its process

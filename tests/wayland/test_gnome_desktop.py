@@ -67,11 +67,12 @@ class GnomeMenus(GnomeScenario):
                             "the screen under the menu's first item did not change")
         # The submenu's access key opens it in place, its item below it in the same box.
         self.session.keys("p")
-        opened = gnomesession.wait_until(
-            lambda: (lambda m: m if m and m["items"][2]["shown"] else None)(self.session.menu()),
-            5, what="the submenu open inline")
+        def grown():
+            now = self.session.menu()
+            return now if now and now["items"][2]["shown"] and now["h"] > menu["h"] else None
+
+        opened = gnomesession.wait_until(grown, 5, what="the submenu open inline, the box taller")
         self.assertEqual((opened["x"], opened["y"]), (menu["x"], menu["y"]))
-        self.assertGreater(opened["h"], menu["h"])
         self.session.screenshot(os.path.join(ARTIFACTS, "gnome-submenu-inline.png"))
         self.session.keys("Escape")
         self.assertEqual(self.wait_exit(process), 0)
@@ -131,6 +132,46 @@ class GnomeTyping(GnomeScenario):
                 lambda: self.session.eval(clipboard) == "the user's own" or None, 5,
                 what="the user's clipboard back"), True)
 
+    def test_typing_stops_with_every_key_up_when_its_caller_leaves_the_bus(self):
+        self.write_menus({"default.pop": "&Type=" + "A" * 400 + "\n"})
+        _, read, log = self.keylog()
+        process, _ = self.start_quickpick()
+        self.wait_menu()
+        self.session.keys("t")
+        gnomesession.wait_until(lambda: len(read()) >= 5 or None, 10, what="typing under way")
+        process.kill()
+        process.wait()
+        # The extension learns from the bus that its caller is gone a moment later: the text
+        # is read until it has stopped growing, which it must.
+        seen = []
+
+        def settled():
+            seen.append(read())
+            return len(seen) > 3 and seen[-1] == seen[-4] or None
+
+        gnomesession.wait_until(settled, 10, interval=0.1, what="typing stopped")
+        # A marker typed by the rig's own keyboard arrives in lowercase right behind what was
+        # typed: Shift was let go.
+        self.session.keys("z")
+        typed = gnomesession.wait_until(
+            lambda: (lambda text: text if text[-1:] in ("z", "Z") else None)(read()), 10,
+            what="the marker behind the typed text")
+        self.assertRegex(typed, r"^A+z$")
+        self.assertLess(len(typed), 401)
+
+        def keys_down():
+            down = set()
+            for event in gnomesession.read_events(log):
+                if event["event"] == "press":
+                    down.add(event["keycode"])
+                elif event["event"] == "release":
+                    down.discard(event["keycode"])
+            return down
+
+        # The marker's own release may still be on its way.
+        gnomesession.wait_until(lambda: not keys_down() or None, 5,
+                                what="every key the window saw go down up again")
+
     def test_shortcuts_reach_the_window_with_their_modifiers(self):
         read, log = self.pick_first("ab{Ctrl}a{CONTROLUP}x", "wayland")
         # Ctrl+A selects all in the text view, and x replaces it.
@@ -158,7 +199,7 @@ class GnomeCallerCheck(GnomeScenario):
         self.assertIn("AccessDenied", result.stderr.decode())
 
     def test_a_copy_of_the_program_elsewhere_gets_no_menu_and_is_told_why(self):
-        _, read, _ = self.keylog()
+        window, read, _ = self.keylog()
         self.write_menus({"default.pop": MENU})
         copy = os.path.join(self.session.root, "elsewhere", "quickpick")
         os.makedirs(os.path.dirname(copy), exist_ok=True)
@@ -175,6 +216,7 @@ class GnomeCallerCheck(GnomeScenario):
         self.assertIsNone(self.session.menu())
         self.session.keys("Return")
         self.assertEqual(self.wait_exit(process), 0)
+        self.wait_focus(window)
         self.assert_nothing_typed(read)
 
 

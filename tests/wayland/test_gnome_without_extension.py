@@ -9,7 +9,7 @@ class GnomeWithoutExtension(GnomeScenario):
     with_extension = False
 
     def test_a_dialog_says_how_to_turn_the_extension_on(self):
-        _, read, _ = self.keylog()
+        window, read, _ = self.keylog()
         self.write_menus({"default.pop": "&Greeting=hello\n"})
         process, probe_log = self.start_quickpick()
         message = wait_probe(probe_log, lambda w: w["kind"] == "message",
@@ -21,6 +21,7 @@ class GnomeWithoutExtension(GnomeScenario):
         # One dialog window (the probe may report one window more than once).
         dialogs = {w["window"] for w in read_events(probe_log) if w["kind"] == "message"}
         self.assertEqual(len(dialogs), 1, dialogs)
+        self.wait_focus(window)
         self.assert_nothing_typed(read)
 
 

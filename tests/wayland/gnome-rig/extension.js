@@ -102,7 +102,8 @@ class Rig {
     // --- the rig's eyes ---
 
     // Quickpick's menu as it shows: where its box is, its items (labels as shown, the access
-    // key the extension underlined), and which has the key focus; null while none is mapped.
+    // key the extension underlined), and which has the key focus; null while none is mapped
+    // and laid out.
     menu() {
         const boxes = Main.uiGroup.get_children().filter(actor =>
             actor.has_style_class_name?.('quickpick-menu') && actor.is_mapped() &&
@@ -112,6 +113,9 @@ class Rig {
         const box = boxes[0];
         const [x, y] = box.get_transformed_position();
         const [w, h] = box.get_transformed_size();
+        // Not laid out yet: not shown as far as the tests go.
+        if (![x, y, w, h].every(Number.isFinite) || w === 0)
+            return null;
         const focus = global.stage.get_key_focus();
         const items = [];
         const walk = actor => {
