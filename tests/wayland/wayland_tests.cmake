@@ -30,7 +30,8 @@ qp_python_tests(wayland tests/wayland LABELS wayland TIMEOUT 300
 # is late to map windows: its files run alone.
 set_tests_properties(wayland.test_kwin_keystrokes wayland.test_kwin_menus
                      wayland.test_kwin_permission PROPERTIES RUN_SERIAL TRUE)
-# Headless GNOME Shell draws with llvmpipe and takes a second or two to start; beside other
-# compositors on a small machine its modifier and key timing suffers: its files run alone.
+# Headless GNOME Shell renders on the processor, and the keys its extension types depend on
+# timing (the shell hands the client the modifier state apart from the keys): its files run
+# alone.
 set_tests_properties(wayland.test_gnome_desktop wayland.test_gnome_without_extension
                      PROPERTIES RUN_SERIAL TRUE)
