@@ -2,7 +2,8 @@
 # quickpick_VERSION_ARCH.deb with the two programs in /usr/bin, their manual pages, and in
 # /usr/share/doc/quickpick the README, the list of popcheck's findings, the Linux example menu
 # files, the changelog and the licence as Debian's machine-readable copyright file; and in
-# /usr/share/applications the .desktop file that lets KWin's fake input type for it.
+# /usr/share/applications the .desktop file that lets KWin's fake input type for it; and in
+# /usr/share/gnome-shell/extensions Quickpick's GNOME Shell extension.
 #
 # Included by the Linux build once the targets quickpick and popcheck exist. The Windows build
 # makes its zip in CMakeLists.txt; CPack's configuration belongs to one build tree, so the two
@@ -100,6 +101,11 @@ set(QP_INSTALLED_PROGRAM /usr/lib/quickpick/quickpick)
 configure_file(${QP_ROOT}/packaging/quickpick.desktop.in ${QP_DEB}/quickpick.desktop @ONLY)
 install(FILES ${QP_DEB}/quickpick.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 
+# Quickpick's GNOME Shell extension (cmake/gnome_shell_extension.cmake), for every user of the
+# machine; each turns it on with gnome-extensions enable.
+install(DIRECTORY ${QP_GNOME_EXTENSION_DIR}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/gnome-shell/extensions)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quickpick)
 set(CPACK_PACKAGE_VENDOR "The Quickpick developers")
@@ -145,3 +151,5 @@ endif()
 qp_python_tests(deb tests/deb LABELS deb TIMEOUT 300
                 ENVIRONMENT QP_BIN=${CMAKE_BINARY_DIR} QP_PACKAGE=${QP_PACKAGE}
                             QP_VERSION=${PROJECT_VERSION})
+# It runs a headless GNOME Shell, which wants the machine to itself (tests/wayland's GNOME files).
+set_tests_properties(deb.test_unpacked_gnome PROPERTIES RUN_SERIAL TRUE)

@@ -68,12 +68,14 @@ enable_testing()
 if(QP_TESTS)
   add_executable(quickpick_linux_tests ${CMAKE_SOURCE_DIR}/tests/linux/keymap_layout_test.cpp
                                     ${CMAKE_SOURCE_DIR}/tests/linux/instance_lock_test.cpp
-                                    ${CMAKE_SOURCE_DIR}/tests/linux/menu_file_posix_test.cpp)
+                                    ${CMAKE_SOURCE_DIR}/tests/linux/menu_file_posix_test.cpp
+                                    ${CMAKE_SOURCE_DIR}/tests/linux/shell_typing_test.cpp)
   target_link_libraries(quickpick_linux_tests PRIVATE quickpick_linux quickpick_core GTest::gtest_main)
   qp_warnings(quickpick_linux_tests)
   gtest_discover_tests(quickpick_linux_tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS linux)
 endif()
 # The Debian package of both programs, and its tests: --target package.
+include(${CMAKE_SOURCE_DIR}/cmake/gnome_shell_extension.cmake)
 include(${CMAKE_SOURCE_DIR}/cmake/debian_package.cmake)
 # The tests of the real program on an X server (Xvfb, openbox, real applications).
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/x11/x11_tests.cmake)

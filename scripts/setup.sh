@@ -75,6 +75,13 @@ need "command -v kwin_wayland" kwin-wayland
 need "dpkg-query -W -f='\${Status}' qtwayland5 | grep -q 'ok installed'" qtwayland5
 need "command -v wl-copy" wl-clipboard
 need "command -v gdbus" libglib2.0-bin
+# The GNOME tests' desktop: headless GNOME Shell, the PipeWire it starts its screen
+# casting with, gsettings for its dconf settings, unshare and mount for its mount namespace.
+need "command -v gnome-shell" gnome-shell
+need "command -v pipewire" pipewire
+need "command -v gsettings" libglib2.0-bin
+need "command -v unshare" util-linux
+need "command -v mount" mount
 # The stacks of a program that an X11 test saw hang, for the test's artifacts.
 need "command -v gdb" gdb
 need "command -v xprop" x11-utils

@@ -7,6 +7,7 @@
 #include "keys/key_script.h"
 #include "keys/keymap_layout_xkb.h"
 #include "keys/unicode_entry.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -15,11 +16,9 @@ struct XkbFree {
     void operator()(xkb_keymap* keymap) const { xkb_keymap_unref(keymap); }
 };
 
-}  // namespace
-
-bool PlanFakeInputTyping(const Text& keymap, const Text& script,
-                         std::vector<FakeKeyEvent>& events) {
-    events.clear();
+// The keys of `keymap`'s layout `layout` (xkb text; "" for the default layout names; a layout
+// it lacks reads as its first); false when it cannot be compiled.
+bool ReadKeymapText(const Text& keymap, uint32_t layout, X11Keyboard& keyboard) {
     std::unique_ptr<xkb_context, XkbFree> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS));
     if (!context) {
         return false;
@@ -32,8 +31,26 @@ bool PlanFakeInputTyping(const Text& keymap, const Text& script,
     if (!compiled) {
         return false;
     }
+    const xkb_layout_index_t group = layout < xkb_keymap_num_layouts(compiled.get()) ? layout : 0;
+    ReadKeysOfKeymap(compiled.get(), group, keyboard);
+    return true;
+}
+
+// An X keycode as an evdev code; false for one below 8, which has none.
+bool EvdevOf(uint8_t keyCode, uint32_t& evdev) {
+    evdev = keyCode >= 8 ? keyCode - 8u : 0;
+    return keyCode >= 8;
+}
+
+}  // namespace
+
+bool PlanFakeInputTyping(const Text& keymap, const Text& script,
+                         std::vector<FakeKeyEvent>& events) {
+    events.clear();
     X11Keyboard keyboard;
-    ReadKeysOfKeymap(compiled.get(), 0, keyboard);
+    if (!ReadKeymapText(keymap, 0, keyboard)) {
+        return false;
+    }
     const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
     std::vector<KeyEvent> translated =
         WithUnicodeEntries(TranslateKeyScript(script, layout, KeyboardState{}), layout);
@@ -44,6 +61,53 @@ bool PlanFakeInputTyping(const Text& keymap, const Text& script,
         if (event.KeyCode >= 8) {
             events.push_back({event.KeyCode - 8u, event.Direction == KeyDirection::Press});
         }
+    }
+    return true;
+}
+
+bool PlanShellTyping(const Text& keymap, uint32_t activeLayout, const Text& script, bool capsLockOn,
+                     bool pasteWithShift, ShellTypingPlan& plan) {
+    plan = ShellTypingPlan();
+    X11Keyboard keyboard;
+    if (!ReadKeymapText(keymap, activeLayout, keyboard)) {
+        return false;
+    }
+    const KeyLayout layout = LayoutOfX11Keyboard(keyboard);
+    KeyboardState state;
+    state.CapsLockOn = capsLockOn;
+    std::vector<KeyEvent> translated = TranslateKeyScript(script, layout, state);
+    for (const KeyEvent& release : FinalReleases(layout)) {
+        translated.push_back(release);
+    }
+    for (const KeyEvent& event : translated) {
+        uint32_t evdev = 0;
+        if (event.Character != 0) {
+            // A character comes as a press and a release: the press carries it.
+            if (event.Direction == KeyDirection::Press) {
+                if (plan.Steps.empty() || plan.Steps.back().Kind != ShellStepKind::Characters) {
+                    plan.Steps.push_back({ShellStepKind::Characters, 0, Text()});
+                }
+                plan.Steps.back().Characters += EncodeUtf8(event.Character);
+            }
+        } else if (EvdevOf(event.KeyCode, evdev)) {
+            plan.Steps.push_back({event.Direction == KeyDirection::Press ? ShellStepKind::KeyDown
+                                                                         : ShellStepKind::KeyUp,
+                                  evdev, Text()});
+        }
+    }
+    std::vector<NamedKey> chord{NamedKey::Ctrl};
+    if (pasteWithShift) {
+        chord.push_back(NamedKey::Shift);
+    }
+    chord.push_back(NamedKey::V);
+    for (const NamedKey key : chord) {
+        uint32_t evdev = 0;
+        if (EvdevOf(layout.CodeOfName(key), evdev)) {
+            plan.Paste.push_back({evdev, true});
+        }
+    }
+    for (size_t i = plan.Paste.size(); i-- > 0;) {
+        plan.Paste.push_back({plan.Paste[i].Key, false});
     }
     return true;
 }

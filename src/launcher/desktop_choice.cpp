@@ -28,6 +28,8 @@ const char* const kWlrootsGlobals[3] = {"zwlr_layer_shell_v1", "zwlr_foreign_top
 
 const char* const kKWinGlobals[2] = {"zwlr_layer_shell_v1", "org_kde_kwin_fake_input"};
 
+const char kMutterGlobal[] = "gtk_shell1";
+
 namespace {
 
 bool ListsAll(const std::vector<Text>& interfaces, const char* const* first,
@@ -39,12 +41,15 @@ bool ListsAll(const std::vector<Text>& interfaces, const char* const* first,
 
 }  // namespace
 
-WaylandFlavour WaylandFlavourOf(const std::vector<Text>& interfaces, bool kwinOnSessionBus) {
+WaylandFlavour WaylandFlavourOf(const std::vector<Text>& interfaces, const CompositorOnBus& bus) {
     if (ListsAll(interfaces, std::begin(kWlrootsGlobals), std::end(kWlrootsGlobals))) {
         return WaylandFlavour::Wlroots;
     }
-    if (!kwinOnSessionBus || !ListsAll(interfaces, kKWinGlobals, kKWinGlobals + 1)) {
-        return WaylandFlavour::None;
+    if (!bus.KWin || !ListsAll(interfaces, kKWinGlobals, kKWinGlobals + 1)) {
+        const char* const mutter[] = {kMutterGlobal};
+        return bus.GnomeShell && ListsAll(interfaces, std::begin(mutter), std::end(mutter))
+                   ? WaylandFlavour::GnomeShell
+                   : WaylandFlavour::None;
     }
     return ListsAll(interfaces, std::begin(kKWinGlobals), std::end(kKWinGlobals))
                ? WaylandFlavour::KWin

@@ -1,6 +1,7 @@
 // What every desktop of the Linux program does alike: the single-instance lock per display,
 // the menu folder and its files, launching through GIO, and GTK's messages. Each desktop
-// (X11, wlroots, KWin) derives from it and adds the window in front, the menu and the keys.
+// (X11, wlroots, KWin, GNOME Shell) derives from it and adds the window in front, the menu
+// and the keys.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 
 #include "actions/send_keys_wayland.h"
 #include "launcher/desktop_choice.h"
+#include "launcher/desktop_gnome.h"
 #include "launcher/desktop_kwin.h"
 #include "launcher/desktop_linux.h"
 #include "menu/linux_menu_names.h"
@@ -141,11 +142,16 @@ std::unique_ptr<Desktop> OpenWaylandDesktop(int& argc, char**& argv) {
     WaylandFlavour flavour = WaylandFlavourOf(globals);
     if (flavour == WaylandFlavour::None) {
         // Only a compositor that is no wlroots one is asked whether it is KWin.
-        flavour = WaylandFlavourOf(globals, SessionBusNameHasOwner("org.kde.KWin"));
+        CompositorOnBus bus;
+        bus.KWin = SessionBusNameHasOwner("org.kde.KWin");
+        bus.GnomeShell = SessionBusNameHasOwner("org.gnome.Shell");
+        flavour = WaylandFlavourOf(globals, bus);
     }
     switch (flavour) {
         case WaylandFlavour::KWin:
             return OpenKWinDesktop(argc, argv);
+        case WaylandFlavour::GnomeShell:
+            return OpenGnomeDesktop(argc, argv);
         case WaylandFlavour::KWinWithoutFakeInput:
             std::fputs(kFakeInputHidden, stderr);
             return nullptr;

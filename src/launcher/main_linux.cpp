@@ -34,8 +34,8 @@ const char kUsage[] =
 
 const char kNoDisplay[] =
     "quickpick: no display to open (WAYLAND_DISPLAY and DISPLAY are unset or refused): "
-    "Quickpick needs a wlroots Wayland compositor (sway and others), KDE Plasma's KWin or an "
-    "X11 session\n";
+    "Quickpick needs a wlroots Wayland compositor (sway and others), KDE Plasma's KWin, GNOME "
+    "Shell or an X11 session\n";
 
 // The desktops this program carries.
 const std::vector<DesktopEntry>& CarriedDesktops() {

@@ -27,7 +27,57 @@ void OnModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, ui
 void OnRepeat(void*, wl_keyboard*, int32_t, int32_t) {}
 const wl_keyboard_listener kKeyboard = {OnKeymap, OnEnter, OnLeave, OnKey, OnModifiers, OnRepeat};
 
+struct SeatKeymapRead {
+    wl_seat* Seat = nullptr;
+    wl_keyboard* Keyboard = nullptr;
+    Text Keymap;
+};
+
+// A keyboard is asked for only once the seat says it has one: asking a seat without one is a
+// protocol error.
+void OnCapabilities(void* data, wl_seat* seat, uint32_t capabilities) {
+    auto& read = *static_cast<SeatKeymapRead*>(data);
+    if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0 && read.Keyboard == nullptr) {
+        read.Keyboard = wl_seat_get_keyboard(seat);
+        KeepSeatKeymap(read.Keyboard, read.Keymap);
+    }
+}
+void OnSeatName(void*, wl_seat*, const char*) {}
+const wl_seat_listener kSeat = {OnCapabilities, OnSeatName};
+
+void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t) {
+    auto& read = *static_cast<SeatKeymapRead*>(data);
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && read.Seat == nullptr) {
+        read.Seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        wl_seat_add_listener(read.Seat, &kSeat, &read);
+    }
+}
+void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
+const wl_registry_listener kRegistry = {OnGlobal, OnGlobalRemove};
+
 }  // namespace
+
+Text ReadSeatKeymap() {
+    wl_display* display = wl_display_connect(nullptr);
+    if (display == nullptr) {
+        return Text();
+    }
+    SeatKeymapRead read;
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &kRegistry, &read);
+    // The globals, then the seat's capabilities, then the keyboard's keymap.
+    for (int i = 0; i < 3 && wl_display_roundtrip(display) >= 0; ++i) {
+    }
+    if (read.Keyboard != nullptr) {
+        wl_keyboard_destroy(read.Keyboard);
+    }
+    if (read.Seat != nullptr) {
+        wl_seat_destroy(read.Seat);
+    }
+    wl_registry_destroy(registry);
+    wl_display_disconnect(display);
+    return read.Keymap;
+}
 
 void KeepSeatKeymap(wl_keyboard* keyboard, Text& keymap) {
     wl_keyboard_add_listener(keyboard, &kKeyboard, &keymap);

@@ -9,3 +9,8 @@
 // it is when the compositor sends another format or a file that cannot be read). `keymap`
 // must outlive the keyboard's events: it is read after a roundtrip.
 void KeepSeatKeymap(wl_keyboard* keyboard, Text& keymap);
+
+// The keymap (XKB text) the compositor of WAYLAND_DISPLAY hands the seat's keyboard, read on
+// a connection of its own that is closed again; "" when there is no compositor or the seat has
+// no keyboard.
+Text ReadSeatKeymap();

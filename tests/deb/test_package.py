@@ -1,6 +1,7 @@
 """The Debian package (cmake --build --preset linux --target package) as dpkg, man and lintian
 see it: its metadata and file list, the programs in it, its documents and manual pages."""
 import gzip
+import json
 import os
 import re
 import stat
@@ -16,12 +17,15 @@ EXECUTABLES = {"usr/bin/quickpick": "bin/quickpick",
                "usr/lib/quickpick/quickpick": "lib/quickpick/quickpick",
                "usr/bin/popcheck": "popcheck"}
 MANUAL_PAGES = ("quickpick.1", "popcheck.1")
+GNOME_UUID = "quickpick@quickpick.org"
+GNOME_EXTENSION = f"usr/share/gnome-shell/extensions/{GNOME_UUID}"
 # Every file the package installs; the folders that hold them come on top.
 EXPECTED_FILES = set(EXECUTABLES) | {
     "usr/lib/systemd/user/quickpick-resident.service",
     "usr/share/quickpick/quickpick-resident.desktop",
     "usr/share/man/man1/quickpick.1.gz", "usr/share/man/man1/popcheck.1.gz",
     "usr/share/applications/quickpick.desktop",
+    f"{GNOME_EXTENSION}/extension.js", f"{GNOME_EXTENSION}/metadata.json",
     f"{DOC}/README.md", f"{DOC}/checks.md", f"{DOC}/copyright", f"{DOC}/changelog.gz",
 } | {f"{DOC}/examples/{name}" for name in LINUX_EXAMPLES}
 
@@ -242,6 +246,21 @@ class Documents(PackageTest):
         self.assertIn("org_kde_kwin_fake_input",
                       fields.get("X-KDE-Wayland-Interfaces", "").split(","))
         self.assertEqual(fields.get("NoDisplay"), "true")
+
+    def test_the_gnome_shell_extension_answers_the_installed_program_alone(self):
+        # The form for GNOME Shell 43 (Debian 12's): init() in imports.* style; its uuid is
+        # its folder's name, as the shell wants; no file beside it allows another caller.
+        metadata = json.loads(Read(self.unpacked.path(f"{GNOME_EXTENSION}/metadata.json")))
+        self.assertEqual(metadata["uuid"], GNOME_UUID)
+        self.assertIn("43", metadata["shell-version"])
+        self.assertIsInstance(metadata["version"], int)
+        script = Read(self.unpacked.path(f"{GNOME_EXTENSION}/extension.js")).decode()
+        self.assertIn("const QP_INSTALLED_CALLER = '/usr/lib/quickpick/quickpick';", script)
+        self.assertIn("function init()", script)
+        self.assertIsNone(re.search(r"^(import|export) ", script, re.M),
+                          "an ES module, which GNOME Shell 43 cannot load")
+        self.assertFalse(os.path.exists(
+            self.unpacked.path(f"{GNOME_EXTENSION}/allowed-callers")))
 
     def test_copyright_is_machine_readable_and_says_what_the_licence_says(self):
         paragraphs = Paragraphs(Read(self.unpacked.path(f"{DOC}/copyright")).decode())

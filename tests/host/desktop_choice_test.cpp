@@ -77,7 +77,41 @@ TEST(WaylandFlavourOf, KWinWantsItsBusNameAndGetsFakeInputOnlyWhenItListsIt) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        EXPECT_EQ(WaylandFlavourOf(row.interfaces, row.kwinOnBus), row.expected);
+        CompositorOnBus bus;
+        bus.KWin = row.kwinOnBus;
+        EXPECT_EQ(WaylandFlavourOf(row.interfaces, bus), row.expected);
+    }
+}
+
+TEST(WaylandFlavourOf, GnomeShellWantsMutterAndItsBusName) {
+    const std::vector<Text> mutter = {"wl_seat", "xdg_wm_base", "gtk_shell1",
+                                      "zwp_text_input_manager_v3"};
+    const std::vector<Text> sway = {"zwlr_layer_shell_v1", "zwlr_foreign_toplevel_manager_v1",
+                                    "zwp_virtual_keyboard_manager_v1"};
+    const std::vector<Text> kwin = {"wl_seat", "zwlr_layer_shell_v1", "org_kde_kwin_fake_input"};
+    const struct {
+        const char* label;
+        std::vector<Text> interfaces;
+        bool kwinOnBus;
+        bool gnomeOnBus;
+        WaylandFlavour expected;
+    } rows[] = {
+        {"GNOME Shell", mutter, false, true, WaylandFlavour::GnomeShell},
+        {"plain mutter, no shell on the bus", mutter, false, false, WaylandFlavour::None},
+        {"a shell on the bus over a compositor without gtk_shell1",
+         {"wl_seat", "xdg_wm_base"},
+         false,
+         true,
+         WaylandFlavour::None},
+        {"sway with a GNOME Shell on the bus", sway, false, true, WaylandFlavour::Wlroots},
+        {"KWin with a GNOME Shell on the bus", kwin, true, true, WaylandFlavour::KWin},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        CompositorOnBus bus;
+        bus.KWin = row.kwinOnBus;
+        bus.GnomeShell = row.gnomeOnBus;
+        EXPECT_EQ(WaylandFlavourOf(row.interfaces, bus), row.expected);
     }
 }
 

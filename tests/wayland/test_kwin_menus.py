@@ -6,7 +6,7 @@ import os
 import shutil
 
 import kwinsession
-from kwine2e import KWinScenario, read_text, wait_text
+from kwine2e import KWinScenario, read_text
 
 # The key log window started as another executable: its app id (qp_keylog, from its program
 # name) then differs from the executable's name.
@@ -60,15 +60,4 @@ class KWinMenus(KWinScenario):
                  ("a submenu's access key", ["p", "t"], "thanks a lot"),
                  ("arrows and Return", ["Down", "Down", "Down", "Return"], "today"),
                  ("Escape", ["Escape"], "")]
-        for name, keys, expected in cases:
-            with self.subTest(name):
-                _, read, _ = self.keylog()
-                process, probe_log = self.start_quickpick()
-                self.wait_menu(probe_log)
-                self.session.keys(*keys)
-                self.assertEqual(self.wait_exit(process), 0)
-                if expected:
-                    self.assertEqual(wait_text(read, expected), expected)
-                else:
-                    self.assert_nothing_typed(read)
-                self.session.end_processes(self.started)
+        self.assert_picks(cases)

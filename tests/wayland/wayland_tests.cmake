@@ -6,8 +6,10 @@
 #   qp_keylog    the GTK key-log window of the X11 tests, run on GTK's Wayland backend
 #   qp_menu_floor_overlay  the floor of the Wayland time-to-menu benchmark
 #                (tests/bench/menu_floor_overlay_gtk.c)
+#   gnome-rig/   the GNOME session's own Shell extension: its keyboard, pointer and eyes
 # Each tests/wayland/test_*.py file is one CTest test with a compositor of its own (headless
-# sway; the kwin_ ones headless KWin), so the files run side by side (ctest --parallel).
+# sway; the kwin_ ones headless KWin, the gnome_ ones headless GNOME Shell), so the files run
+# side by side (ctest --parallel).
 
 pkg_check_modules(QP_WLINPUT_LIBS REQUIRED IMPORTED_TARGET wayland-client xkbcommon)
 add_executable(qp_wlinput ${CMAKE_SOURCE_DIR}/tests/tools/qp_wlinput_wayland.c)
@@ -31,3 +33,8 @@ qp_python_tests(wayland tests/wayland LABELS wayland TIMEOUT 300
 # again, which keystroke_cases.py does not count as a key left down.)
 set_tests_properties(wayland.test_kwin_keystrokes wayland.test_kwin_launching wayland.test_kwin_menus
                      wayland.test_kwin_permission PROPERTIES RUN_SERIAL TRUE)
+# Headless GNOME Shell renders on the processor, and the keys its extension types depend on
+# timing (the shell hands the client the modifier state apart from the keys): its files run
+# alone.
+set_tests_properties(wayland.test_gnome_desktop wayland.test_gnome_without_extension
+                     PROPERTIES RUN_SERIAL TRUE)

@@ -97,6 +97,22 @@ class Scenario(unittest.TestCase):
         self.started.append(process)
         return con, lambda: read_text(path + ".text"), path
 
+    def assert_picks(self, cases):
+        """For each case (name, keys, text): the key log window in front, quickpick's menu
+        over it, `keys` pressed; `text` arrives, or nothing at all for ""."""
+        for name, keys, expected in cases:
+            with self.subTest(name):
+                _, read, _ = self.keylog()
+                process, probe_log = self.start_quickpick()
+                self.wait_menu(probe_log)
+                self.session.keys(*keys)
+                self.assertEqual(self.wait_exit(process), 0)
+                if expected:
+                    self.assertEqual(wait_text(read, expected), expected)
+                else:
+                    self.assert_nothing_typed(read)
+                self.session.end_processes(self.started)
+
     def assert_nothing_typed(self, read, before=""):
         """Nothing reached the application after `before`: a marker typed now arrives right
         behind it."""

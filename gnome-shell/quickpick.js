@@ -1,0 +1,442 @@
+// Quickpick's GNOME Shell extension: what an ordinary client of GNOME's Wayland session cannot
+// do, done inside the shell for the quickpick program alone. It owns org.quickpick.Shell on
+// the session bus while enabled and answers only callers whose executable is the installed
+// program (or one a root-owned file beside this extension names): the window in front and
+// the pointer, a menu at the pointer, and the keys and text of a picked entry.
+//
+// This file is the body both packaged forms share: the build puts the imports of GNOME Shell
+// 43/44 (imports.*) or of 45 and later (ES modules) before it and the matching entry point
+// after it (gnome-shell/head-*.js, tail-*.js). It expects Gio, GLib, Clutter, St, Main, KeyboardManager and
+// PopupMenu in scope.
+
+const QP_BUS_NAME = 'org.quickpick.Shell';
+const QP_OBJECT_PATH = '/org/quickpick/Shell';
+const QP_INSTALLED_CALLER = '/usr/lib/quickpick/quickpick';
+// Beside the extension: more allowed callers, one absolute path a line. Read only when it
+// and the extension's folder are root's and writable by root alone (see qpCallersFile).
+const QP_CALLERS_FILE = 'allowed-callers';
+
+const QP_INTERFACE = `<node>
+  <interface name="org.quickpick.Shell1">
+    <method name="Front">
+      <arg type="s" name="wm_class" direction="out"/>
+      <arg type="s" name="app_id" direction="out"/>
+      <arg type="u" name="pid" direction="out"/>
+      <arg type="i" name="x" direction="out"/>
+      <arg type="i" name="y" direction="out"/>
+      <arg type="u" name="modifiers" direction="out"/>
+      <arg type="u" name="layout" direction="out"/>
+    </method>
+    <method name="Modifiers">
+      <arg type="u" name="modifiers" direction="out"/>
+    </method>
+    <method name="Menu">
+      <arg type="a(uiisss)" name="steps" direction="in"/>
+      <arg type="i" name="x" direction="in"/>
+      <arg type="i" name="y" direction="in"/>
+      <arg type="i" name="chosen" direction="out"/>
+    </method>
+    <method name="Type">
+      <arg type="a(uus)" name="steps" direction="in"/>
+      <arg type="a(uu)" name="paste" direction="in"/>
+      <arg type="b" name="complete" direction="out"/>
+    </method>
+  </interface>
+</node>`;
+
+// The kinds of Menu's steps (uiisss: kind, menu, id, label shown, the same as Pango markup
+// with the access key underlined, access key).
+const QP_STEP_ITEM = 0;
+const QP_STEP_SEPARATOR = 1;
+const QP_STEP_SUBMENU = 2;
+
+// The kinds of Type's steps (uus: kind, evdev code, text).
+const QP_KEY_UP = 0;
+const QP_KEY_DOWN = 1;
+const QP_TEXT = 2;
+
+// Keys go in bursts, each followed by a short pause in the main loop, so that the clients
+// that read them keep up (a client that falls behind is cut off by libwayland).
+const QP_EVENTS_PER_PAUSE = 16;
+const QP_PAUSE_MS = 2;
+// A modifier key's event is given a moment on either side: the shell hands the new modifier
+// state to the client apart from the key events, and keys sent right before or after a
+// modifier reached a GTK window with the wrong state (Shift, then backslash, arrived as a
+// backslash; the release of a key just before Shift's press came with Shift). Text is
+// given a moment on either side, since it reaches the client by another way than the keys.
+const QP_MODIFIER_KEYS = new Set([29, 97, 42, 54, 56, 100, 125, 126, 58]);
+const QP_MODIFIER_SETTLE_MS = 5;
+const QP_TEXT_SETTLE_MS = 20;
+// How long the window in front is waited for to have the focus again before typing.
+const QP_FOCUS_WAIT_MS = 1000;
+// How long the pasted text stays on the clipboard before the user's is put back: the
+// application asks for it after the paste shortcut; one that asks later gets the user's.
+const QP_PASTE_HOLD_MS = 300;
+
+function qpSleep(ms) {
+    return new Promise(resolve => GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
+        resolve();
+        return GLib.SOURCE_REMOVE;
+    }));
+}
+
+// The keymap's active layout (its group): the shell locks the group of the input source the
+// user picked, and says which only through its keyboard manager.
+function qpActiveLayout() {
+    try {
+        return KeyboardManager.getKeyboardManager()._current?.groupIndex ?? 0;
+    } catch (e) {
+        return 0;
+    }
+}
+
+// The extra callers named by the file beside the extension in `folder`, or none when the file
+// or its folder could be changed by anyone but root: a user's program must not be able to
+// allow itself. A link (hard or symbolic) is refused too, so that no other file is read.
+function qpCallersFile(folder) {
+    const owned = (file, wantType) => {
+        try {
+            const info = file.query_info('standard::type,unix::uid,unix::mode,unix::nlink',
+                Gio.FileQueryInfoFlags.NOFOLLOW_SYMLINKS, null);
+            return info.get_file_type() === wantType &&
+                info.get_attribute_uint32('unix::uid') === 0 &&
+                (info.get_attribute_uint32('unix::mode') & 0o022) === 0 &&
+                (wantType === Gio.FileType.DIRECTORY ||
+                 info.get_attribute_uint32('unix::nlink') === 1);
+        } catch (e) {
+            return false;
+        }
+    };
+    const dir = Gio.File.new_for_path(folder);
+    const file = dir.get_child(QP_CALLERS_FILE);
+    if (!owned(dir, Gio.FileType.DIRECTORY) || !owned(file, Gio.FileType.REGULAR))
+        return [];
+    try {
+        const [, bytes] = file.load_contents(null);
+        return new TextDecoder().decode(bytes).split('\n')
+            .map(line => line.trim()).filter(line => line.startsWith('/'));
+    } catch (e) {
+        return [];
+    }
+}
+
+var QuickpickService = class {
+    constructor(folder) {
+        this._allowed = [QP_INSTALLED_CALLER, ...qpCallersFile(folder)];
+        this._keyboard = null;
+        this._down = new Set();
+        this._front = null;
+        this._menu = null;
+        this._watch = 0;
+        this._typing = null;
+    }
+
+    enable() {
+        // GNOME Shell 45 and later reach the seat through the stage's context.
+        const seat = global.stage.context?.get_backend().get_default_seat() ??
+            Clutter.get_default_backend().get_default_seat();
+        this._keyboard = seat.create_virtual_device(Clutter.InputDeviceType.KEYBOARD_DEVICE);
+        this._exported = Gio.DBusExportedObject.wrapJSObject(QP_INTERFACE, this);
+        this._exported.export(Gio.DBus.session, QP_OBJECT_PATH);
+        this._nameId = Gio.bus_own_name_on_connection(Gio.DBus.session, QP_BUS_NAME,
+            Gio.BusNameOwnerFlags.NONE, null, null);
+    }
+
+    disable() {
+        this._endRun();
+        if (this._nameId) {
+            Gio.bus_unown_name(this._nameId);
+            this._nameId = 0;
+        }
+        if (this._exported) {
+            this._exported.unexport();
+            this._exported = null;
+        }
+        this._keyboard = null;
+    }
+
+    // --- the caller check -----------------------------------------------------------------------
+
+    _callerAllowed(invocation) {
+        try {
+            const reply = invocation.get_connection().call_sync('org.freedesktop.DBus',
+                '/org/freedesktop/DBus', 'org.freedesktop.DBus', 'GetConnectionUnixProcessID',
+                new GLib.Variant('(s)', [invocation.get_sender()]), new GLib.VariantType('(u)'),
+                Gio.DBusCallFlags.NONE, 1000, null);
+            const [pid] = reply.deepUnpack();
+            const exe = GLib.file_read_link(`/proc/${pid}/exe`);
+            return this._allowed.includes(exe);
+        } catch (e) {
+            return false;
+        }
+    }
+
+    // Runs `answer` for an allowed caller; anyone else gets AccessDenied and nothing happens.
+    _answer(invocation, answer) {
+        if (!this._callerAllowed(invocation)) {
+            invocation.return_dbus_error('org.freedesktop.DBus.Error.AccessDenied',
+                'Only the installed quickpick program may use this interface');
+            return;
+        }
+        try {
+            answer();
+        } catch (e) {
+            this._releaseKeys();
+            invocation.return_dbus_error('org.freedesktop.DBus.Error.Failed', `${e}`);
+        }
+    }
+
+    // Watches the caller for the time of one call: when it leaves the bus, `vanished` runs.
+    _watchCaller(invocation, vanished) {
+        this._unwatchCaller();
+        this._watch = Gio.bus_watch_name_on_connection(invocation.get_connection(),
+            invocation.get_sender(), Gio.BusNameWatcherFlags.NONE, null, () => vanished());
+    }
+
+    _unwatchCaller() {
+        if (this._watch) {
+            Gio.bus_unwatch_name(this._watch);
+            this._watch = 0;
+        }
+    }
+
+    // Whatever a run holds is given back: an open menu closes, keys down go up.
+    _endRun() {
+        this._unwatchCaller();
+        if (this._typing)
+            this._typing.cancelled = true;
+        if (this._menu)
+            this._menu.close();
+        this._releaseKeys();
+    }
+
+    // --- the window in front and the pointer -----------------------------------------------------
+
+    FrontAsync(params, invocation) {
+        this._answer(invocation, () => {
+            const window = global.display.focus_window;
+            this._front = window;
+            const [x, y, mods] = global.get_pointer();
+            invocation.return_value(new GLib.Variant('(ssuiiuu)', [
+                window?.get_wm_class() ?? '', window?.get_gtk_application_id() ?? '',
+                window?.get_pid() > 0 ? window.get_pid() : 0, x, y, mods,
+                qpActiveLayout()]));
+        });
+    }
+
+    ModifiersAsync(params, invocation) {
+        this._answer(invocation, () => {
+            const [, , mods] = global.get_pointer();
+            invocation.return_value(new GLib.Variant('(u)', [mods]));
+        });
+    }
+
+    // --- the menu --------------------------------------------------------------------------------
+
+    MenuAsync(params, invocation) {
+        this._answer(invocation, () => {
+            const [steps, x, y] = params;
+            if (this._menu)
+                this._menu.close();
+            this._showMenu(steps, x, y, chosen => {
+                this._unwatchCaller();
+                invocation.return_value(new GLib.Variant('(i)', [chosen]));
+            });
+            this._watchCaller(invocation, () => this._menu?.close());
+        });
+    }
+
+    _showMenu(steps, x, y, done) {
+        const anchor = new St.Widget({x, y, width: 1, height: 1});
+        Main.uiGroup.add_child(anchor);
+        const root = new PopupMenu.PopupMenu(anchor, 0.0, St.Side.TOP);
+        root.actor.add_style_class_name('quickpick-menu');
+        Main.uiGroup.add_child(root.actor);
+        const manager = new PopupMenu.PopupMenuManager(anchor);
+        manager.addMenu(root);
+        const menus = [root];
+        const items = [];  // {item, menu, key, id, submenu}
+        let chosen = 0;
+        let finished = false;
+        for (const [kind, menuIndex, id, shown, markup, key] of steps) {
+            const parent = menus[menuIndex];
+            if (parent === undefined)
+                continue;
+            if (kind === QP_STEP_SEPARATOR) {
+                parent.addMenuItem(new PopupMenu.PopupSeparatorMenuItem());
+                continue;
+            }
+            const item = kind === QP_STEP_SUBMENU
+                ? new PopupMenu.PopupSubMenuMenuItem(shown)
+                : new PopupMenu.PopupMenuItem(shown);
+            if (key !== '') {
+                item.label.clutter_text.set_markup(markup);
+                item.quickpickAccessKey = key;
+            }
+            parent.addMenuItem(item);
+            const entry = {item, menu: menuIndex, key: key.toLowerCase(), id, submenu: null};
+            if (kind === QP_STEP_SUBMENU) {
+                entry.submenu = menus.length;
+                menus.push(item.menu);
+            } else {
+                item.connect('activate', () => {
+                    chosen = id;
+                });
+            }
+            items.push(entry);
+        }
+        // An access key picks the item of the menu whose item has the focus (an open inline
+        // submenu's own items first), or opens the submenu it marks.
+        root.actor.connect('key-press-event', (actor, event) => {
+            const code = event.get_key_unicode();
+            if (!code)
+                return Clutter.EVENT_PROPAGATE;
+            const key = code.toLowerCase();
+            const focus = global.stage.get_key_focus();
+            const focused = items.find(e => e.item === focus || e.item.contains(focus));
+            const menuIndex = focused ? focused.menu : 0;
+            const match = items.find(e => e.menu === menuIndex && e.key === key) ??
+                items.find(e => e.menu === 0 && e.key === key);
+            if (!match)
+                return Clutter.EVENT_PROPAGATE;
+            if (match.submenu !== null) {
+                match.item.setSubmenuShown(true);
+                const first = items.find(e => e.menu === match.submenu);
+                first?.item.grab_key_focus();
+            } else {
+                chosen = match.id;
+                root.close();
+            }
+            return Clutter.EVENT_STOP;
+        });
+        root.connect('open-state-changed', (menu, open) => {
+            if (open || finished)
+                return;
+            finished = true;
+            this._menu = null;
+            // Destroyed after the close has run its course, which gives the focus back.
+            GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
+                manager.removeMenu(root);
+                root.destroy();
+                anchor.destroy();
+                return GLib.SOURCE_REMOVE;
+            });
+            done(chosen);
+        });
+        this._menu = root;
+        root.open(false);
+        root.actor.navigate_focus(null, St.DirectionType.TAB_FORWARD, false);
+    }
+
+    // --- typing ----------------------------------------------------------------------------------
+
+    TypeAsync(params, invocation) {
+        this._answer(invocation, () => {
+            const [steps, paste] = params;
+            if (this._typing)
+                this._typing.cancelled = true;
+            const run = {cancelled: false};
+            this._typing = run;
+            this._watchCaller(invocation, () => {
+                run.cancelled = true;
+            });
+            this._type(run, steps, paste).then(complete => {
+                this._releaseKeys();
+                this._unwatchCaller();
+                if (this._typing === run)
+                    this._typing = null;
+                invocation.return_value(new GLib.Variant('(b)', [complete]));
+            }).catch(e => {
+                this._releaseKeys();
+                this._unwatchCaller();
+                invocation.return_dbus_error('org.freedesktop.DBus.Error.Failed', `${e}`);
+            });
+        });
+    }
+
+    _key(code, down) {
+        if (!down && !this._down.has(code))
+            return;
+        this._keyboard.notify_key(GLib.get_monotonic_time(), code,
+            down ? Clutter.KeyState.PRESSED : Clutter.KeyState.RELEASED);
+        if (down)
+            this._down.add(code);
+        else
+            this._down.delete(code);
+    }
+
+    _releaseKeys() {
+        if (!this._keyboard)
+            return;
+        for (const code of [...this._down])
+            this._key(code, false);
+    }
+
+    async _waitForFront(run) {
+        const front = this._front;
+        for (let waited = 0; waited < QP_FOCUS_WAIT_MS && !run.cancelled; waited += 10) {
+            if (front === null || global.display.focus_window === front)
+                return true;
+            await qpSleep(10);
+        }
+        return false;
+    }
+
+    // Nothing is typed unless the window in front at the start has the focus again (the
+    // menu's close gives it back): keys meant for it must not reach another window.
+    async _type(run, steps, paste) {
+        if (!await this._waitForFront(run))
+            return false;
+        let sincePause = 0;
+        for (const [kind, code, text] of steps) {
+            if (run.cancelled)
+                return false;
+            if (kind === QP_TEXT) {
+                await this._putText(run, text, paste);
+                sincePause = 0;
+                continue;
+            }
+            const modifier = QP_MODIFIER_KEYS.has(code);
+            if (modifier)
+                await qpSleep(QP_MODIFIER_SETTLE_MS);
+            this._key(code, kind === QP_KEY_DOWN);
+            if (modifier) {
+                sincePause = 0;
+                await qpSleep(QP_MODIFIER_SETTLE_MS);
+            } else if (++sincePause >= QP_EVENTS_PER_PAUSE) {
+                sincePause = 0;
+                await qpSleep(QP_PAUSE_MS);
+            }
+        }
+        await qpSleep(QP_PAUSE_MS);
+        return !run.cancelled;
+    }
+
+    // Text no key of the layout types: committed through the input method where the focused
+    // client takes text from it (text-input-v3), else pasted through the clipboard, whose
+    // content is put back afterwards.
+    async _putText(run, text, paste) {
+        await qpSleep(QP_TEXT_SETTLE_MS);
+        if (Main.inputMethod.currentFocus) {
+            Main.inputMethod.commit(text);
+            console.debug(`quickpick: committed ${text.length} UTF-16 units through the input method`);
+            await qpSleep(QP_TEXT_SETTLE_MS);
+            return;
+        }
+        const clipboard = St.Clipboard.get_default();
+        const saved = await new Promise(resolve =>
+            clipboard.get_text(St.ClipboardType.CLIPBOARD, (c, content) => resolve(content)));
+        clipboard.set_text(St.ClipboardType.CLIPBOARD, text);
+        for (const [kind, code] of paste) {
+            if (run.cancelled)
+                break;
+            if (QP_MODIFIER_KEYS.has(code))
+                await qpSleep(QP_MODIFIER_SETTLE_MS);
+            this._key(code, kind === QP_KEY_DOWN);
+            if (QP_MODIFIER_KEYS.has(code))
+                await qpSleep(QP_MODIFIER_SETTLE_MS);
+        }
+        await qpSleep(QP_PASTE_HOLD_MS);
+        clipboard.set_text(St.ClipboardType.CLIPBOARD, saved ?? '');
+    }
+};
