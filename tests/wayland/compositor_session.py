@@ -14,11 +14,12 @@ import sys
 import tempfile
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from xsession import WAIT_SECONDS, end_process_groups  # noqa: E402
+from xsession import WAIT_SECONDS, end_process_groups, read_events, wait_until  # noqa: E402
 
 BIN = os.environ.get("QP_BIN", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                             "..", "build", "linux"))
 WLINPUT = os.path.join(BIN, "qp_wlinput")
+KEYLOG = os.path.join(BIN, "qp_keylog")
 PROBE_MODULE = os.path.join(BIN, "libqp_gtk_probe.so")
 # What a session takes from the environment of the tests: nothing of a desktop of theirs.
 FOREIGN_PREFIXES = ("XDG_", "DBUS_", "WAYLAND_", "GTK_", "QT_", "SWAY", "KWIN")
@@ -131,6 +132,18 @@ class CompositorSession:
     def keys_down(self):
         """The evdev codes the rig's keyboard holds down."""
         return self.command("keysdown").split()[1:]
+
+    # --- the application in front ---------------------------------------------------------------
+
+    def start_keylog_window(self, log_path, env=None, program=KEYLOG):
+        """qp_keylog (or a copy of it at `program`) on GTK's Wayland backend, once it has the
+        keyboard focus; returns its Popen."""
+        env = dict(env or self.env)
+        env["GDK_BACKEND"] = "wayland"
+        process = self.start([program, log_path], env=env)
+        wait_until(lambda: any(e["event"] == "focus-in" for e in read_events(log_path)),
+                   WAIT_SECONDS, what="the key log window focused")
+        return process
 
     def probe_env(self, probe_log, env=None):
         env = dict(env or self.env)

@@ -31,11 +31,10 @@ import subprocess
 import sys
 import tempfile
 
-import kwinsession
 import swaysession
+from compositor_session import KEYLOG, CompositorSession
 from swaysession import WAIT_SECONDS, read_events, wait_until  # noqa: F401
 
-KEYLOG = swaysession.KEYLOG
 SCREEN_WIDTH, SCREEN_HEIGHT = swaysession.SCREEN_WIDTH, swaysession.SCREEN_HEIGHT
 UUID = "quickpick@quickpick.org"
 RIG_UUID = "quickpick-rig@quickpick.org"
@@ -78,17 +77,21 @@ def why_gnome_cannot_run():
     return None
 
 
-class GnomeSession:
+class GnomeSession(CompositorSession):
     def __init__(self, name="session", with_extension=True, allowed=(PROGRAM,),
                  extension=EXTENSION):
-        self.root = tempfile.mkdtemp(prefix=f"quickpick-gnome-{name}-")
-        os.chmod(self.root, 0o755)
-        self.processes = []
-        self.home = self.folder("home")
-        self.config = self.folder("config")
-        self.runtime = self.folder("runtime")
-        os.chmod(self.runtime, 0o700)
-        self.env = self.session_env()
+        super().__init__(f"quickpick-gnome-{name}-", os.getuid(), os.getgid())
+        # The variables GNOME's programs read to know their session, and the extensions' data
+        # folder in $HOME.
+        for key in [key for key in self.env if key.startswith(("GNOME_", "GIO_"))]:
+            del self.env[key]
+        self.env.update({
+            "XDG_DATA_HOME": self.folder("home", ".local", "share"),
+            "XDG_DATA_DIRS": "/usr/local/share:/usr/share",
+            "XDG_CURRENT_DESKTOP": "GNOME",
+            "XDG_SESSION_TYPE": "wayland",
+            "GSETTINGS_BACKEND": "dconf",
+        })
         extensions = self.folder("home", ".local", "share", "gnome-shell", "extensions")
         enabled = [RIG_UUID]
         shutil.copytree(RIG_EXTENSION, os.path.join(extensions, RIG_UUID))
@@ -105,13 +108,10 @@ class GnomeSession:
         config = os.path.join(self.root, "system-bus.conf")
         with open(config, "w") as f:
             f.write(SYSTEM_BUS_CONFIG.format(path=system_socket))
-        self.system_bus = self.start(["dbus-daemon", "--config-file=" + config, "--nofork"])
+        self.system_bus = self.start_server(["dbus-daemon", "--config-file=" + config, "--nofork"])
         self.env["DBUS_SYSTEM_BUS_ADDRESS"] = "unix:path=" + system_socket
-        self.bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                    stderr=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stdin=subprocess.DEVNULL, env=self.env,
-                                    start_new_session=True)
-        self.processes.append(self.bus)
+        self.bus = self.start_server(["dbus-daemon", "--session", "--nofork",
+                                      "--print-address=1"], stdout=subprocess.PIPE)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.stdout.readline().decode().strip()
         wait_until(lambda: os.path.exists(system_socket), WAIT_SECONDS, what="the system bus")
         self.gsettings("set", "org.gnome.shell", "enabled-extensions", repr(enabled))
@@ -119,10 +119,10 @@ class GnomeSession:
         self.gsettings("set", "org.gnome.desktop.interface", "enable-animations", "false")
         if shutil.which("pipewire"):
             self.start(["pipewire"])
-        self.shell_log = open(os.path.join(self.root, "gnome-shell.log"), "wb")
+        self.shell_log = self.log("gnome-shell.log")
         hide_logind = ("if [ -d /run/systemd ]; then mount -t tmpfs none /run/systemd; fi; "
                        'exec "$@"')
-        self.shell = self.start(
+        self.shell = self.start_server(
             ["unshare", "-m", "--propagation", "private", "sh", "-c", hide_logind, "sh",
              "gnome-shell", "--headless", "--wayland", "--no-x11", "--wayland-display=gs-test",
              "--virtual-monitor", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}"],
@@ -137,24 +137,6 @@ class GnomeSession:
             self.close(keep=True)
             raise
         self.move_pointer(SCREEN_WIDTH // 2, SCREEN_HEIGHT // 2)
-
-    folder = kwinsession.KWinSession.folder
-
-    def session_env(self):
-        """KWin's session environment, with the extensions' data folder in $HOME and the
-        variables GNOME's programs read to know their session."""
-        env = kwinsession.KWinSession.session_env(self)
-        for key in [key for key in env if key.startswith(("GNOME_", "GIO_"))]:
-            del env[key]
-        del env["QT_QPA_PLATFORM"]
-        env.update({
-            "XDG_DATA_HOME": self.folder("home", ".local", "share"),
-            "XDG_DATA_DIRS": "/usr/local/share:/usr/share",
-            "XDG_CURRENT_DESKTOP": "GNOME",
-            "XDG_SESSION_TYPE": "wayland",
-            "GSETTINGS_BACKEND": "dconf",
-        })
-        return env
 
     def shell_log_text(self):
         self.shell_log.flush()
@@ -191,12 +173,6 @@ class GnomeSession:
                         "--object-path", "/org/quickpick/Shell", "--method",
                         "org.quickpick.Shell1." + method)
 
-    # --- processes ------------------------------------------------------------------------------
-
-    start = kwinsession.KWinSession.start
-    as_user = kwinsession.KWinSession.as_user
-    run = kwinsession.KWinSession.run
-
     # --- input ----------------------------------------------------------------------------------
 
     def keys(self, *chords):
@@ -231,12 +207,10 @@ class GnomeSession:
     def start_keylog(self, log_path, env=None, program=KEYLOG):
         """qp_keylog (or a copy of it at `program`) on GTK's Wayland backend, once it has the
         keyboard focus and is the shell's focus window (which Quickpick's extension reports)."""
-        process, window = kwinsession.KWinSession.start_keylog(self, log_path, env, program)
+        process = self.start_keylog_window(log_path, env, program)
         wait_until(lambda: (self.focus() or {}).get("pid") == process.pid, WAIT_SECONDS,
                    what="the key log window the shell's focus window")
-        return process, window
-
-    probe_env = swaysession.SwaySession.probe_env
+        return process, {"pid": process.pid}
 
     # --- the end --------------------------------------------------------------------------------
 
@@ -254,18 +228,10 @@ class GnomeSession:
             f.write(self.shell_log_text())
         return path
 
-    end_processes = swaysession.SwaySession.end_processes
-
     def close(self, keep=False):
-        self.end_processes([p for p in self.processes
-                            if p not in (self.shell, self.bus, self.system_bus)])
-        self.end_processes([p for p in (getattr(self, "shell", None),) if p is not None])
-        self.end_processes([self.bus])
-        self.end_processes([self.system_bus])
         if keep:
             log("gnome-shell's log:\n" + self.shell_log_text()[-4000:])
-        self.shell_log.close()
-        shutil.rmtree(self.root, ignore_errors=True)
+        super().close()
 
 
 if __name__ == "__main__":

@@ -100,11 +100,7 @@ class KWinSession(CompositorSession):
     def start_keylog(self, log_path, env=None, program=KEYLOG):
         """qp_keylog (or a copy of it at `program`) on GTK's Wayland backend, once it has the
         keyboard focus."""
-        env = dict(env or self.env)
-        env["GDK_BACKEND"] = "wayland"
-        process = self.start([program, log_path], env=env)
-        wait_until(lambda: any(e["event"] == "focus-in" for e in read_events(log_path)),
-                   WAIT_SECONDS, what="the key log window focused")
+        process = self.start_keylog_window(log_path, env, program)
         return process, {"pid": process.pid}
 
     # --- pictures ------------------------------------------------------------------------------

@@ -24,13 +24,12 @@ import shutil
 import subprocess
 import sys
 
-from compositor_session import BIN, PROBE_MODULE, WLINPUT, CompositorSession  # noqa: F401
+from compositor_session import BIN, KEYLOG, PROBE_MODULE, WLINPUT, CompositorSession  # noqa: F401
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 from xsession import (WAIT_SECONDS, end_process_groups, read_events,  # noqa: E402,F401
                       read_text, wait_probe, wait_text, wait_until)
 
-KEYLOG = os.path.join(BIN, "qp_keylog")
 RIG_USER = "qp-wayland-test"
 SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024
 
@@ -140,11 +139,7 @@ class SwaySession(CompositorSession):
 
     def start_keylog(self, log_path, env=None):
         """qp_keylog on GTK's Wayland backend, once it has the keyboard focus."""
-        env = dict(env or self.env)
-        env["GDK_BACKEND"] = "wayland"
-        process = self.start([KEYLOG, log_path], env=env)
-        wait_until(lambda: any(e["event"] == "focus-in" for e in read_events(log_path)),
-                   WAIT_SECONDS, what="the key log window focused")
+        process = self.start_keylog_window(log_path, env)
         return process, self.wait_focused(pid=process.pid)
 
     # --- pictures and the end -------------------------------------------------------------------
