@@ -152,3 +152,7 @@ std::unique_ptr<Desktop> OpenX11Desktop(int& argc, char**& argv) {
     }
     return std::make_unique<X11Desktop>(std::move(session));
 }
+
+bool IsX11Desktop(const Desktop& desktop) {
+    return dynamic_cast<const X11Desktop*>(&desktop) != nullptr;
+}
