@@ -107,11 +107,10 @@ class X11Desktop final : public LinuxDesktop {
     std::vector<Text> MenuNameCandidates(WindowHandle target) override {
         // The process of a window of another machine (ssh -X) is not this system's to look
         // up: its class alone names it.
-        const Window window = static_cast<Window>(target);
-        const bool local = IsThisMachine(ClientMachineOfWindow(*session_, window), ThisHostName());
-        const Text executable =
-            local ? ExecutableOfProcess(ProcessOfWindow(*session_, window)) : Text();
-        return LinuxMenuNames(executable, ClassOfWindow(*session_, window));
+        const WindowNaming naming = NamingOfWindow(*session_, static_cast<Window>(target));
+        const bool local = IsThisMachine(naming.ClientMachine, ThisHostName());
+        const Text executable = local ? ExecutableOfProcess(naming.Process) : Text();
+        return LinuxMenuNames(executable, naming.Class);
     }
 
     // The menu takes no focus of its own (it is an override-redirect window with a grab), so
@@ -151,4 +150,8 @@ std::unique_ptr<Desktop> OpenX11Desktop(int& argc, char**& argv) {
         return nullptr;
     }
     return std::make_unique<X11Desktop>(std::move(session));
+}
+
+bool IsX11Desktop(const Desktop& desktop) {
+    return dynamic_cast<const X11Desktop*>(&desktop) != nullptr;
 }

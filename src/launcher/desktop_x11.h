@@ -9,3 +9,6 @@
 // Opens the X11 desktop (GTK on the X11 backend, its X connection); null when there is no X
 // display to open.
 std::unique_ptr<Desktop> OpenX11Desktop(int& argc, char**& argv);
+
+// True when `desktop` is one that OpenX11Desktop opened.
+bool IsX11Desktop(const Desktop& desktop);

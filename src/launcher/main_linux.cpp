@@ -77,7 +77,7 @@ bool AsksForResident(int argc, char** argv) {
 // The resident on `desktop`, listening for the display the quickpick command names.
 int RunAsResident(Desktop& desktop) {
     LogUntrappedXErrors();
-    WarmUpGtkMenus();
+    WarmUpGtkMenus(IsX11Desktop(desktop));
     const Text display =
         HandoverDisplayOf(EnvironmentValue("WAYLAND_DISPLAY"), EnvironmentValue("DISPLAY"));
     const LockPlace place = HandoverPlaceOf(EnvironmentValue("XDG_RUNTIME_DIR"),

@@ -10,6 +10,8 @@ namespace {
 const uint32_t kRetryPauseMs = 50;
 // How long one attempt waits for the menu to be mapped before it counts as refused.
 const uint32_t kMapWaitMs = 200;
+// Where the warm-up's popup goes on the root window: outside any screen.
+const int kOffScreen = -20000;
 
 struct MenuRun {
     int Chosen = 0;
@@ -146,7 +148,7 @@ int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y, GdkWindow* 
     return shown ? run.Chosen : 0;
 }
 
-void WarmUpGtkMenus() {
+void WarmUpGtkMenus(bool popUpOffScreen) {
     if (gdk_display_get_default() == nullptr) {
         return;
     }
@@ -163,6 +165,15 @@ void WarmUpGtkMenus() {
     gtk_widget_realize(top);
     GtkRequisition size;
     gtk_widget_get_preferred_size(menu, nullptr, &size);
+    if (popUpOffScreen) {
+        // No anchor hints: GTK would otherwise slide the menu back onto the screen.
+        g_object_set(menu, "anchor-hints", 0, nullptr);
+        if (PopUpOnce(menu, kOffScreen, kOffScreen, gdk_get_default_root_window())) {
+            gtk_menu_popdown(GTK_MENU(menu));
+        }
+        // The unmapping reaches the server before the resident takes its first start.
+        gdk_display_sync(gdk_display_get_default());
+    }
     gtk_widget_destroy(menu);
     g_object_unref(menu);
     RunPendingEvents();

@@ -19,8 +19,13 @@ const uint32_t kMenuGrabRetryMs = 2000;
 // one (a Wayland overlay) it is the menu's parent and (x, y) are in its own units.
 int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y, GdkWindow* anchor = nullptr);
 
-// Builds a menu like the ones PresentGtkMenu shows and lays it out without showing it, then
-// destroys it: GTK loads the theme's styles and the fonts on its first menu, so that a
-// process that keeps running (a resident Quickpick) does it once at its start rather than
-// within the first shortcut. No effect before GTK has a display.
-void WarmUpGtkMenus();
+// Builds a menu like the ones PresentGtkMenu shows and lays it out, then destroys it: GTK
+// loads the theme's styles and the fonts on its first menu, so that a process that keeps
+// running (a resident Quickpick) does it once at its start rather than within the first
+// shortcut. Laying out alone leaves about 25 ms of the first popup (fonts looked up for the
+// menu as it is popped up), so with `popUpOffScreen` (X11, where a menu may be placed anywhere
+// on the root window) the menu is also popped up once far outside the screen, unseen, and
+// taken down again at once; that popup holds the pointer and keyboard for the few
+// milliseconds it is up, and is skipped, as a refused grab is, when another client holds
+// them. No effect before GTK has a display.
+void WarmUpGtkMenus(bool popUpOffScreen);

@@ -1,9 +1,13 @@
 #include "system/front_window_x11.h"
 
 #include <X11/Xatom.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -100,15 +104,81 @@ Window ClientBelow(X11Session& session, Window window, int depth) {
     return 0;
 }
 
-bool ManagerSupportsActiveWindow(X11Session& session) {
-    const Atom active = session.AtomOf("_NET_ACTIVE_WINDOW");
-    for (const unsigned long atom :
-         PropertyItems(session, session.Root(), session.AtomOf("_NET_SUPPORTED"), XA_ATOM)) {
-        if (atom == active) {
-            return true;
-        }
+// A property read through the connection's XCB side: its request goes out at once and its
+// reply is taken when first asked for, so that reads which do not depend on each other share
+// one round trip to the server. An error (a window gone meanwhile) comes back in place of the
+// reply and reads as a missing property.
+class PendingProperty {
+  public:
+    PendingProperty(X11Session& session, Window window, Atom property, Atom type, uint32_t length)
+        : connection_(XGetXCBConnection(session.Connection())),
+          cookie_(xcb_get_property(connection_, 0, static_cast<xcb_window_t>(window),
+                                   static_cast<xcb_atom_t>(property), static_cast<xcb_atom_t>(type),
+                                   0, length)) {}
+    ~PendingProperty() {
+        Take();
+        std::free(reply_);
     }
-    return false;
+    PendingProperty(const PendingProperty&) = delete;
+    PendingProperty& operator=(const PendingProperty&) = delete;
+
+    // The property's 8-bit items as bytes; "" when it is missing or of another format.
+    Text Bytes() {
+        xcb_get_property_reply_t* reply = Reply(8);
+        if (reply == nullptr) {
+            return Text();
+        }
+        return Text(static_cast<const char*>(xcb_get_property_value(reply)),
+                    static_cast<size_t>(xcb_get_property_value_length(reply)));
+    }
+
+    // The property's 32-bit items; empty when it is missing or of another format.
+    std::vector<unsigned long> Items() {
+        xcb_get_property_reply_t* reply = Reply(32);
+        std::vector<unsigned long> items;
+        if (reply != nullptr) {
+            const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            items.assign(values, values + xcb_get_property_value_length(reply) / 4);
+        }
+        return items;
+    }
+
+  private:
+    // The reply when the property exists with the type asked for and `format`; null otherwise.
+    xcb_get_property_reply_t* Reply(uint8_t format) {
+        Take();
+        return reply_ != nullptr && reply_->type != XCB_NONE && reply_->format == format ? reply_
+                                                                                         : nullptr;
+    }
+
+    void Take() {
+        if (taken_) {
+            return;
+        }
+        taken_ = true;
+        xcb_generic_error_t* error = nullptr;
+        reply_ = xcb_get_property_reply(connection_, cookie_, &error);
+        std::free(error);
+    }
+
+    xcb_connection_t* connection_;
+    xcb_get_property_cookie_t cookie_;
+    xcb_get_property_reply_t* reply_ = nullptr;
+    bool taken_ = false;
+};
+
+// The most of a text property read, in 32-bit units.
+const uint32_t kTextLength = 1024;
+
+// The class part of a WM_CLASS value ("xterm\0XTerm\0" -> "XTerm"), read as Xlib reads it:
+// the text after the first NUL up to the next; "" when the value holds no NUL.
+Text ClassOfHint(const Text& value) {
+    const size_t end = value.find('\0');
+    if (end == Text::npos) {
+        return Text();
+    }
+    const size_t next = value.find('\0', end + 1);
+    return value.substr(end + 1, next == Text::npos ? Text::npos : next - end - 1);
 }
 
 }  // namespace
@@ -156,9 +226,18 @@ bool FocusIsWithClientOf(X11Session& session, Window target) {
     return process != 0 && ProcessOfWindow(session, focused) == process;
 }
 
+// Both root properties are asked for at once: the active window counts only once the window
+// manager's list says it keeps one, and waiting for the list before asking would cost a round
+// trip to the server before the menu.
 Window FrontWindow(X11Session& session) {
-    if (ManagerSupportsActiveWindow(session)) {
-        return ActiveWindowProperty(session);
+    const Atom supported = session.AtomOf("_NET_SUPPORTED");
+    const Atom active = session.AtomOf("_NET_ACTIVE_WINDOW");
+    PendingProperty supportedList(session, session.Root(), supported, XA_ATOM, 4096);
+    PendingProperty activeWindow(session, session.Root(), active, XA_WINDOW, 1);
+    const std::vector<unsigned long> listed = supportedList.Items();
+    if (std::find(listed.begin(), listed.end(), active) != listed.end()) {
+        const std::vector<unsigned long> items = activeWindow.Items();
+        return items.empty() ? 0 : static_cast<Window>(items[0]);
     }
     return FocusedClient(session);
 }
@@ -194,41 +273,18 @@ uint32_t ProcessOfWindow(X11Session& session, Window window) {
     return items.empty() ? 0 : static_cast<uint32_t>(items[0]);
 }
 
-Text ClientMachineOfWindow(X11Session& session, Window window) {
+WindowNaming NamingOfWindow(X11Session& session, Window window) {
+    WindowNaming naming;
     if (window == 0) {
-        return Text();
+        return naming;
     }
-    XTextProperty property{};
-    session.BeginErrorTrap();
-    const Status status = XGetWMClientMachine(session.Connection(), window, &property);
-    session.EndErrorTrap();
-    Text machine;
-    if (status != 0 && property.value != nullptr) {
-        if (property.format == 8) {
-            machine.assign(reinterpret_cast<const char*>(property.value), property.nitems);
-        }
-        XFree(property.value);
-    }
-    return machine;
-}
-
-Text ClassOfWindow(X11Session& session, Window window) {
-    if (window == 0) {
-        return Text();
-    }
-    XClassHint hint{};
-    session.BeginErrorTrap();
-    const Status status = XGetClassHint(session.Connection(), window, &hint);
-    session.EndErrorTrap();
-    Text windowClass;
-    if (status != 0) {
-        if (hint.res_class != nullptr) {
-            windowClass = hint.res_class;
-        }
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-    }
-    return windowClass;
+    PendingProperty machine(session, window, XA_WM_CLIENT_MACHINE, AnyPropertyType, kTextLength);
+    PendingProperty windowClass(session, window, XA_WM_CLASS, XA_STRING, kTextLength);
+    // Xlib's requests go out behind the two reads, whose replies arrive meanwhile.
+    naming.Process = ProcessOfWindow(session, window);
+    naming.ClientMachine = machine.Bytes();
+    naming.Class = ClassOfHint(windowClass.Bytes());
+    return naming;
 }
 
 bool WindowExists(X11Session& session, Window window) {

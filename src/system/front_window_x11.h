@@ -28,12 +28,16 @@ Window ActiveWindowProperty(X11Session& session);
 // first, the window's _NET_WM_PID second; 0 when neither is known.
 uint32_t ProcessOfWindow(X11Session& session, Window window);
 
-// The window's WM_CLIENT_MACHINE, the machine its client runs on as the client says it;
-// "" when it has none.
-Text ClientMachineOfWindow(X11Session& session, Window window);
-
-// The class part of the window's WM_CLASS ("Gnome-terminal"), "" when it has none.
-Text ClassOfWindow(X11Session& session, Window window);
+// What names the application of `window`, all asked for at once so that the reads share their
+// round trips to the server: its WM_CLIENT_MACHINE, the machine its client runs on as the
+// client says it ("" when it has none); the class part of its WM_CLASS ("Gnome-terminal", ""
+// when it has none); its process as ProcessOfWindow finds it. All empty for window 0.
+struct WindowNaming {
+    Text ClientMachine;
+    Text Class;
+    uint32_t Process = 0;
+};
+WindowNaming NamingOfWindow(X11Session& session, Window window);
 
 // True while `window` exists.
 bool WindowExists(X11Session& session, Window window);

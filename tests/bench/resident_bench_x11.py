@@ -5,7 +5,7 @@ command becomes the whole program), against qp_menu_floor and dmenu; then the re
 memory over many menus shown and dismissed. A benchmark run by hand, not a test (README.md,
 "Benchmarks on Linux"):
 
-    python3 tests/bench/resident_bench_x11.py [ROUNDS] [--menus N]
+    python3 tests/bench/resident_bench_x11.py [ROUNDS] [--menus N] [--first FIRST]
 
 It runs on a virtual display of its own (Xvfb, openbox) with the key log window in front, the
 pointer at one place and a one-line default.pop. The resident is started once and stays up;
@@ -13,7 +13,8 @@ pointer at one place and a one-line default.pop. The resident is started once an
 every program once, in an order that turns from round to round; `qp_xtool time-menu` takes
 the time from its start to the MapNotify of its popup menu window (dmenu: of its bar,
 `time-window`), then presses Escape until it has ended and no menu is left. A first round
-warms the caches and is not counted. Then `qp_xtool repeat-menu` shows and dismisses N menus
+warms the caches and is not counted. Before that, a resident is started FIRST times (5
+unless told) and timed at its first menu, then ended. Then `qp_xtool repeat-menu` shows and dismisses N menus
 through the resident (10,000 unless told), each start once the run before has ended, and the
 resident's resident set size (VmRSS) is read after the first and after every tenth of them.
 """
@@ -95,6 +96,20 @@ def timing(session, rounds, stdin_path):
                   f"min {min(ratios):.3f}   max {max(ratios):.3f}")
 
 
+def first_menus(session, starts, stdin_path):
+    """The first menu after the resident's start, `starts` times: each time a fresh resident,
+    one menu through it, and the resident ended again."""
+    times = []
+    for _ in range(starts):
+        resident = start_resident(session)
+        times.append(time_one(session, [QUICKPICK], session.env, stdin_path))
+        session.end_processes([resident])
+        session.processes.remove(resident)
+    print(f"first menu after the resident's start ({starts} starts): median "
+          f"{statistics.median(times):.2f} ms   min {min(times):.2f}   max {max(times):.2f}",
+          flush=True)
+
+
 def memory(session, resident, menus):
     steps = 10
     lock = os.path.join(session.runtime, f"quickpick-{session.display}.lock")
@@ -124,6 +139,8 @@ def main():
                         help="paired rounds of the timing (0: none)")
     parser.add_argument("--menus", type=int, default=10000,
                         help="menus shown and dismissed for the memory figures (0: none)")
+    parser.add_argument("--first", type=int, default=5,
+                        help="resident starts, each timed at its first menu (0: none)")
     options = parser.parse_args()
     session = xsession.XSession("resident-bench")
     try:
@@ -134,6 +151,8 @@ def main():
             f.write("Item 0\n")
         session.start_keylog(os.path.join(session.root, "front.log"))
         session.move_pointer(300, 200)
+        if options.first > 0:
+            first_menus(session, options.first, stdin_path)
         resident = start_resident(session)
         if options.rounds > 0:
             timing(session, options.rounds, stdin_path)
