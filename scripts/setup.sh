@@ -39,6 +39,9 @@ need "pkg-config --exists xres" libxres-dev
 need "command -v openbox" openbox
 need "command -v xterm" xterm
 need "command -v mousepad" mousepad
+# Window managers that react to every keymap change at length (test_window_managers.py).
+need "command -v metacity" metacity
+need "command -v mutter" mutter
 # The Wayland desktop's libraries and the protocol descriptions its glue is generated from
 # (wayland-protocols: the standard ones; the Rust crate's package ships the wlroots ones).
 need "pkg-config --exists wayland-client" libwayland-dev

@@ -147,6 +147,81 @@ class PingWatch {
     PingMessage last_;
 };
 
+// The window manager's reaction to each keymap change. Window managers fetch the new keymap
+// and grab their shortcut keys anew when it changes; metacity and mutter ask the server to
+// compile a whole keymap (GetKbdByName) twice and make some hundreds of grabs, and while the
+// server does that, an application that fetches the keymap for every key (xterm) reads only a
+// few keys a millisecond: a settle time after the keys ran out before it had read them. So
+// each change is followed by a question that the window manager answers only after it has
+// handled every event before it, the change's notices included: _NET_REQUEST_FRAME_EXTENTS
+// for an unmapped window of our own, answered by setting its _NET_FRAME_EXTENTS (the
+// PropertyNotify is read on a connection of its own, as the pings' answers are).
+class WindowManagerWatch {
+  public:
+    WindowManagerWatch(X11Session& session, bool wanted) {
+        if (!wanted || !ManagerSupports(session, "_NET_REQUEST_FRAME_EXTENTS")) {
+            return;
+        }
+        watch_ = XOpenDisplay(DisplayString(session.Connection()));
+        if (watch_ == nullptr) {
+            return;
+        }
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        window_ = XCreateWindow(watch_, DefaultRootWindow(watch_), -1, -1, 1, 1, 0, 0, InputOnly,
+                                CopyFromParent, CWEventMask, &attributes);
+        request_ = XInternAtom(watch_, "_NET_REQUEST_FRAME_EXTENTS", False);
+        extents_ = XInternAtom(watch_, "_NET_FRAME_EXTENTS", False);
+        XSync(watch_, False);
+    }
+    ~WindowManagerWatch() {
+        if (watch_ != nullptr) {
+            XDestroyWindow(watch_, window_);
+            XCloseDisplay(watch_);
+        }
+    }
+    WindowManagerWatch(const WindowManagerWatch&) = delete;
+    WindowManagerWatch& operator=(const WindowManagerWatch&) = delete;
+
+    bool Answers() const { return watch_ != nullptr; }
+
+    // Asks the window manager and waits for its answer: true once it has come, false after
+    // `silenceMs` without it (a window manager busy for that long, or one that lists the
+    // request and ignores it). The caller has made its change reach the server first.
+    bool AskAndWait(uint32_t silenceMs) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = request_;
+        event.xclient.format = 32;
+        XSendEvent(watch_, DefaultRootWindow(watch_), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(watch_);
+        const uint32_t since = NowMs();
+        for (;;) {
+            while (XPending(watch_) > 0) {
+                XNextEvent(watch_, &event);
+                if (event.type == PropertyNotify && event.xproperty.window == window_ &&
+                    event.xproperty.atom == extents_) {
+                    return true;
+                }
+            }
+            const uint32_t waited = NowMs() - since;
+            if (waited >= silenceMs || TypingStopRequested()) {
+                return false;
+            }
+            pollfd readable{ConnectionNumber(watch_), POLLIN, 0};
+            poll(&readable, 1, static_cast<int>(silenceMs - waited));
+        }
+    }
+
+  private:
+    Display* watch_ = nullptr;
+    Window window_ = 0;
+    Atom request_ = 0;
+    Atom extents_ = 0;
+};
+
 struct XkbKeymapOfServer {
     xkb_context* Context = nullptr;
     xkb_keymap* Keymap = nullptr;
@@ -272,14 +347,16 @@ int HoldChunkBinding(Display* display, const BindingChunk& chunk, BindingHold ho
     return unansweredInARow;
 }
 
-// Types the chunks of `typing` in order; the next chunk's change replaces the previous one's
+// Types the chunks of `typing` in order, each chunk's keys once the window manager has handled
+// its keymap change (WaitsForWindowManager); the next chunk's change replaces the previous one's
 // binding in the same request. Before each chunk, `focusStays` says whether the keys would
 // still reach the target: false stops the run there (false), with the rest of the script
 // untyped.
 bool DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& pressed,
-                   BorrowedKeycodes& borrowed, PingWatch& pings,
+                   BorrowedKeycodes& borrowed, PingWatch& pings, WindowManagerWatch& manager,
                    const std::function<bool()>& focusStays) {
     int unansweredInARow = 0;
+    int managerUnansweredInARow = 0;
     for (size_t c = 0; c < typing.Plan.Chunks.size(); ++c) {
         if (!focusStays()) {
             return false;
@@ -288,6 +365,10 @@ bool DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& 
         const bool bound = borrowed.Make(typing.Changes.OfChunk[c]);
         if (bound) {
             XSync(display, False);
+        }
+        if (WaitsForWindowManager(bound, manager.Answers(), managerUnansweredInARow)) {
+            managerUnansweredInARow =
+                manager.AskAndWait(kManagerSilenceMs) ? 0 : managerUnansweredInARow + 1;
         }
         const BindingHold hold =
             HoldOfChunk(!chunk.Bindings.empty(), pings.TakesPings(), unansweredInARow);
@@ -324,7 +405,8 @@ bool TypeX11Script(X11Session& session, Window target, const Text& script) try {
     const std::function<bool()> focusStays = [&session, target] {
         return target == 0 || FocusIsWithClientOf(session, target);
     };
-    return DeliverChunks(display, typing, pressed, borrowed, pings, focusStays);
+    WindowManagerWatch manager(session, !typing.Changes.Borrowed.empty());
+    return DeliverChunks(display, typing, pressed, borrowed, pings, manager, focusStays);
 } catch (const TypingStopped&) {
     return false;
 }

@@ -209,6 +209,10 @@ BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, int unansweredIn
     return BindingHold::ForSettleTime;
 }
 
+bool WaitsForWindowManager(bool chunkBinds, bool managerAnswers, int unansweredInARow) {
+    return chunkBinds && managerAnswers && unansweredInARow < kUnansweredPingsOfAHungWindow;
+}
+
 bool ProtocolsTakePings(const std::vector<uint32_t>& protocols, uint32_t pingAtom) {
     return pingAtom != 0 &&
            std::find(protocols.begin(), protocols.end(), pingAtom) != protocols.end();

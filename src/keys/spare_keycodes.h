@@ -154,6 +154,16 @@ const int kUnansweredPingsOfAHungWindow = 2;
 // costs two waits in a run, not one a chunk.
 BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, int unansweredInARow);
 
+// Whether a chunk's keys wait until the window manager has handled the chunk's keymap change
+// (it answers a question sent behind the change). Window managers react to each change by
+// fetching the keymap and grabbing their shortcuts anew, and while the server serves that, an
+// application that fetches the keymap for each key reads its keys slowly: the keys go once that
+// is over. {chunk binds, manager answers such questions, questions unanswered in a row} ->
+// true only when the chunk binds, the window manager answers, and fewer than
+// kUnansweredPingsOfAHungWindow questions in a row went unanswered (a window manager that
+// lists the question and ignores it costs two waits in a run).
+bool WaitsForWindowManager(bool chunkBinds, bool managerAnswers, int unansweredInARow);
+
 // Whether a window's WM_PROTOCOLS (atoms) name the ping protocol `pingAtom`.
 // ({WM_DELETE_WINDOW, WM_TAKE_FOCUS, _NET_WM_PING}, _NET_WM_PING) -> true; ({}, ...) -> false
 bool ProtocolsTakePings(const std::vector<uint32_t>& protocols, uint32_t pingAtom);

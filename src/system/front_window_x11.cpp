@@ -100,18 +100,18 @@ Window ClientBelow(X11Session& session, Window window, int depth) {
     return 0;
 }
 
-bool ManagerSupportsActiveWindow(X11Session& session) {
-    const Atom active = session.AtomOf("_NET_ACTIVE_WINDOW");
+}  // namespace
+
+bool ManagerSupports(X11Session& session, const char* hint) {
+    const Atom wanted = session.AtomOf(hint);
     for (const unsigned long atom :
          PropertyItems(session, session.Root(), session.AtomOf("_NET_SUPPORTED"), XA_ATOM)) {
-        if (atom == active) {
+        if (atom == wanted) {
             return true;
         }
     }
     return false;
 }
-
-}  // namespace
 
 Window ActiveWindowProperty(X11Session& session) {
     const std::vector<unsigned long> items =
@@ -157,7 +157,7 @@ bool FocusIsWithClientOf(X11Session& session, Window target) {
 }
 
 Window FrontWindow(X11Session& session) {
-    if (ManagerSupportsActiveWindow(session)) {
+    if (ManagerSupports(session, "_NET_ACTIVE_WINDOW")) {
         return ActiveWindowProperty(session);
     }
     return FocusedClient(session);

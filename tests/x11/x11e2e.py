@@ -100,10 +100,13 @@ def keymap_changes(before, after):
 class Scenario(unittest.TestCase):
     session = None
     resident = None
+    # The window manager of the class's session: a name XSession starts ("openbox",
+    # "metacity", "mutter").
+    window_manager = "openbox"
 
     @classmethod
     def setUpClass(cls):
-        cls.session = xsession.XSession(cls.__name__.lower())
+        cls.session = xsession.XSession(cls.__name__.lower(), cls.window_manager)
         if RESIDENT_RIG:
             cls.resident = Resident(cls.session)
 

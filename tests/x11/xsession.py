@@ -66,7 +66,7 @@ class Popup:
 
 
 class XSession:
-    def __init__(self, name="session"):
+    def __init__(self, name="session", window_manager="openbox"):
         self.root = tempfile.mkdtemp(prefix=f"quickpick-x11-{name}-")
         self.processes = []
         self.home = self.folder("home")
@@ -76,8 +76,29 @@ class XSession:
         os.chmod(self.runtime, 0o700)
         self.xvfb, self.display = start_display()
         self.env = self.session_env()
-        self.wm = self.start(["openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG])
-        wait_until(lambda: self.wm_ready(), WAIT_SECONDS, what="openbox managing the screen")
+        self.wm = getattr(self, "start_" + window_manager.replace("-", "_"))()
+        wait_until(lambda: self.wm_ready(), WAIT_SECONDS,
+                   what=f"{window_manager} managing the screen")
+
+    # --- window managers: each starts one and returns its process; __init__ waits until it
+    # manages the screen ---------------------------------------------------------------------
+
+    def start_openbox(self):
+        return self.start(["openbox", "--sm-disable", "--config-file", OPENBOX_CONFIG])
+
+    def start_metacity(self, compositing=False):
+        """metacity (GNOME Flashback's window manager), without or with its compositor."""
+        return self.start(["metacity", "--sm-disable", "--replace",
+                           "--composite" if compositing else "--no-composite"])
+
+    def start_metacity_composite(self):
+        return self.start_metacity(compositing=True)
+
+    def start_mutter(self):
+        """mutter as an X11 window manager and compositing manager, as GNOME on Xorg runs it,
+        in a D-Bus session of its own."""
+        return self.start(["dbus-run-session", "--", "mutter", "--x11", "--replace",
+                           "--sm-disable"])
 
     def folder(self, *parts):
         path = os.path.join(self.root, *parts)
