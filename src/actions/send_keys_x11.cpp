@@ -283,6 +283,7 @@ struct PreparedTyping {
     std::vector<KeyEvent> Events;  // the script's, then the final releases
     SpareBindingPlan Plan;         // the chunks of Events and their borrowed keycodes
     SpareKeymapChanges Changes;    // what each chunk changes in the keymap
+    uint8_t ShiftKey = 0;          // the Shift a borrowed keycode's Shift level is typed with
 };
 
 // The events of `script` on the keyboard as the server has it once the user holds no key,
@@ -306,7 +307,10 @@ bool PrepareTyping(Display* display, const Text& script, PreparedTyping& typing)
             keysymOfEvent[i] = xkb_utf32_to_keysym(typing.Events[i].Character);
         }
     }
-    typing.Plan = PlanSpareBindings(keysymOfEvent, SpareKeycodes(keyboard.CoreMap));
+    // Two levels on each spare keycode where the keyboard has a Shift: half as many changes.
+    typing.ShiftKey = layout.CodeOfName(NamedKey::Shift);
+    typing.Plan = PlanSpareBindings(keysymOfEvent, SpareKeycodes(keyboard.CoreMap),
+                                    typing.ShiftKey != 0 ? 2 : 1);
     typing.Changes = PlanKeymapChanges(typing.Plan);
     return true;
 }
@@ -314,16 +318,29 @@ bool PrepareTyping(Display* display, const Text& script, PreparedTyping& typing)
 // --- deliver: the chunks, each with its keymap change in place -------------------------------
 
 // Sends the events of `chunk`: a key event on its key, a character on the keycode the plan
-// borrowed for it while the chunk's change is `bound`, else not at all. With `pingAlong`, a
-// ping behind every kEventsPerPing events: answers along the way show a slow application still
-// at work on the chunk.
+// borrowed for it while the chunk's change is `bound`, else not at all; Shift goes down (or
+// up) around a character whose level needs it (ShiftAroundLevel) and back after its release.
+// With `pingAlong`, a ping behind every kEventsPerPing events: answers along the way show a
+// slow application still at work on the chunk.
 void SendChunkEvents(const PreparedTyping& typing, const BindingChunk& chunk, bool bound,
                      bool pingAlong, PressedKeys& pressed, PingWatch& pings) {
+    ShiftAround around = ShiftAround::Nothing;
     for (size_t i = chunk.FirstEvent; i < chunk.EndEvent; ++i) {
         const KeyEvent& event = typing.Events[i];
+        const bool press = event.Direction == KeyDirection::Press;
         const uint8_t code =
             event.Character != 0 ? (bound ? typing.Plan.KeycodeOfEvent[i] : 0) : event.KeyCode;
-        pressed.Send(code, event.Direction == KeyDirection::Press);
+        if (event.Character != 0 && code != 0 && press) {
+            around = ShiftAroundLevel(typing.Plan.LevelOfEvent[i], pressed.IsDown(typing.ShiftKey));
+            if (around != ShiftAround::Nothing) {
+                pressed.Send(typing.ShiftKey, around == ShiftAround::Press);
+            }
+        }
+        pressed.Send(code, press);
+        if (event.Character != 0 && !press && around != ShiftAround::Nothing) {
+            pressed.Send(typing.ShiftKey, around == ShiftAround::Release);
+            around = ShiftAround::Nothing;
+        }
         if (pingAlong && (i - chunk.FirstEvent + 1) % kEventsPerPing == 0) {
             pings.Ping();
         }
