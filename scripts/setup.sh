@@ -42,6 +42,8 @@ need "command -v mousepad" mousepad
 # Window managers that react to every keymap change at length (test_window_managers.py).
 need "command -v metacity" metacity
 need "command -v mutter" mutter
+# A Qt 5 editor (test_featherpad.py).
+need "command -v featherpad" featherpad
 # The Wayland desktop's libraries and the protocol descriptions its glue is generated from
 # (wayland-protocols: the standard ones; the Rust crate's package ships the wlroots ones).
 need "pkg-config --exists wayland-client" libwayland-dev

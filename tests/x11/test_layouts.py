@@ -4,13 +4,13 @@ test also checks (in tearDown) that the keymap is what it was before."""
 import os
 import signal
 
-from mixed_text import IN_KEYMAP, mixed_text
+from mixed_text import CYRILLIC_CAPITALS, IN_KEYMAP, mixed_text
 from x11e2e import WAIT_SECONDS, Scenario, read_events, wait_text, wait_until
 
 LONG = mixed_text()
 OUTSIDE = "Жé😀 Grüße — 5 €"
-# With Cyrillic capitals, more characters outside the keymap than one change carries.
-SLOW = mixed_text(400) + " " + "".join(chr(c) for c in range(0x410, 0x430))
+# More characters outside the keymap than one keymap change carries.
+SLOW = mixed_text(400) + " " + CYRILLIC_CAPITALS
 
 
 def presses(log):

@@ -11,7 +11,8 @@ The applications in front:
   - xterm running `cat > FILE` on a raw terminal (each key's bytes reach FILE at once, with no
     line editing and no limit on a line's length), read back from FILE;
   - mousepad under a D-Bus session of its own, its text read through the GTK probe module;
-  - qp_keylog, the project's own GTK window that logs every key event.
+  - qp_keylog, the project's own GTK window that logs every key event;
+  - FeatherPad (Qt 5), read back from the file it saves.
 
 The GTK probe module (tests/tools/qp_gtk_probe_x11.c), loaded into a GTK program with
 `probe_env`, reports what the program shows: menu items, dialog texts and buttons, text views.
@@ -350,6 +351,14 @@ class XSession:
         wait_until(lambda: os.path.exists(probe_log + ".text"), WAIT_SECONDS,
                    what="mousepad's text view")
         self.wait_active(window)
+        return window
+
+    def start_featherpad(self, path):
+        """FeatherPad (a Qt 5 editor) on the file `path`, standalone, once it is in front;
+        returns its window. What it holds is read back by saving (Ctrl+S) to `path`."""
+        self.start(["featherpad", "--standalone", path])
+        window = self.wait_window(cls="^FeatherPad$")
+        self.activate(window)
         return window
 
     def probe_env(self, probe_log, env=None, modules=()):

@@ -1,0 +1,35 @@
+"""Characters outside the keymap typed into a Qt 5 editor (FeatherPad). Qt answers a ping even
+while it leaves its key events queued (it handles events other than input first while it lays
+out and paints), and fetches the new keymap when it handles the change's notice: an answer was
+no sign that it had read the keys, and past its 750th character or so, keys came out with the
+next chunk's binding. Now the 2,000-character mixed text needs one keymap change; a text with
+more characters outside the keymap than one change carries is the case below it. What arrived
+is read from the file FeatherPad saves on Ctrl+S. Every test also checks (in tearDown) that the
+keymap is what it was before."""
+import os
+
+from mixed_text import mixed_text
+from x11e2e import Scenario, read_text, wait_text
+
+LONG = mixed_text()
+
+
+class FeatherPad(Scenario):
+    def setUp(self):
+        super().setUp()
+        self.write_menus({"default.pop": f"&long={LONG}\n"})
+        self.session.move_pointer(300, 200)
+
+    def featherpad(self):
+        """FeatherPad in front on an empty file; returns (window, a reader of what it saves)."""
+        path = os.path.join(self.folder, f"featherpad-{len(self.started)}.txt")
+        window = self.session.start_featherpad(path)
+        self.started.append(self.session.processes[-1])
+        return window, lambda: read_text(path)
+
+    def test_the_long_mixed_text_arrives_exactly(self):
+        window, read = self.featherpad()
+        self.assertEqual(self.pick("l", window), 0)
+        # Ctrl+S comes behind the typed keys: FeatherPad saves once it has read them all.
+        self.session.keys("ctrl+s")
+        self.assertEqual(wait_text(lambda: read().rstrip("\n"), LONG), LONG)
