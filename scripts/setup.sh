@@ -44,6 +44,8 @@ need "command -v metacity" metacity
 need "command -v mutter" mutter
 # A Qt 5 editor (test_featherpad.py).
 need "command -v featherpad" featherpad
+# LibreOffice Writer on GTK 3 (test_writer.py).
+need "command -v soffice" libreoffice-writer libreoffice-gtk3
 # The Wayland desktop's libraries and the protocol descriptions its glue is generated from
 # (wayland-protocols: the standard ones; the Rust crate's package ships the wlroots ones).
 need "pkg-config --exists wayland-client" libwayland-dev

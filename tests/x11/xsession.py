@@ -12,7 +12,7 @@ The applications in front:
     line editing and no limit on a line's length), read back from FILE;
   - mousepad under a D-Bus session of its own, its text read through the GTK probe module;
   - qp_keylog, the project's own GTK window that logs every key event;
-  - FeatherPad (Qt 5), read back from the file it saves.
+  - FeatherPad (Qt 5) and LibreOffice Writer, read back from the file each saves.
 
 The GTK probe module (tests/tools/qp_gtk_probe_x11.c), loaded into a GTK program with
 `probe_env`, reports what the program shows: menu items, dialog texts and buttons, text views.
@@ -47,6 +47,24 @@ SCREEN_WIDTH, SCREEN_HEIGHT = (int(v) for v in SCREEN.split("x")[:2])
 # The longest wait for something expected to happen. Waits end as soon as it happens, so this
 # only bounds a failing test; a loaded 2-core machine needs the room.
 WAIT_SECONDS = 30
+
+
+# LibreOffice's settings for start_writer: no first-start wizard or tips, text files saved in
+# their own format without a question, and no autocorrection or word completion while typing.
+WRITER_SETTINGS = """<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry"
+           xmlns:xs="http://www.w3.org/2001/XMLSchema"
+           xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+""" + "".join(
+    f'<item oor:path="{path}"><prop oor:name="{name}" oor:op="fuse"><value>{value}</value>'
+    f'</prop></item>\n' for path, name, value in [
+        ("/org.openoffice.Setup/Office", "FirstStartWizardCompleted", "true"),
+        ("/org.openoffice.Office.Common/Misc", "FirstRun", "false"),
+        ("/org.openoffice.Office.Common/Misc", "ShowTipOfTheDay", "false"),
+        ("/org.openoffice.Office.Common/Save/Document", "WarnAlienFormat", "false"),
+        ("/org.openoffice.Office.Writer/AutoFunction/Completion", "Enable", "false"),
+        ("/org.openoffice.Office.Writer/AutoFunction/Format/ByInput", "Enable", "false"),
+    ]) + "</oor:items>\n"
 
 
 def log(message):
@@ -359,6 +377,38 @@ class XSession:
         self.start(["featherpad", "--standalone", path])
         window = self.wait_window(cls="^FeatherPad$")
         self.activate(window)
+        return window
+
+    def start_writer(self, path):
+        """LibreOffice Writer on the text file `path` (which must exist), with a profile of its
+        own beside the file that saves text files without asking about the format
+        and corrects nothing while typing; returns its window once it is in front. What it
+        holds is read back by saving (Ctrl+S) to `path` (UTF-8 with a byte order mark)."""
+        profile = os.path.join(os.path.dirname(path),
+                               "libreoffice-" + os.path.basename(path))
+        os.makedirs(os.path.join(profile, "user"), exist_ok=True)
+        with open(os.path.join(profile, "user", "registrymodifications.xcu"), "w") as f:
+            f.write(WRITER_SETTINGS)
+        self.start(["soffice", "-env:UserInstallation=file://" + profile, "--norestore",
+                    "--nologo", "--writer", path])
+        window = self.wait_window(name="^" + re.escape(os.path.basename(path)), timeout=90)
+        self.activate(window)
+
+        # Its window shows before its document takes keys: an "x" is typed and saved until the
+        # file holds it, then the document is emptied and saved again.
+        def saved():
+            return read_text(path).lstrip("\ufeff").rstrip("\n")
+
+        def takes_keys():
+            self.keys("x", "ctrl+s")
+            try:
+                return wait_until(lambda: saved().endswith("x"), 5, what="the x saved")
+            except TimeoutError:
+                return False
+
+        wait_until(takes_keys, 90, interval=0, what="Writer taking keys")
+        self.keys("ctrl+a", "Delete", "ctrl+s")
+        wait_until(lambda: saved() == "", WAIT_SECONDS, what="Writer's document empty again")
         return window
 
     def probe_env(self, probe_log, env=None, modules=()):
