@@ -21,6 +21,39 @@
 
 namespace {
 
+// What one event read on a watching connection says: nothing, that the awaited answer is on
+// its way (an earlier one came), or the awaited answer itself.
+enum class Seen { Nothing, Progress, Awaited };
+
+// Reads the events of `watch` until `judge` (Seen judge(const XEvent&)) sees the awaited one:
+// true then; false once `silenceMs` passed since the start or the last progress, or a stop was
+// asked for (TypingStopRequested).
+template <typename Judge>
+bool WatchEvents(Display* watch, uint32_t silenceMs, const Judge& judge) {
+    uint32_t since = NowMs();
+    for (;;) {
+        while (XPending(watch) > 0) {
+            XEvent event;
+            XNextEvent(watch, &event);
+            switch (judge(event)) {
+                case Seen::Awaited:
+                    return true;
+                case Seen::Progress:
+                    since = NowMs();
+                    break;
+                case Seen::Nothing:
+                    break;
+            }
+        }
+        const uint32_t waited = NowMs() - since;
+        if (waited >= silenceMs || TypingStopRequested()) {
+            return false;
+        }
+        pollfd readable{ConnectionNumber(watch), POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(silenceMs - waited));
+    }
+}
+
 // The pings of one run to the window typed into, and their answers. The ping goes out on the
 // session's connection, behind the key events, so it reaches the application after them; the
 // answer, which the application sends to the root window for whoever selects substructure
@@ -65,32 +98,21 @@ class PingWatch {
         if (!Ping()) {
             return false;
         }
-        uint32_t since = NowMs();
-        for (;;) {
-            while (XPending(watch_) > 0) {
-                XEvent event;
-                XNextEvent(watch_, &event);
-                if (event.type != ClientMessage) {
-                    continue;
-                }
-                switch (ReplyToPing(MessageOf(event.xclient), last_, firstCookie_,
-                                    DefaultRootWindow(watch_))) {
-                    case PingReply::Awaited:
-                        return true;
-                    case PingReply::Earlier:
-                        since = NowMs();
-                        break;
-                    case PingReply::Unrelated:
-                        break;
-                }
+        const Window root = DefaultRootWindow(watch_);
+        return WatchEvents(watch_, silenceMs, [this, root](const XEvent& event) {
+            if (event.type != ClientMessage) {
+                return Seen::Nothing;
             }
-            const uint32_t waited = NowMs() - since;
-            if (waited >= silenceMs || TypingStopRequested()) {
-                return false;
+            switch (ReplyToPing(MessageOf(event.xclient), last_, firstCookie_, root)) {
+                case PingReply::Awaited:
+                    return Seen::Awaited;
+                case PingReply::Earlier:
+                    return Seen::Progress;
+                case PingReply::Unrelated:
+                    break;
             }
-            pollfd readable{ConnectionNumber(watch_), POLLIN, 0};
-            poll(&readable, 1, static_cast<int>(silenceMs - waited));
-        }
+            return Seen::Nothing;
+        });
     }
 
   private:
@@ -197,22 +219,12 @@ class WindowManagerWatch {
         XSendEvent(watch_, DefaultRootWindow(watch_), False,
                    SubstructureRedirectMask | SubstructureNotifyMask, &event);
         XFlush(watch_);
-        const uint32_t since = NowMs();
-        for (;;) {
-            while (XPending(watch_) > 0) {
-                XNextEvent(watch_, &event);
-                if (event.type == PropertyNotify && event.xproperty.window == window_ &&
-                    event.xproperty.atom == extents_) {
-                    return true;
-                }
-            }
-            const uint32_t waited = NowMs() - since;
-            if (waited >= silenceMs || TypingStopRequested()) {
-                return false;
-            }
-            pollfd readable{ConnectionNumber(watch_), POLLIN, 0};
-            poll(&readable, 1, static_cast<int>(silenceMs - waited));
-        }
+        return WatchEvents(watch_, silenceMs, [this](const XEvent& answer) {
+            return answer.type == PropertyNotify && answer.xproperty.window == window_ &&
+                           answer.xproperty.atom == extents_
+                       ? Seen::Awaited
+                       : Seen::Nothing;
+        });
     }
 
   private:

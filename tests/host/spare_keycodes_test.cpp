@@ -44,6 +44,8 @@ TEST(PlanSpareBindings, BindsAsManyKeysymsAsThereAreSpareKeycodesPerChunk) {
         std::vector<uint8_t> spare;
         std::vector<ChunkRow> chunks;
         std::vector<uint8_t> keycodes;
+        int levels = 0;                     // 0: the default, one level
+        std::vector<uint8_t> levelOf = {};  // each event's level, where levels is given
     } rows[] = {
         {"nothing borrowed", {0, 0}, {8, 10}, {{0, 2, {}}}, {0, 0}},
         {"no events", {}, {8}, {{0, 0, {}}}, {}},
@@ -83,9 +85,39 @@ TEST(PlanSpareBindings, BindsAsManyKeysymsAsThereAreSpareKeycodesPerChunk) {
          {{0, 6, {{8, W}, {93, Y}, {200, X}}}},
          {200, 200, 93, 93, 8, 8}},
         {"no spare keycode: characters left out", {0, X, X, 0}, {}, {{0, 4, {}}}, {0, 0, 0, 0}},
+        {"two levels, fewer keysyms than spare keycodes: first levels only",
+         {0, X, X, Y, Y},
+         {8, 10},
+         {{0, 5, {{8, X}, {10, Y}}}},
+         {0, 8, 8, 10, 10},
+         2,
+         {0, 0, 0, 0, 0}},
+        {"two levels, three keysyms on two spare keycodes: one chunk",
+         {0, X, X, 0, Y, Y, Z, Z},
+         {8, 10},
+         {{0, 8, {{8, X, Z}, {10, Y}}}},
+         {0, 8, 8, 0, 10, 10, 8, 8},
+         2,
+         {0, 0, 0, 0, 0, 0, 1, 1}},
+        {"two levels, a keysym met again on its Shift level",
+         {X, X, Z, Z, X, X, Z, Z},
+         {8},
+         {{0, 8, {{8, X, Z}}}},
+         {8, 8, 8, 8, 8, 8, 8, 8},
+         2,
+         {0, 0, 1, 1, 0, 0, 1, 1}},
+        {"two levels, the third keysym on one spare keycode begins the next chunk",
+         {X, X, Y, Y, Z, Z},
+         {9},
+         {{0, 4, {{9, X, Y}}}, {4, 6, {{9, Z}}}},
+         {9, 9, 9, 9, 9, 9},
+         2,
+         {0, 0, 1, 1, 0, 0}},
     };
     for (const auto& row : rows) {
-        const SpareBindingPlan plan = PlanSpareBindings(row.keysyms, row.spare);
+        const SpareBindingPlan plan = row.levels == 0
+                                          ? PlanSpareBindings(row.keysyms, row.spare)
+                                          : PlanSpareBindings(row.keysyms, row.spare, row.levels);
         ASSERT_EQ(plan.Chunks.size(), row.chunks.size()) << row.label;
         for (size_t i = 0; i < row.chunks.size(); ++i) {
             EXPECT_EQ(plan.Chunks[i].FirstEvent, row.chunks[i].first) << row.label << " #" << i;
@@ -93,6 +125,9 @@ TEST(PlanSpareBindings, BindsAsManyKeysymsAsThereAreSpareKeycodesPerChunk) {
             EXPECT_EQ(plan.Chunks[i].Bindings, row.chunks[i].bindings) << row.label << " #" << i;
         }
         EXPECT_EQ(plan.KeycodeOfEvent, row.keycodes) << row.label;
+        if (row.levels != 0) {
+            EXPECT_EQ(plan.LevelOfEvent, row.levelOf) << row.label;
+        }
     }
 }
 
@@ -143,53 +178,6 @@ TEST(PlanSpareBindings, EveryBorrowedEventFindsItsKeysymInItsChunk) {
     }
     // 14 keysyms to a chunk take fewer changes than 7 to a chunk.
     EXPECT_LT(chunksOfLevels[2], chunksOfLevels[1]);
-}
-
-TEST(PlanSpareBindings, TwoLevelsFillEveryFirstLevelBeforeAShiftLevel) {
-    const struct {
-        const char* label;
-        std::vector<uint32_t> keysyms;
-        std::vector<uint8_t> spare;
-        std::vector<ChunkRow> chunks;
-        std::vector<uint8_t> keycodes;
-        std::vector<uint8_t> levels;
-    } rows[] = {
-        {"fewer keysyms than spare keycodes: first levels only",
-         {0, X, X, Y, Y},
-         {8, 10},
-         {{0, 5, {{8, X}, {10, Y}}}},
-         {0, 8, 8, 10, 10},
-         {0, 0, 0, 0, 0}},
-        {"three keysyms on two spare keycodes: one chunk",
-         {0, X, X, 0, Y, Y, Z, Z},
-         {8, 10},
-         {{0, 8, {{8, X, Z}, {10, Y}}}},
-         {0, 8, 8, 0, 10, 10, 8, 8},
-         {0, 0, 0, 0, 0, 0, 1, 1}},
-        {"a keysym met again on its Shift level",
-         {X, X, Z, Z, X, X, Z, Z},
-         {8},
-         {{0, 8, {{8, X, Z}}}},
-         {8, 8, 8, 8, 8, 8, 8, 8},
-         {0, 0, 1, 1, 0, 0, 1, 1}},
-        {"the third keysym on one spare keycode begins the next chunk",
-         {X, X, Y, Y, Z, Z},
-         {9},
-         {{0, 4, {{9, X, Y}}}, {4, 6, {{9, Z}}}},
-         {9, 9, 9, 9, 9, 9},
-         {0, 0, 1, 1, 0, 0}},
-    };
-    for (const auto& row : rows) {
-        const SpareBindingPlan plan = PlanSpareBindings(row.keysyms, row.spare, 2);
-        ASSERT_EQ(plan.Chunks.size(), row.chunks.size()) << row.label;
-        for (size_t i = 0; i < row.chunks.size(); ++i) {
-            EXPECT_EQ(plan.Chunks[i].FirstEvent, row.chunks[i].first) << row.label << " #" << i;
-            EXPECT_EQ(plan.Chunks[i].EndEvent, row.chunks[i].end) << row.label << " #" << i;
-            EXPECT_EQ(plan.Chunks[i].Bindings, row.chunks[i].bindings) << row.label << " #" << i;
-        }
-        EXPECT_EQ(plan.KeycodeOfEvent, row.keycodes) << row.label;
-        EXPECT_EQ(plan.LevelOfEvent, row.levels) << row.label;
-    }
 }
 
 TEST(PlanKeymapChanges, BindsEachChunkAndUnbindsWhatTheChunkBeforeLeftOver) {

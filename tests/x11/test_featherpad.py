@@ -6,10 +6,8 @@ next chunk's binding. Now the 2,000-character mixed text needs one keymap change
 more characters outside the keymap than one change carries is the case below it. What arrived
 is read from the file FeatherPad saves on Ctrl+S. Every test also checks (in tearDown) that the
 keymap is what it was before."""
-import os
-
 from mixed_text import mixed_text
-from x11e2e import Scenario, read_text, wait_text
+from x11e2e import Scenario, wait_text
 
 LONG = mixed_text()
 
@@ -19,13 +17,6 @@ class FeatherPad(Scenario):
         super().setUp()
         self.write_menus({"default.pop": f"&long={LONG}\n"})
         self.session.move_pointer(300, 200)
-
-    def featherpad(self):
-        """FeatherPad in front on an empty file; returns (window, a reader of what it saves)."""
-        path = os.path.join(self.folder, f"featherpad-{len(self.started)}.txt")
-        window = self.session.start_featherpad(path)
-        self.started.append(self.session.processes[-1])
-        return window, lambda: read_text(path)
 
     def test_the_long_mixed_text_arrives_exactly(self):
         window, read = self.featherpad()

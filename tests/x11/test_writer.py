@@ -7,10 +7,9 @@ for before each such character put it ahead of more characters; a pause of 100 m
 answer kept the order. Not fixed yet: the order test is skipped; that every character arrives is
 tested. What arrived is read from the file Writer saves on
 Ctrl+S. The keymap is checked (in tearDown) as after every test."""
-import os
 import unittest
 
-from x11e2e import Scenario, read_text, wait_text
+from x11e2e import Scenario, wait_text
 
 ORDER = "ab9🎉Z cd😀e fg🚀h ij𝄞k lm🎉n"
 
@@ -20,14 +19,6 @@ class Writer(Scenario):
         super().setUp()
         self.write_menus({"default.pop": f"&order={ORDER}\n"})
         self.session.move_pointer(300, 200)
-
-    def writer(self):
-        """Writer in front on an empty text file; returns (window, a reader of what it saves)."""
-        path = os.path.join(self.folder, f"writer-{len(self.started)}.txt")
-        open(path, "w").close()
-        window = self.session.start_writer(path)
-        self.started.append(self.session.processes[-1])
-        return window, lambda: read_text(path).lstrip("\ufeff").rstrip("\n")
 
     def typed_and_saved(self):
         """What Writer saved of ORDER typed into it, once every character has arrived."""

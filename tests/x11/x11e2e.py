@@ -262,6 +262,21 @@ class Scenario(unittest.TestCase):
         self.started.append(self.session.processes[-1])
         return window, lambda: read_text(path + ".text")
 
+    def featherpad(self):
+        """FeatherPad in front on an empty file; returns (window, a reader of what it saves)."""
+        path = os.path.join(self.folder, f"featherpad-{len(self.started)}.txt")
+        window = self.session.start_featherpad(path)
+        self.started.append(self.session.processes[-1])
+        return window, lambda: read_text(path)
+
+    def writer(self):
+        """Writer in front on an empty text file; returns (window, a reader of what it saves)."""
+        path = os.path.join(self.folder, f"writer-{len(self.started)}.txt")
+        open(path, "w").close()
+        window = self.session.start_writer(path)
+        self.started.append(self.session.processes[-1])
+        return window, lambda: read_text(path).lstrip("\ufeff").rstrip("\n")
+
     def assert_nothing_typed(self, read, before=""):
         """Nothing reached the application after `before`: a marker typed now arrives right
         behind it (keys a run had sent would arrive ahead of the marker)."""
