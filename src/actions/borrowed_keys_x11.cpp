@@ -79,23 +79,28 @@ void PressedKeys::ReleaseAllThrough(Display* other) const {
 
 namespace {
 
-// Binds or empties each of `keys` in `desc`: one level of one group with the keysym, or none.
+// Binds or empties each of `keys` in `desc`: the first level of one group with the keysym, and
+// with a Shifted keysym the Shift level too (the two-level type), or none.
 bool SetKeys(XkbDescPtr desc, const std::vector<KeyBinding>& keys) {
     for (const KeyBinding& key : keys) {
-        if (key.Keysym == 0) {
+        if (key.Keysym == 0 && key.Shifted == 0) {
             XkbChangeTypesOfKey(desc, key.Keycode, 0, XkbGroup1Mask, nullptr, nullptr);
             continue;
         }
-        int oneLevel[XkbNumKbdGroups] = {XkbOneLevelIndex};
-        if (XkbChangeTypesOfKey(desc, key.Keycode, 1, XkbGroup1Mask, oneLevel, nullptr) !=
+        const int width = key.Shifted != 0 ? 2 : 1;
+        int type[XkbNumKbdGroups] = {width == 2 ? XkbTwoLevelIndex : XkbOneLevelIndex};
+        if (XkbChangeTypesOfKey(desc, key.Keycode, width, XkbGroup1Mask, type, nullptr) !=
             Success) {
             return false;
         }
-        KeySym* syms = XkbResizeKeySyms(desc, key.Keycode, 1);
+        KeySym* syms = XkbResizeKeySyms(desc, key.Keycode, width);
         if (syms == nullptr) {
             return false;
         }
         syms[0] = key.Keysym;
+        if (width == 2) {
+            syms[1] = key.Shifted;
+        }
     }
     return true;
 }
@@ -107,8 +112,10 @@ bool SetKeys(XkbDescPtr desc, const std::vector<KeyBinding>& keys) {
 template <typename Plan>
 bool WriteHeldKeycodes(Display* display, int device, HeldKeycodes& held, const Plan& plan) {
     XGrabServer(display);
-    XkbDescPtr desc =
-        XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, static_cast<unsigned int>(device));
+    // With the actions: Xlib looks at a key's actions when it changes the key's width (a
+    // keycode going from two levels to one), and would read them from a map it never fetched.
+    XkbDescPtr desc = XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask | XkbKeyActionsMask,
+                                static_cast<unsigned int>(device));
     bool fine = desc != nullptr;
     if (desc != nullptr) {
         CoreKeyMap now;
@@ -162,7 +169,8 @@ void BorrowedKeycodes::GiveBack() {
 }
 
 void BorrowedKeycodes::GiveBackThrough(Display* other) {
-    if (std::any_of(held_.begin(), held_.end(), [](uint32_t keysym) { return keysym != 0; })) {
+    if (std::any_of(held_.begin(), held_.end(),
+                    [](const KeyBinding& key) { return key.Keysym != 0 || key.Shifted != 0; })) {
         WriteHeldKeycodes(other, device_, held_,
                           [&](const CoreKeyMap& now) { return PlanGiveBack(held_, now); });
     }

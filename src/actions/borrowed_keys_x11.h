@@ -30,6 +30,7 @@ class PressedKeys {
     // by a signal ends the run here (TypingStopped is thrown): no key goes down after it.
     void Send(uint8_t code, bool press);
     void ReleaseAll();
+    bool IsDown(uint8_t code) const { return down_[code]; }
 
     // Releases every key this run holds through `other`, a connection of this program's own
     // to the same server (XTest's keyboard is one for all its clients).

@@ -21,6 +21,39 @@
 
 namespace {
 
+// What one event read on a watching connection says: nothing, that the awaited answer is on
+// its way (an earlier one came), or the awaited answer itself.
+enum class Seen { Nothing, Progress, Awaited };
+
+// Reads the events of `watch` until `judge` (Seen judge(const XEvent&)) sees the awaited one:
+// true then; false once `silenceMs` passed since the start or the last progress, or a stop was
+// asked for (TypingStopRequested).
+template <typename Judge>
+bool WatchEvents(Display* watch, uint32_t silenceMs, const Judge& judge) {
+    uint32_t since = NowMs();
+    for (;;) {
+        while (XPending(watch) > 0) {
+            XEvent event;
+            XNextEvent(watch, &event);
+            switch (judge(event)) {
+                case Seen::Awaited:
+                    return true;
+                case Seen::Progress:
+                    since = NowMs();
+                    break;
+                case Seen::Nothing:
+                    break;
+            }
+        }
+        const uint32_t waited = NowMs() - since;
+        if (waited >= silenceMs || TypingStopRequested()) {
+            return false;
+        }
+        pollfd readable{ConnectionNumber(watch), POLLIN, 0};
+        poll(&readable, 1, static_cast<int>(silenceMs - waited));
+    }
+}
+
 // The pings of one run to the window typed into, and their answers. The ping goes out on the
 // session's connection, behind the key events, so it reaches the application after them; the
 // answer, which the application sends to the root window for whoever selects substructure
@@ -65,32 +98,21 @@ class PingWatch {
         if (!Ping()) {
             return false;
         }
-        uint32_t since = NowMs();
-        for (;;) {
-            while (XPending(watch_) > 0) {
-                XEvent event;
-                XNextEvent(watch_, &event);
-                if (event.type != ClientMessage) {
-                    continue;
-                }
-                switch (ReplyToPing(MessageOf(event.xclient), last_, firstCookie_,
-                                    DefaultRootWindow(watch_))) {
-                    case PingReply::Awaited:
-                        return true;
-                    case PingReply::Earlier:
-                        since = NowMs();
-                        break;
-                    case PingReply::Unrelated:
-                        break;
-                }
+        const Window root = DefaultRootWindow(watch_);
+        return WatchEvents(watch_, silenceMs, [this, root](const XEvent& event) {
+            if (event.type != ClientMessage) {
+                return Seen::Nothing;
             }
-            const uint32_t waited = NowMs() - since;
-            if (waited >= silenceMs || TypingStopRequested()) {
-                return false;
+            switch (ReplyToPing(MessageOf(event.xclient), last_, firstCookie_, root)) {
+                case PingReply::Awaited:
+                    return Seen::Awaited;
+                case PingReply::Earlier:
+                    return Seen::Progress;
+                case PingReply::Unrelated:
+                    break;
             }
-            pollfd readable{ConnectionNumber(watch_), POLLIN, 0};
-            poll(&readable, 1, static_cast<int>(silenceMs - waited));
-        }
+            return Seen::Nothing;
+        });
     }
 
   private:
@@ -145,6 +167,71 @@ class PingWatch {
     uint32_t cookie_ = 0;       // the cookie of the last ping
     uint32_t firstCookie_ = 0;  // the cookie of the run's first ping
     PingMessage last_;
+};
+
+// The window manager's reaction to each keymap change. Window managers fetch the new keymap
+// and grab their shortcut keys anew when it changes; metacity and mutter ask the server to
+// compile a whole keymap (GetKbdByName) twice and make some hundreds of grabs, and while the
+// server does that, an application that fetches the keymap for every key (xterm) reads only a
+// few keys a millisecond: a settle time after the keys ran out before it had read them. So
+// each change is followed by a question that the window manager answers only after it has
+// handled every event before it, the change's notices included: _NET_REQUEST_FRAME_EXTENTS
+// for an unmapped window of our own, answered by setting its _NET_FRAME_EXTENTS (the
+// PropertyNotify is read on a connection of its own, as the pings' answers are).
+class WindowManagerWatch {
+  public:
+    WindowManagerWatch(X11Session& session, bool wanted) {
+        if (!wanted || !ManagerSupports(session, "_NET_REQUEST_FRAME_EXTENTS")) {
+            return;
+        }
+        watch_ = XOpenDisplay(DisplayString(session.Connection()));
+        if (watch_ == nullptr) {
+            return;
+        }
+        XSetWindowAttributes attributes{};
+        attributes.event_mask = PropertyChangeMask;
+        window_ = XCreateWindow(watch_, DefaultRootWindow(watch_), -1, -1, 1, 1, 0, 0, InputOnly,
+                                CopyFromParent, CWEventMask, &attributes);
+        request_ = XInternAtom(watch_, "_NET_REQUEST_FRAME_EXTENTS", False);
+        extents_ = XInternAtom(watch_, "_NET_FRAME_EXTENTS", False);
+        XSync(watch_, False);
+    }
+    ~WindowManagerWatch() {
+        if (watch_ != nullptr) {
+            XDestroyWindow(watch_, window_);
+            XCloseDisplay(watch_);
+        }
+    }
+    WindowManagerWatch(const WindowManagerWatch&) = delete;
+    WindowManagerWatch& operator=(const WindowManagerWatch&) = delete;
+
+    bool Answers() const { return watch_ != nullptr; }
+
+    // Asks the window manager and waits for its answer: true once it has come, false after
+    // `silenceMs` without it (a window manager busy for that long, or one that lists the
+    // request and ignores it). The caller has made its change reach the server first.
+    bool AskAndWait(uint32_t silenceMs) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window_;
+        event.xclient.message_type = request_;
+        event.xclient.format = 32;
+        XSendEvent(watch_, DefaultRootWindow(watch_), False,
+                   SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        XFlush(watch_);
+        return WatchEvents(watch_, silenceMs, [this](const XEvent& answer) {
+            return answer.type == PropertyNotify && answer.xproperty.window == window_ &&
+                           answer.xproperty.atom == extents_
+                       ? Seen::Awaited
+                       : Seen::Nothing;
+        });
+    }
+
+  private:
+    Display* watch_ = nullptr;
+    Window window_ = 0;
+    Atom request_ = 0;
+    Atom extents_ = 0;
 };
 
 struct XkbKeymapOfServer {
@@ -208,6 +295,7 @@ struct PreparedTyping {
     std::vector<KeyEvent> Events;  // the script's, then the final releases
     SpareBindingPlan Plan;         // the chunks of Events and their borrowed keycodes
     SpareKeymapChanges Changes;    // what each chunk changes in the keymap
+    uint8_t ShiftKey = 0;          // the Shift a borrowed keycode's Shift level is typed with
 };
 
 // The events of `script` on the keyboard as the server has it once the user holds no key,
@@ -231,7 +319,10 @@ bool PrepareTyping(Display* display, const Text& script, PreparedTyping& typing)
             keysymOfEvent[i] = xkb_utf32_to_keysym(typing.Events[i].Character);
         }
     }
-    typing.Plan = PlanSpareBindings(keysymOfEvent, SpareKeycodes(keyboard.CoreMap));
+    // Two levels on each spare keycode where the keyboard has a Shift: half as many changes.
+    typing.ShiftKey = layout.CodeOfName(NamedKey::Shift);
+    typing.Plan = PlanSpareBindings(keysymOfEvent, SpareKeycodes(keyboard.CoreMap),
+                                    typing.ShiftKey != 0 ? 2 : 1);
     typing.Changes = PlanKeymapChanges(typing.Plan);
     return true;
 }
@@ -239,16 +330,29 @@ bool PrepareTyping(Display* display, const Text& script, PreparedTyping& typing)
 // --- deliver: the chunks, each with its keymap change in place -------------------------------
 
 // Sends the events of `chunk`: a key event on its key, a character on the keycode the plan
-// borrowed for it while the chunk's change is `bound`, else not at all. With `pingAlong`, a
-// ping behind every kEventsPerPing events: answers along the way show a slow application still
-// at work on the chunk.
+// borrowed for it while the chunk's change is `bound`, else not at all; Shift goes down (or
+// up) around a character whose level needs it (ShiftAroundLevel) and back after its release.
+// With `pingAlong`, a ping behind every kEventsPerPing events: answers along the way show a
+// slow application still at work on the chunk.
 void SendChunkEvents(const PreparedTyping& typing, const BindingChunk& chunk, bool bound,
                      bool pingAlong, PressedKeys& pressed, PingWatch& pings) {
+    ShiftAround around = ShiftAround::Nothing;
     for (size_t i = chunk.FirstEvent; i < chunk.EndEvent; ++i) {
         const KeyEvent& event = typing.Events[i];
+        const bool press = event.Direction == KeyDirection::Press;
         const uint8_t code =
             event.Character != 0 ? (bound ? typing.Plan.KeycodeOfEvent[i] : 0) : event.KeyCode;
-        pressed.Send(code, event.Direction == KeyDirection::Press);
+        if (event.Character != 0 && code != 0 && press) {
+            around = ShiftAroundLevel(typing.Plan.LevelOfEvent[i], pressed.IsDown(typing.ShiftKey));
+            if (around != ShiftAround::Nothing) {
+                pressed.Send(typing.ShiftKey, around == ShiftAround::Press);
+            }
+        }
+        pressed.Send(code, press);
+        if (event.Character != 0 && !press && around != ShiftAround::Nothing) {
+            pressed.Send(typing.ShiftKey, around == ShiftAround::Release);
+            around = ShiftAround::Nothing;
+        }
         if (pingAlong && (i - chunk.FirstEvent + 1) % kEventsPerPing == 0) {
             pings.Ping();
         }
@@ -272,14 +376,16 @@ int HoldChunkBinding(Display* display, const BindingChunk& chunk, BindingHold ho
     return unansweredInARow;
 }
 
-// Types the chunks of `typing` in order; the next chunk's change replaces the previous one's
+// Types the chunks of `typing` in order, each chunk's keys once the window manager has handled
+// its keymap change (WaitsForWindowManager); the next chunk's change replaces the previous one's
 // binding in the same request. Before each chunk, `focusStays` says whether the keys would
 // still reach the target: false stops the run there (false), with the rest of the script
 // untyped.
 bool DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& pressed,
-                   BorrowedKeycodes& borrowed, PingWatch& pings,
+                   BorrowedKeycodes& borrowed, PingWatch& pings, WindowManagerWatch& manager,
                    const std::function<bool()>& focusStays) {
     int unansweredInARow = 0;
+    int managerUnansweredInARow = 0;
     for (size_t c = 0; c < typing.Plan.Chunks.size(); ++c) {
         if (!focusStays()) {
             return false;
@@ -288,6 +394,10 @@ bool DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& 
         const bool bound = borrowed.Make(typing.Changes.OfChunk[c]);
         if (bound) {
             XSync(display, False);
+        }
+        if (WaitsForWindowManager(bound, manager.Answers(), managerUnansweredInARow)) {
+            managerUnansweredInARow =
+                manager.AskAndWait(kManagerSilenceMs) ? 0 : managerUnansweredInARow + 1;
         }
         const BindingHold hold =
             HoldOfChunk(!chunk.Bindings.empty(), pings.TakesPings(), unansweredInARow);
@@ -324,7 +434,8 @@ bool TypeX11Script(X11Session& session, Window target, const Text& script) try {
     const std::function<bool()> focusStays = [&session, target] {
         return target == 0 || FocusIsWithClientOf(session, target);
     };
-    return DeliverChunks(display, typing, pressed, borrowed, pings, focusStays);
+    WindowManagerWatch manager(session, !typing.Changes.Borrowed.empty());
+    return DeliverChunks(display, typing, pressed, borrowed, pings, manager, focusStays);
 } catch (const TypingStopped&) {
     return false;
 }

@@ -29,6 +29,10 @@ const uint32_t kBindingSettleMs = 50;
 const uint32_t kEventsPerPing = 64;
 const uint32_t kPingSilenceMs = 1000;
 
+// How long a chunk's keys wait at most for the window manager to have handled the chunk's
+// keymap change (WindowManagerWatch).
+const uint32_t kManagerSilenceMs = 1000;
+
 // Types `script` into whatever has the keyboard focus, then releases Alt, Ctrl and Shift;
 // first waits (at most a second) until the server shows no key down and no modifier
 // depressed or latched (WaitForReleasedKeyboard): a held Ctrl on any key that carries it,

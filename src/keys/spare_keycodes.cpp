@@ -40,39 +40,75 @@ std::vector<uint8_t> SpareKeycodes(const CoreKeyMap& map) {
     return spare;
 }
 
+namespace {
+
+bool Carries(const KeyBinding& binding, uint32_t keysym) {
+    return binding.Keysym == keysym || binding.Shifted == keysym;
+}
+
+bool Held(const KeyBinding& held) {
+    return held.Keysym != 0 || held.Shifted != 0;
+}
+
+}  // namespace
+
+// A chunk's places are numbered in the order they are taken: place p is spare keycode
+// p % spares on level p / spares, so every first level is taken before a Shift level.
 SpareBindingPlan PlanSpareBindings(const std::vector<uint32_t>& keysymOfEvent,
-                                   const std::vector<uint8_t>& spareKeycodes) {
+                                   const std::vector<uint8_t>& spareKeycodes, int levels) {
     SpareBindingPlan plan;
     plan.KeycodeOfEvent.assign(keysymOfEvent.size(), 0);
+    plan.LevelOfEvent.assign(keysymOfEvent.size(), 0);
     plan.Chunks.emplace_back();
+    const size_t spares = spareKeycodes.size();
+    const size_t places = spares * static_cast<size_t>(std::max(levels, 1));
+    size_t taken = 0;  // places taken in the last chunk
     for (size_t event = 0; event < keysymOfEvent.size(); ++event) {
         const uint32_t keysym = keysymOfEvent[event];
-        if (keysym == 0 || spareKeycodes.empty()) {
+        if (keysym == 0 || spares == 0) {
             continue;
         }
         BindingChunk* chunk = &plan.Chunks.back();
         auto bound = std::find_if(chunk->Bindings.begin(), chunk->Bindings.end(),
-                                  [&](const KeyBinding& b) { return b.Keysym == keysym; });
+                                  [&](const KeyBinding& b) { return Carries(b, keysym); });
         if (bound == chunk->Bindings.end()) {
-            if (chunk->Bindings.size() == spareKeycodes.size()) {
+            if (taken == places) {
                 chunk->EndEvent = event;
                 plan.Chunks.emplace_back();
                 chunk = &plan.Chunks.back();
                 chunk->FirstEvent = event;
+                taken = 0;
             }
-            KeyBinding binding;
-            binding.Keycode = spareKeycodes[chunk->Bindings.size()];
-            binding.Keysym = keysym;
-            chunk->Bindings.push_back(binding);
-            bound = chunk->Bindings.end() - 1;
+            if (taken < spares) {
+                KeyBinding binding;
+                binding.Keycode = spareKeycodes[taken];
+                binding.Keysym = keysym;
+                chunk->Bindings.push_back(binding);
+                bound = chunk->Bindings.end() - 1;
+            } else {
+                bound = chunk->Bindings.begin() + static_cast<std::ptrdiff_t>(taken % spares);
+                bound->Shifted = keysym;
+            }
+            ++taken;
         }
         plan.KeycodeOfEvent[event] = bound->Keycode;
+        plan.LevelOfEvent[event] = bound->Keysym == keysym ? 0 : 1;
     }
     plan.Chunks.back().EndEvent = keysymOfEvent.size();
     for (BindingChunk& chunk : plan.Chunks) {
         SortByKeycode(chunk);
     }
     return plan;
+}
+
+ShiftAround ShiftAroundLevel(uint8_t level, bool shiftDown) {
+    if (level == 1 && !shiftDown) {
+        return ShiftAround::Press;
+    }
+    if (level == 0 && shiftDown) {
+        return ShiftAround::Release;
+    }
+    return ShiftAround::Nothing;
 }
 
 namespace {
@@ -113,38 +149,46 @@ SpareKeymapChanges PlanKeymapChanges(const SpareBindingPlan& plan) {
 }
 
 HeldKeycodes NoKeycodesHeld() {
-    return HeldKeycodes(256, 0);
+    return HeldKeycodes(256);
 }
 
-bool KeycodeIsOurs(const CoreKeyMap& now, uint8_t keycode, uint32_t held) {
+bool KeycodeIsOurs(const CoreKeyMap& now, uint8_t keycode, const KeyBinding& held) {
     const int index = keycode - now.MinKeycode;
     const size_t per = static_cast<size_t>(std::max(now.KeysymsPerKeycode, 0));
     if (index < 0 || per == 0 || (static_cast<size_t>(index) + 1) * per > now.Keysyms.size()) {
         return false;
     }
     const uint32_t* syms = &now.Keysyms[static_cast<size_t>(index) * per];
-    for (size_t level = 1; level < per; ++level) {
+    for (size_t level = 2; level < per; ++level) {
         if (syms[level] != 0) {
             return false;
         }
     }
-    return syms[0] == 0 || (held != 0 && syms[0] == held);
+    const uint32_t second = per > 1 ? syms[1] : 0;
+    const bool spare = syms[0] == 0 && second == 0;
+    return spare || (Held(held) && syms[0] == held.Keysym && second == held.Shifted);
 }
 
 namespace {
 
-// Adds `keycode` to be written with `keysym`, or to be let go when it is no longer ours.
-// False when it is not ours.
-bool Write(KeymapWrite& write, const HeldKeycodes& held, const CoreKeyMap& now, uint8_t keycode,
-           uint32_t keysym) {
-    if (KeycodeIsOurs(now, keycode, held[keycode])) {
-        write.Keys.push_back({keycode, keysym});
+// Adds `key` to be written, or its keycode to be let go when it is no longer ours. False when
+// it is not ours.
+bool Write(KeymapWrite& write, const HeldKeycodes& held, const CoreKeyMap& now,
+           const KeyBinding& key) {
+    if (KeycodeIsOurs(now, key.Keycode, held[key.Keycode])) {
+        write.Keys.push_back(key);
         return true;
     }
-    if (held[keycode] != 0) {
-        write.LetGo.push_back(keycode);
+    if (Held(held[key.Keycode])) {
+        write.LetGo.push_back(key.Keycode);
     }
     return false;
+}
+
+KeyBinding Emptied(uint8_t keycode) {
+    KeyBinding empty;
+    empty.Keycode = keycode;
+    return empty;
 }
 
 void Finish(KeymapWrite& write) {
@@ -156,23 +200,27 @@ void Finish(KeymapWrite& write) {
     }
 }
 
+bool SameKeysyms(const KeyBinding& a, const KeyBinding& b) {
+    return a.Keysym == b.Keysym && a.Shifted == b.Shifted;
+}
+
 }  // namespace
 
 KeymapWrite PlanChunkWrite(const ChunkKeymapChange& change, const HeldKeycodes& held,
                            const CoreKeyMap& now) {
     KeymapWrite write;
     for (const KeyBinding& binding : change.Bind) {
-        const uint32_t before = held[binding.Keycode];
-        if (before == binding.Keysym && KeycodeIsOurs(now, binding.Keycode, before)) {
+        const KeyBinding& before = held[binding.Keycode];
+        if (SameKeysyms(before, binding) && KeycodeIsOurs(now, binding.Keycode, before)) {
             continue;  // bound so by the chunk before
         }
-        if (!Write(write, held, now, binding.Keycode, binding.Keysym)) {
+        if (!Write(write, held, now, binding)) {
             write.AllBound = false;
         }
     }
     for (const uint8_t keycode : change.Unbind) {
-        if (held[keycode] != 0) {
-            Write(write, held, now, keycode, 0);
+        if (Held(held[keycode])) {
+            Write(write, held, now, Emptied(keycode));
         }
     }
     Finish(write);
@@ -182,8 +230,8 @@ KeymapWrite PlanChunkWrite(const ChunkKeymapChange& change, const HeldKeycodes& 
 KeymapWrite PlanGiveBack(const HeldKeycodes& held, const CoreKeyMap& now) {
     KeymapWrite write;
     for (size_t keycode = 0; keycode < held.size(); ++keycode) {
-        if (held[keycode] != 0) {
-            Write(write, held, now, static_cast<uint8_t>(keycode), 0);
+        if (Held(held[keycode])) {
+            Write(write, held, now, Emptied(static_cast<uint8_t>(keycode)));
         }
     }
     Finish(write);
@@ -192,10 +240,10 @@ KeymapWrite PlanGiveBack(const HeldKeycodes& held, const CoreKeyMap& now) {
 
 void TakeWrite(HeldKeycodes& held, const KeymapWrite& write) {
     for (const KeyBinding& key : write.Keys) {
-        held[key.Keycode] = key.Keysym;
+        held[key.Keycode] = Held(key) ? key : KeyBinding{};
     }
     for (const uint8_t keycode : write.LetGo) {
-        held[keycode] = 0;
+        held[keycode] = KeyBinding{};
     }
 }
 
@@ -207,6 +255,10 @@ BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, int unansweredIn
         return BindingHold::UntilAnswer;
     }
     return BindingHold::ForSettleTime;
+}
+
+bool WaitsForWindowManager(bool chunkBinds, bool managerAnswers, int unansweredInARow) {
+    return chunkBinds && managerAnswers && unansweredInARow < kUnansweredPingsOfAHungWindow;
 }
 
 bool ProtocolsTakePings(const std::vector<uint32_t>& protocols, uint32_t pingAtom) {

@@ -22,13 +22,16 @@ struct CoreKeyMap {
 std::vector<uint8_t> SpareKeycodes(const CoreKeyMap& map);
 
 // One change of the keymap: the events [FirstEvent, EndEvent) are typed while `Bindings`
-// (a spare keycode and the keysym it carries, keycodes ascending) are in place; afterwards
-// the same keycodes get their symbols back (none).
+// (a spare keycode and the keysyms it carries, keycodes ascending) are in place; afterwards
+// the same keycodes get their symbols back (none). A keycode carries a keysym on its first
+// level and, where the plan has two levels, a second one on its Shift level (`Shifted`, 0 for
+// none): one change then carries twice as many characters.
 struct KeyBinding {
     uint8_t Keycode = 0;
     uint32_t Keysym = 0;
+    uint32_t Shifted = 0;
     bool operator==(const KeyBinding& other) const {
-        return Keycode == other.Keycode && Keysym == other.Keysym;
+        return Keycode == other.Keycode && Keysym == other.Keysym && Shifted == other.Shifted;
     }
 };
 struct BindingChunk {
@@ -40,20 +43,30 @@ struct BindingChunk {
 struct SpareBindingPlan {
     std::vector<BindingChunk> Chunks;     // in event order, covering every event once
     std::vector<uint8_t> KeycodeOfEvent;  // the borrowed keycode of each event, 0 for none
+    std::vector<uint8_t> LevelOfEvent;    // its level there: 0 first, 1 Shift (ShiftAround)
 };
 
 // Plans the borrowing for a run of events: `keysymOfEvent` holds, for each key event in
 // order, the keysym that event must type on a borrowed keycode, or 0 when it uses a key of
-// the keyboard. Each chunk binds as many different keysyms as there are spare keycodes; a
-// keysym met again inside a chunk reuses its keycode, and a press and its release (the same
+// the keyboard. Each chunk binds as many different keysyms as there are spare keycodes times
+// `levels` (1, or 2: the first level of every spare keycode is filled before any Shift level);
+// a keysym met again inside a chunk reuses its place, and a press and its release (the same
 // keysym) with no other borrowed keysym between them fall into the same chunk, since only a
 // keysym new to a full chunk starts the next one. Events before the first borrowed one, and every
 // event when nothing is borrowed, belong to a chunk without bindings. With no spare keycode at all,
 // borrowing events get keycode 0: there is nothing to type them with, and they are left out.
 // ({0, X, X, 0, Y, Y, Z, Z}, spare {8, 10}) ->
 //   chunk events [0, 6) binds {8:X, 10:Y}; chunk [6, 8) binds {8:Z}; keycodes {0,8,8,0,10,10,8,8}
+// the same with 2 levels -> one chunk binds {8:X Z, 10:Y}; levels {0,0,0,0,0,0,1,1}
 SpareBindingPlan PlanSpareBindings(const std::vector<uint32_t>& keysymOfEvent,
-                                   const std::vector<uint8_t>& spareKeycodes);
+                                   const std::vector<uint8_t>& spareKeycodes, int levels = 1);
+
+// What Shift must do around a character typed on a borrowed keycode's `level` (0 or 1) while
+// Shift is `shiftDown`: go down for it (and up after it) on the Shift level while it is up,
+// go up for it (and down again after it) on the first level while it is down, else nothing.
+// (1, false) -> Press; (0, true) -> Release; (1, true) -> Nothing; (0, false) -> Nothing
+enum class ShiftAround { Nothing, Press, Release };
+ShiftAround ShiftAroundLevel(uint8_t level, bool shiftDown);
 
 // --- what each chunk writes into the keymap ----------------------------------------------------
 //
@@ -95,23 +108,25 @@ struct SpareKeymapChanges {
 // chunks {8:X, 10:Y}, {8:Z} -> {bind {8:X, 10:Y}}, {bind {8:Z}, unbind {10}}; borrowed {8, 10}
 SpareKeymapChanges PlanKeymapChanges(const SpareBindingPlan& plan);
 
-// The keysym a run has put on each keycode it holds now, by keycode; 0: not held.
-using HeldKeycodes = std::vector<uint32_t>;
+// The keysyms a run has put on each keycode it holds now, by keycode (Keycode unused); Keysym
+// and Shifted 0: not held.
+using HeldKeycodes = std::vector<KeyBinding>;
 HeldKeycodes NoKeycodesHeld();
 
 // What the run writes at one step, and what it lets go of without writing.
 struct KeymapWrite {
-    std::vector<KeyBinding> Keys;  // ascending; Keysym 0: the keycode gets no symbol
+    std::vector<KeyBinding> Keys;  // ascending; Keysym and Shifted 0: the keycode gets none
     KeycodeSpan Span;              // from the first to the last of Keys; empty: nothing to write
     std::vector<uint8_t> LetGo;    // held, no longer the run's: left as the server has them
     bool AllBound = true;          // every binding asked for is among Keys
 };
 
 // Whether `keycode` is the run's to write, by what the server holds for it now (`now`): no
-// symbol at all (still spare), or exactly `held`, the keysym the run put there, on the first
-// level and nothing else. A keycode outside `now` is not.
-// {9: NoSymbol}, 9, 0 -> true; {9: X}, 9, X -> true; {9: a A}, 9, X -> false; {9: X}, 9, 0 -> false
-bool KeycodeIsOurs(const CoreKeyMap& now, uint8_t keycode, uint32_t held);
+// symbol at all (still spare), or exactly `held`, the keysyms the run put there, on the first
+// level (and the Shift level) and nothing else. A keycode outside `now` is not.
+// {9: NoSymbol}, 9, - -> true; {9: X}, 9, X -> true; {9: X Y}, 9, X Y -> true;
+// {9: a A}, 9, X -> false; {9: X}, 9, - -> false
+bool KeycodeIsOurs(const CoreKeyMap& now, uint8_t keycode, const KeyBinding& held);
 
 // The write that makes `change` on the keycodes that are still the run's (KeycodeIsOurs with
 // what `held` says the run put there). A keycode to bind that is not the run's is left out
@@ -153,6 +168,16 @@ const int kUnansweredPingsOfAHungWindow = 2;
 // chunk, and a late answer shows it at work); otherwise ForSettleTime, so a hung application
 // costs two waits in a run, not one a chunk.
 BindingHold HoldOfChunk(bool chunkBinds, bool windowTakesPings, int unansweredInARow);
+
+// Whether a chunk's keys wait until the window manager has handled the chunk's keymap change
+// (it answers a question sent behind the change). Window managers react to each change by
+// fetching the keymap and grabbing their shortcuts anew, and while the server serves that, an
+// application that fetches the keymap for each key reads its keys slowly: the keys go once that
+// is over. {chunk binds, manager answers such questions, questions unanswered in a row} ->
+// true only when the chunk binds, the window manager answers, and fewer than
+// kUnansweredPingsOfAHungWindow questions in a row went unanswered (a window manager that
+// lists the question and ignores it costs two waits in a run).
+bool WaitsForWindowManager(bool chunkBinds, bool managerAnswers, int unansweredInARow);
 
 // Whether a window's WM_PROTOCOLS (atoms) name the ping protocol `pingAtom`.
 // ({WM_DELETE_WINDOW, WM_TAKE_FOCUS, _NET_WM_PING}, _NET_WM_PING) -> true; ({}, ...) -> false

@@ -183,6 +183,17 @@ Text ClassOfHint(const Text& value) {
 
 }  // namespace
 
+bool ManagerSupports(X11Session& session, const char* hint) {
+    const Atom wanted = session.AtomOf(hint);
+    for (const unsigned long atom :
+         PropertyItems(session, session.Root(), session.AtomOf("_NET_SUPPORTED"), XA_ATOM)) {
+        if (atom == wanted) {
+            return true;
+        }
+    }
+    return false;
+}
+
 Window ActiveWindowProperty(X11Session& session) {
     const std::vector<unsigned long> items =
         PropertyItems(session, session.Root(), session.AtomOf("_NET_ACTIVE_WINDOW"), XA_WINDOW);

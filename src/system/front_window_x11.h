@@ -21,6 +21,10 @@ Window FocusedClient(X11Session& session);
 // process (a dialog of the application); false when it is elsewhere or on no window.
 bool FocusIsWithClientOf(X11Session& session, Window target);
 
+// True when the window manager lists `hint` (an atom's name: "_NET_ACTIVE_WINDOW") in the root
+// window's _NET_SUPPORTED; false without a window manager that keeps that list.
+bool ManagerSupports(X11Session& session, const char* hint);
+
 // The window manager's active window, 0 when it names none or keeps no such property.
 Window ActiveWindowProperty(X11Session& session);
 

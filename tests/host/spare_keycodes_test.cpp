@@ -44,6 +44,8 @@ TEST(PlanSpareBindings, BindsAsManyKeysymsAsThereAreSpareKeycodesPerChunk) {
         std::vector<uint8_t> spare;
         std::vector<ChunkRow> chunks;
         std::vector<uint8_t> keycodes;
+        int levels = 0;                     // 0: the default, one level
+        std::vector<uint8_t> levelOf = {};  // each event's level, where levels is given
     } rows[] = {
         {"nothing borrowed", {0, 0}, {8, 10}, {{0, 2, {}}}, {0, 0}},
         {"no events", {}, {8}, {{0, 0, {}}}, {}},
@@ -83,9 +85,39 @@ TEST(PlanSpareBindings, BindsAsManyKeysymsAsThereAreSpareKeycodesPerChunk) {
          {{0, 6, {{8, W}, {93, Y}, {200, X}}}},
          {200, 200, 93, 93, 8, 8}},
         {"no spare keycode: characters left out", {0, X, X, 0}, {}, {{0, 4, {}}}, {0, 0, 0, 0}},
+        {"two levels, fewer keysyms than spare keycodes: first levels only",
+         {0, X, X, Y, Y},
+         {8, 10},
+         {{0, 5, {{8, X}, {10, Y}}}},
+         {0, 8, 8, 10, 10},
+         2,
+         {0, 0, 0, 0, 0}},
+        {"two levels, three keysyms on two spare keycodes: one chunk",
+         {0, X, X, 0, Y, Y, Z, Z},
+         {8, 10},
+         {{0, 8, {{8, X, Z}, {10, Y}}}},
+         {0, 8, 8, 0, 10, 10, 8, 8},
+         2,
+         {0, 0, 0, 0, 0, 0, 1, 1}},
+        {"two levels, a keysym met again on its Shift level",
+         {X, X, Z, Z, X, X, Z, Z},
+         {8},
+         {{0, 8, {{8, X, Z}}}},
+         {8, 8, 8, 8, 8, 8, 8, 8},
+         2,
+         {0, 0, 1, 1, 0, 0, 1, 1}},
+        {"two levels, the third keysym on one spare keycode begins the next chunk",
+         {X, X, Y, Y, Z, Z},
+         {9},
+         {{0, 4, {{9, X, Y}}}, {4, 6, {{9, Z}}}},
+         {9, 9, 9, 9, 9, 9},
+         2,
+         {0, 0, 1, 1, 0, 0}},
     };
     for (const auto& row : rows) {
-        const SpareBindingPlan plan = PlanSpareBindings(row.keysyms, row.spare);
+        const SpareBindingPlan plan = row.levels == 0
+                                          ? PlanSpareBindings(row.keysyms, row.spare)
+                                          : PlanSpareBindings(row.keysyms, row.spare, row.levels);
         ASSERT_EQ(plan.Chunks.size(), row.chunks.size()) << row.label;
         for (size_t i = 0; i < row.chunks.size(); ++i) {
             EXPECT_EQ(plan.Chunks[i].FirstEvent, row.chunks[i].first) << row.label << " #" << i;
@@ -93,6 +125,9 @@ TEST(PlanSpareBindings, BindsAsManyKeysymsAsThereAreSpareKeycodesPerChunk) {
             EXPECT_EQ(plan.Chunks[i].Bindings, row.chunks[i].bindings) << row.label << " #" << i;
         }
         EXPECT_EQ(plan.KeycodeOfEvent, row.keycodes) << row.label;
+        if (row.levels != 0) {
+            EXPECT_EQ(plan.LevelOfEvent, row.levelOf) << row.label;
+        }
     }
 }
 
@@ -106,28 +141,43 @@ TEST(PlanSpareBindings, EveryBorrowedEventFindsItsKeysymInItsChunk) {
         keysyms.push_back(keysym);
     }
     const std::vector<uint8_t> spare = {8, 93, 97, 103, 120, 132, 149};
-    const SpareBindingPlan plan = PlanSpareBindings(keysyms, spare);
-    size_t next = 0;
-    for (const BindingChunk& chunk : plan.Chunks) {
-        EXPECT_EQ(chunk.FirstEvent, next);
-        EXPECT_LE(chunk.Bindings.size(), spare.size());
-        for (size_t event = chunk.FirstEvent; event < chunk.EndEvent; ++event) {
-            if (keysyms[event] == 0) {
-                EXPECT_EQ(plan.KeycodeOfEvent[event], 0) << event;
-                continue;
+    size_t chunksOfLevels[3] = {0, 0, 0};
+    for (const int levels : {1, 2}) {
+        const SpareBindingPlan plan = PlanSpareBindings(keysyms, spare, levels);
+        size_t next = 0;
+        std::vector<size_t> places;  // of each chunk
+        for (const BindingChunk& chunk : plan.Chunks) {
+            EXPECT_EQ(chunk.FirstEvent, next);
+            places.push_back(0);
+            for (const KeyBinding& binding : chunk.Bindings) {
+                places.back() += binding.Shifted != 0 ? 2 : 1;
+                EXPECT_TRUE(levels == 2 || binding.Shifted == 0) << levels;
             }
-            const KeyBinding wanted{plan.KeycodeOfEvent[event], keysyms[event]};
-            EXPECT_NE(std::find(chunk.Bindings.begin(), chunk.Bindings.end(), wanted),
-                      chunk.Bindings.end())
-                << event;
+            EXPECT_LE(places.back(), spare.size() * static_cast<size_t>(levels));
+            for (size_t event = chunk.FirstEvent; event < chunk.EndEvent; ++event) {
+                if (keysyms[event] == 0) {
+                    EXPECT_EQ(plan.KeycodeOfEvent[event], 0) << event;
+                    continue;
+                }
+                const auto key = std::find_if(
+                    chunk.Bindings.begin(), chunk.Bindings.end(),
+                    [&](const KeyBinding& b) { return b.Keycode == plan.KeycodeOfEvent[event]; });
+                ASSERT_NE(key, chunk.Bindings.end()) << event;
+                EXPECT_EQ(plan.LevelOfEvent[event] == 0 ? key->Keysym : key->Shifted,
+                          keysyms[event])
+                    << event << " levels " << levels;
+            }
+            next = chunk.EndEvent;
         }
-        next = chunk.EndEvent;
+        EXPECT_EQ(next, keysyms.size());
+        // Full chunks: only the last may take fewer than all places.
+        for (size_t i = 0; i + 1 < places.size(); ++i) {
+            EXPECT_EQ(places[i], spare.size() * static_cast<size_t>(levels)) << i;
+        }
+        chunksOfLevels[levels] = plan.Chunks.size();
     }
-    EXPECT_EQ(next, keysyms.size());
-    // Full chunks: only the last may bind fewer than all spare keycodes.
-    for (size_t i = 0; i + 1 < plan.Chunks.size(); ++i) {
-        EXPECT_EQ(plan.Chunks[i].Bindings.size(), spare.size()) << i;
-    }
+    // 14 keysyms to a chunk take fewer changes than 7 to a chunk.
+    EXPECT_LT(chunksOfLevels[2], chunksOfLevels[1]);
 }
 
 TEST(PlanKeymapChanges, BindsEachChunkAndUnbindsWhatTheChunkBeforeLeftOver) {
@@ -177,7 +227,7 @@ CoreKeyMap KeymapWith(const std::vector<std::pair<uint8_t, std::vector<uint32_t>
 HeldKeycodes Holding(const std::vector<KeyBinding>& bindings) {
     HeldKeycodes held = NoKeycodesHeld();
     for (const KeyBinding& binding : bindings) {
-        held[binding.Keycode] = binding.Keysym;
+        held[binding.Keycode] = binding;
     }
     return held;
 }
@@ -251,6 +301,38 @@ TEST(PlanChunkWrite, WritesOnlyTheKeycodesThatChangeAndAreStillOurs) {
          {},
          {8},
          false},
+        {"two levels written together",
+         {},
+         KeymapWith({}),
+         {{{8, X, Z}}, {}},
+         {{8, X, Z}},
+         {8, 8},
+         {},
+         true},
+        {"held on two levels, bound on one by the next chunk",
+         {{8, X, Z}},
+         KeymapWith({{8, {X, Z}}}),
+         {{{8, Y}}, {}},
+         {{8, Y}},
+         {8, 8},
+         {},
+         true},
+        {"held on two levels, the same again: nothing written",
+         {{8, X, Z}},
+         KeymapWith({{8, {X, Z}}}),
+         {{{8, X, Z}}, {}},
+         {},
+         {},
+         {},
+         true},
+        {"held on two levels, a new layout changed the Shift level: let go",
+         {{8, X, Z}},
+         KeymapWith({{8, {X, A}}}),
+         {{{8, Y}}, {}},
+         {},
+         {},
+         {8},
+         false},
     };
     for (const auto& row : rows) {
         const KeymapWrite write = PlanChunkWrite(row.change, Holding(row.held), row.now);
@@ -307,7 +389,7 @@ class ServerModel {
     void Send(const KeymapWrite& write) {
         for (const KeyBinding& key : write.Keys) {
             if (key.Keycode >= write.Span.First && key.Keycode <= write.Span.Last) {
-                Set(key.Keycode, {key.Keysym});
+                Set(key.Keycode, {key.Keysym, key.Shifted});
             }
         }
     }
@@ -317,7 +399,8 @@ class ServerModel {
         std::vector<KeyBinding> bound;
         for (size_t i = 0; i < map_.Keysyms.size(); i += 2) {
             if (map_.Keysyms[i] != base.Keysyms[i] || map_.Keysyms[i + 1] != base.Keysyms[i + 1]) {
-                bound.push_back({static_cast<uint8_t>(i / 2 + 8), map_.Keysyms[i]});
+                bound.push_back(
+                    {static_cast<uint8_t>(i / 2 + 8), map_.Keysyms[i], map_.Keysyms[i + 1]});
             }
         }
         return bound;
@@ -356,33 +439,40 @@ TEST(PlanKeymapChanges, DuringEachChunkTheKeymapHoldsOnlyThatChunksCharacters) {
          {X, X, Y, Y, Z, Z, X, X},
          {8, 10}},
         {"a long mixed run", mixed, {8, 93, 97, 103, 120, 132, 149}},
+        {"three keysyms, then two of them again on two keycodes",
+         {X, X, Y, Y, Z, Z, W, W, Y, Y},
+         {8, 10}},
     };
     for (const auto& row : rows) {
-        const SpareBindingPlan plan = PlanSpareBindings(row.keysyms, row.spare);
-        const SpareKeymapChanges changes = PlanKeymapChanges(plan);
-        ASSERT_EQ(changes.OfChunk.size(), plan.Chunks.size()) << row.label;
-        for (const bool switched : {false, true}) {
-            ServerModel server(us);
-            HeldKeycodes held = NoKeycodesHeld();
-            for (size_t i = 0; i < plan.Chunks.size(); ++i) {
-                if (switched && i == plan.Chunks.size() / 2) {
-                    server.SwitchLayout(other);
+        for (const int levels : {1, 2}) {
+            const SpareBindingPlan plan = PlanSpareBindings(row.keysyms, row.spare, levels);
+            const SpareKeymapChanges changes = PlanKeymapChanges(plan);
+            ASSERT_EQ(changes.OfChunk.size(), plan.Chunks.size()) << row.label;
+            for (const bool switched : {false, true}) {
+                ServerModel server(us);
+                HeldKeycodes held = NoKeycodesHeld();
+                for (size_t i = 0; i < plan.Chunks.size(); ++i) {
+                    if (switched && i == plan.Chunks.size() / 2) {
+                        server.SwitchLayout(other);
+                    }
+                    const KeymapWrite write =
+                        PlanChunkWrite(changes.OfChunk[i], held, server.Now());
+                    server.Send(write);
+                    TakeWrite(held, write);
+                    if (write.AllBound) {
+                        EXPECT_EQ(
+                            server.Bound(switched && i >= plan.Chunks.size() / 2 ? other : us),
+                            plan.Chunks[i].Bindings)
+                            << row.label << " #" << i << " switched " << switched;
+                    }
                 }
-                const KeymapWrite write = PlanChunkWrite(changes.OfChunk[i], held, server.Now());
-                server.Send(write);
-                TakeWrite(held, write);
-                if (write.AllBound) {
-                    EXPECT_EQ(server.Bound(switched && i >= plan.Chunks.size() / 2 ? other : us),
-                              plan.Chunks[i].Bindings)
-                        << row.label << " #" << i << " switched " << switched;
-                }
+                const KeymapWrite giveBack = PlanGiveBack(held, server.Now());
+                server.Send(giveBack);
+                TakeWrite(held, giveBack);
+                EXPECT_EQ(server.Now().Keysyms, (switched ? other : us).Keysyms)
+                    << row.label << " switched " << switched;
+                EXPECT_EQ(held, NoKeycodesHeld()) << row.label;
             }
-            const KeymapWrite giveBack = PlanGiveBack(held, server.Now());
-            server.Send(giveBack);
-            TakeWrite(held, giveBack);
-            EXPECT_EQ(server.Now().Keysyms, (switched ? other : us).Keysyms)
-                << row.label << " switched " << switched;
-            EXPECT_EQ(held, NoKeycodesHeld()) << row.label;
         }
     }
 }

@@ -42,14 +42,12 @@ DEFAULT_CELLS = {
 }
 
 # Cases that fail today, as measured, (window manager or None for every one, application,
-# case): xterm under metacity loses characters outside the keymap; FeatherPad gets the long
-# mixed text wrong; Writer puts characters beyond U+FFFF ahead of earlier ones and an Enter
-# behind the characters typed after it. A failure of one of them says so; delete an entry
-# once its cell passes.
+# case): Writer keeps typed characters in a buffer of its own and inserts them on a timer, so
+# a character beyond U+FFFF (an input method's commit, inserted at once) lands ahead of earlier
+# ones and an Enter behind the characters typed after it. The default run skips them, naming
+# the fault; the full matrix runs them, and a failure of one says so. Delete an entry once its
+# cell passes.
 KNOWN_FAILING = {
-    ("metacity", "xterm", "unicode"), ("metacity", "xterm", "mixed"),
-    ("metacity_composite", "xterm", "unicode"), ("metacity_composite", "xterm", "mixed"),
-    (None, "featherpad", "mixed"),
     (None, "writer", "tokens"), (None, "writer", "unicode"), (None, "writer", "mixed"),
 }
 
@@ -97,7 +95,12 @@ class Matrix(Scenario):
             self.skipTest(f"{application.needs} is not installed")
         window, read = application.start(self)
         for label, _, text in CASES:
+            known = {(self.window_manager.name, application.name, label),
+                     (None, application.name, label)} & KNOWN_FAILING
             with self.subTest(cell=cell, case=label):
+                if known and not FULL_MATRIX:
+                    self.skipTest(f"{cell}, {label}: a known fault (KNOWN_FAILING), run by "
+                                  "the full matrix (QP_FULL_MATRIX=1)")
                 before = read()
                 self.assertEqual(self.pick(label[0], window), 0, f"{cell}, {label}: the run")
                 expected = before + text.replace("\n", application.enter)
@@ -106,8 +109,6 @@ class Matrix(Scenario):
                     # The case's own text, where what came before it is still there.
                     if got.startswith(before):
                         expected, got = expected[len(before):], got[len(before):]
-                    known = {(self.window_manager.name, application.name, label),
-                             (None, application.name, label)} & KNOWN_FAILING
                     self.fail(f"{cell}, {label}: {first_difference(expected, got)}"
                               + (" (in KNOWN_FAILING)" if known else ""))
                 self.assert_keyboard_as_before(f"{cell}, {label}")

@@ -89,6 +89,10 @@ WINDOW_MANAGERS = [
 ]
 
 
+def window_manager_named(name):
+    return next(manager for manager in WINDOW_MANAGERS if manager.name == name)
+
+
 class Desktop(xsession.XSession):
     """An XSession with the window manager `window_manager` (one of WINDOW_MANAGERS)."""
 

@@ -8,6 +8,9 @@ IN_KEYMAP = ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"
              " .,;:!?'\"()[]}<>/\\|-_+=*&^%$#@~`")
 # Not on a US keyboard: each needs a spare keycode.
 OUTSIDE_KEYMAP = "éüßñøåçÆЖжЯщΩπλ€£¥—“”…•中日語😀🎉🚀𝄞"
+# Thirty-two more, none of them in OUTSIDE_KEYMAP: with them a text has more characters outside
+# the keymap than one keymap change carries (two on each of Debian's 19 spare keycodes).
+CYRILLIC_CAPITALS = "".join(chr(c) for c in range(0x410, 0x430))
 
 
 def mixed_text(length=2000, outside_every=5):

@@ -4,12 +4,13 @@ test also checks (in tearDown) that the keymap is what it was before."""
 import os
 import signal
 
-from mixed_text import OUTSIDE_KEYMAP, mixed_text
+from mixed_text import CYRILLIC_CAPITALS, IN_KEYMAP, mixed_text
 from x11e2e import WAIT_SECONDS, Scenario, read_events, wait_text, wait_until
 
 LONG = mixed_text()
 OUTSIDE = "Жé😀 Grüße — 5 €"
-SLOW = mixed_text(400)
+# More characters outside the keymap than one keymap change carries.
+SLOW = mixed_text(400) + " " + CYRILLIC_CAPITALS
 
 
 def presses(log):
@@ -22,13 +23,14 @@ CONTROL = 4
 APOSTROPHE_KEY, Q_KEY, A_KEY = 48, 24, 38
 
 
-def chunks_of(text, spare):
-    """How many chunks of borrowed keycodes typing `text` takes with `spare` spare keycodes:
-    a character outside the keymap that is new to a full chunk begins the next one."""
+def chunks_of(text, spare, levels=2):
+    """How many chunks of borrowed keycodes typing `text` takes with `spare` spare keycodes of
+    `levels` levels each: a character outside the keymap that is new to a full chunk begins the
+    next one."""
     chunks, bound = 1, set()
     for character in text:
-        if character in OUTSIDE_KEYMAP and character not in bound:
-            if len(bound) == spare:
+        if character not in IN_KEYMAP and character not in bound:
+            if len(bound) == spare * levels:
                 chunks, bound = chunks + 1, set()
             bound.add(character)
     return chunks

@@ -4,13 +4,14 @@ bit with no Caps Lock key), and the focus taken elsewhere while a long script is
 test also checks (in tearDown) that keys, keymap and locks are as before."""
 import subprocess
 
-from mixed_text import mixed_text
+from mixed_text import CYRILLIC_CAPITALS, mixed_text
 from x11e2e import WAIT_SECONDS, Scenario, read_events, wait_text, wait_until, xsession
 
 SHIFT, LOCK, CONTROL = 1, 2, 4
 # Keycodes of the evdev keymap: the Caps Lock key and the two Shift keys.
 CAPS_KEY, LEFT_SHIFT_KEY, RIGHT_SHIFT_KEY = "66", "50", "62"
-SLOW = mixed_text(400)
+# More characters outside the keymap than one keymap change carries: typing goes in chunks.
+SLOW = mixed_text(400) + " " + CYRILLIC_CAPITALS
 
 
 def typed_presses(log):

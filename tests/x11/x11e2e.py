@@ -24,6 +24,7 @@ import socket
 import subprocess
 import unittest
 
+import desktops
 import xsession
 from xsession import WAIT_SECONDS, read_events, read_text, wait_probe, wait_text, wait_until
 
@@ -100,11 +101,16 @@ def keymap_changes(before, after):
 class Scenario(unittest.TestCase):
     session = None
     resident = None
+    # The window manager of the class's session: the name of one of desktops.WINDOW_MANAGERS.
+    window_manager = "openbox"
 
     @classmethod
     def make_session(cls):
-        """The class's desktop: an XSession with openbox (a scenario may make another)."""
-        return xsession.XSession(cls.__name__.lower())
+        """The class's desktop: an XSession with its window manager."""
+        if cls.window_manager == "openbox":
+            return xsession.XSession(cls.__name__.lower())
+        return desktops.Desktop(cls.__name__.lower(),
+                                desktops.window_manager_named(cls.window_manager))
 
     @classmethod
     def setUpClass(cls):
@@ -270,6 +276,16 @@ class Scenario(unittest.TestCase):
         window = self.session.start_mousepad(path)
         self.started.append(self.session.processes[-1])
         return window, lambda: read_text(path + ".text")
+
+    def featherpad(self):
+        """FeatherPad in front on an empty file; returns (window, a reader of what it saves on
+        Ctrl+S, which the reader presses)."""
+        return desktops.start_featherpad(self)
+
+    def writer(self):
+        """Writer in front on a new document; returns (window, a reader of its text through
+        its UNO bridge)."""
+        return desktops.start_writer(self)
 
     def assert_nothing_typed(self, read, before=""):
         """Nothing reached the application after `before`: a marker typed now arrives right
