@@ -78,6 +78,8 @@ need "command -v gdbus" libglib2.0-bin
 # The GNOME tests' desktop: headless GNOME Shell, the PipeWire it starts its screen
 # casting with, gsettings for its dconf settings, unshare and mount for its mount namespace.
 need "command -v gnome-shell" gnome-shell
+# The GNOME Shell 45 form of the extension is checked by parsing it as an ES module.
+need "command -v node" nodejs
 need "command -v pipewire" pipewire
 need "command -v gsettings" libglib2.0-bin
 need "command -v unshare" util-linux
