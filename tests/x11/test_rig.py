@@ -30,7 +30,19 @@ class Rig(Scenario):
 
     def test_each_matrix_application_gives_back_exactly_what_its_keys_produce(self):
         # The desktop matrix's readers: a Writer, a FeatherPad or a page that gave back a stale
-        # or edited text would pass a fault or fail a good run.
+        # or edited text would pass a fault or fail a good run. The keys are all on the keymap
+        # (German, for a letter beyond ASCII): a keysym xdotool has to bind for its key is
+        # unbound again before a lazy reader of the keymap (firefox) has looked it up.
+        layout = self.session.layout()
+        self.session.set_layout({**layout, "layout": "de"})
+        try:
+            self.check_matrix_readers()
+        finally:
+            # Back before tearDown compares the keymap with the one the test began with.
+            self.session.end_processes(self.started)
+            self.session.set_layout(layout)
+
+    def check_matrix_readers(self):
         for application in desktops.APPLICATIONS:
             if application.name in ("xterm", "mousepad"):
                 continue  # the test above
@@ -39,8 +51,8 @@ class Rig(Scenario):
                     self.skipTest(f"{application.needs} is not installed")
                 window, read = application.start(self)
                 self.assertEqual(wait_text(read, ""), "")
-                self.session.keys("a", "shift+b", "BackSpace", "Return", "c", "Cyrillic_zhe")
-                self.assertEqual(wait_text(read, "a\ncж"), "a\ncж")
+                self.session.keys("a", "shift+b", "BackSpace", "Return", "c", "udiaeresis")
+                self.assertEqual(wait_text(read, "a\ncü"), "a\ncü")
                 self.session.end_processes(self.started)
 
     def test_the_key_log_records_keysym_state_and_text_of_every_event(self):
