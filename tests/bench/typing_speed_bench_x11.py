@@ -17,11 +17,13 @@ not depend on when this script gets to look:
   - span: from the first to the last key event of the typing;
   - pick to last: for quickpick, from the press of the access key that picks the entry to
     the last key event of the typing (the wait before typing and the keymap read included);
-  - exact: the window's text is the text typed, and the keymap is as before.
+  - exact: the window's text is the text typed, and the keymap is as before; wrong: the
+    characters of the text lost or wrong (those outside the longest matching blocks).
 A sentinel key (Pause), pressed once the tool has ended and the text has arrived (or stopped
-arriving), ends the timing.
+arriving), ends the timing. Each round starts once the window manager is idle again.
 """
 import argparse
+import difflib
 import os
 import statistics
 import subprocess
@@ -60,11 +62,11 @@ class Round:
     def open_window(self):
         if self.target == "xterm":
             self.out = os.path.join(self.folder, "typed")
-            self.window = self.session.start_xterm(self.out)
+            self.window = self.session.start_xterm(self.out, timeout=SETTLE_SECONDS)
             self.read = lambda: xsession.read_text(self.out)
         else:
             log = os.path.join(self.folder, "mousepad.probe")
-            self.window = self.session.start_mousepad(log)
+            self.window = self.session.start_mousepad(log, timeout=SETTLE_SECONDS)
             self.read = lambda: xsession.read_text(log + ".text")
 
     def run(self, tool):
@@ -90,7 +92,8 @@ class Round:
             events.pop(release)
         figures = {
             "exact": got == self.text and self.session.keymap() == keymap,
-            "wrong": sum(a != b for a, b in zip(got, self.text)) + abs(len(got) - len(self.text)),
+            "wrong": len(self.text) - sum(block.size for block in difflib.SequenceMatcher(
+                None, self.text, got, autojunk=False).get_matching_blocks()),
             "span": events[-1][0] - events[0][0] if events else float("nan"),
             "pick": events[-1][0] - pick if pick is not None and events else None,
             "events": len(events),
@@ -123,9 +126,32 @@ class Round:
                        stderr=subprocess.DEVNULL, timeout=SETTLE_SECONDS)
 
     def type_with_xte(self):
-        subprocess.run(["xte", "str " + self.text], env=self.session.env,
+        # xte reads a command of at most 256 bytes and drops the rest: the text goes as one
+        # `str` command for every 200 characters.
+        commands = ["str " + self.text[i:i + 200] for i in range(0, len(self.text), 200)]
+        subprocess.run(["xte", *commands], env=self.session.env,
                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL, timeout=SETTLE_SECONDS)
+
+
+def cpu_ticks(pid):
+    with open(f"/proc/{pid}/stat") as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime and stime
+
+
+def wait_quiet_window_manager(session):
+    """Waits until the window manager has used no processor time for half a second (at most
+    SETTLE_SECONDS): after xdotool's thousand keymap changes it reads the keymap for each, for
+    minutes, and a round started meanwhile would time the window manager, not the tool."""
+    deadline = time.monotonic() + SETTLE_SECONDS
+    before = cpu_ticks(session.wm.pid)
+    while time.monotonic() < deadline:
+        time.sleep(0.5)
+        now = cpu_ticks(session.wm.pid)
+        if now == before:
+            return
+        before = now
 
 
 def paired(session, rounds, tools, target, text, counter):
@@ -135,6 +161,7 @@ def paired(session, rounds, tools, target, text, counter):
         order = tools[turn % len(tools):] + tools[:turn % len(tools)]
         for tool in order:
             counter[0] += 1
+            wait_quiet_window_manager(session)
             results[tool].append(Round(session, target, text, counter[0]).run(tool))
     return results
 

@@ -291,7 +291,8 @@ class XSession:
 
     # --- the applications in front ------------------------------------------------------------
 
-    def start_xterm(self, path, window_class=None, application_keypad=False):
+    def start_xterm(self, path, window_class=None, application_keypad=False,
+                    timeout=WAIT_SECONDS):
         """xterm running `cat > path` on a raw terminal, once it is in front and cat reads;
         returns its window. `window_class` replaces the class of its WM_CLASS (XTerm). With
         `application_keypad`, the terminal is first put in application keypad mode (DECKPAM),
@@ -301,9 +302,9 @@ class XSession:
         self.start(["xterm", *options, "-T", "qp-xterm", "-u8", "-e", "sh", "-c",
                     keypad + 'stty raw -echo && exec cat > "$0"', path])
         # The shell creates the file only after stty: from then on every byte reaches it.
-        wait_until(lambda: os.path.exists(path), WAIT_SECONDS, what="cat writing to " + path)
-        window = self.wait_window(name="^qp-xterm$")
-        self.wait_active(window)
+        wait_until(lambda: os.path.exists(path), timeout, what="cat writing to " + path)
+        window = self.wait_window(name="^qp-xterm$", timeout=timeout)
+        self.wait_active(window, timeout)
         return window
 
     def start_keylog(self, log_path, timeout=WAIT_SECONDS, slow_ms=0):
@@ -317,18 +318,19 @@ class XSession:
         self.wait_active(window, timeout)
         return window
 
-    def start_mousepad(self, probe_log):
+    def start_mousepad(self, probe_log, timeout=WAIT_SECONDS):
         """mousepad with an empty document in its own D-Bus session, its text views reported
-        to probe_log + ".text"; returns its window once it is in front."""
+        to probe_log + ".text"; returns its window once it is in front, waited for at most
+        `timeout` seconds at each step."""
         # A mousepad ended by a signal leaves its autosaved documents behind, and the next one
         # would first ask whether to restore them.
         shutil.rmtree(os.path.join(self.data, "Mousepad"), ignore_errors=True)
         self.start(["dbus-run-session", "--", "mousepad", "--disable-server"],
                    env=self.probe_env(probe_log))
-        window = self.wait_window(cls="^Mousepad$")
-        wait_until(lambda: os.path.exists(probe_log + ".text"), WAIT_SECONDS,
+        window = self.wait_window(cls="^Mousepad$", timeout=timeout)
+        wait_until(lambda: os.path.exists(probe_log + ".text"), timeout,
                    what="mousepad's text view")
-        self.wait_active(window)
+        self.wait_active(window, timeout)
         return window
 
     def probe_env(self, probe_log, env=None, modules=()):
