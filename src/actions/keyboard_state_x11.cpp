@@ -107,20 +107,22 @@ void WaitUntilReadyToType(X11Session& session, Window target) {
 
 namespace {
 
-// What GTK's X11 backend selects of the keyboard state on its connection: the changes of the
-// modifiers and of the group.
+// What GTK's X11 backend selects on its connection: a changed keyboard, keymap or state, and of
+// the state changes only those of the modifiers and the group.
+const unsigned int kGtkXkbEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask | XkbStateNotifyMask;
 const unsigned long kGtkXkbStateDetails = XkbModifierStateMask | XkbGroupStateMask;
 
 }  // namespace
 
 QuietXkbEvents::QuietXkbEvents(Display* display) : display_(display) {
-    quiet_ = XkbSelectEvents(display_, XkbUseCoreKbd, XkbStateNotifyMask, 0) == True;
+    quiet_ = XkbSelectEvents(display_, XkbUseCoreKbd, kGtkXkbEvents, 0) == True;
 }
 
 QuietXkbEvents::~QuietXkbEvents() {
     if (!quiet_) {
         return;
     }
+    XkbSelectEvents(display_, XkbUseCoreKbd, kGtkXkbEvents, kGtkXkbEvents);
     XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
                           kGtkXkbStateDetails);
     XFlush(display_);

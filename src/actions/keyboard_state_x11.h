@@ -18,15 +18,15 @@
 // and every change of the active window, and it looks again then, and every kModifierPollMs.
 void WaitUntilReadyToType(X11Session& session, Window target);
 
-// The XKB state events that GTK selects on its connection (a change of the modifiers or the
-// group: one for each Shift press and release the run sends, thousands in a long script),
-// turned off from construction on, so that the server neither sends them nor Xlib queues
-// them while the run types, and selected again, as GTK selects them, by the end of the object
-// however the run is left. A run whose connection is lost has nothing to give back. GTK's
-// keymap events stay selected (the run's own keymap changes send two for each chunk of
-// borrowed keycodes, none for a script on the keymap): a layout switched while the run types
-// still reaches GTK's keymap, which a resident's menus read afterwards. The state GTK missed
-// meanwhile is the state before the run again once the run has given back what it borrowed.
+// The XKB events that GTK selects on its connection (a changed keyboard, keymap or modifier
+// state: one for each Shift press and release the run sends, thousands in a long script, and
+// two for each chunk of borrowed keycodes), turned off from construction on, so that the
+// server neither sends them nor Xlib queues them while the run types, and selected again, as
+// GTK selects them, by the end of the object however the run is left. A run whose connection
+// is lost has nothing to give back. A layout switched while the run types still reaches GTK's
+// keymap, which a resident's next menu reads: GTK reads the keymap again on the core
+// MappingNotify, which no client can turn off. The state GTK missed meanwhile is the state
+// before the run again once the run has given back what it borrowed.
 class QuietXkbEvents {
   public:
     explicit QuietXkbEvents(Display* display);

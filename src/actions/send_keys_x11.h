@@ -35,7 +35,7 @@ const uint32_t kPingSilenceMs = 1000;
 // target's client and the server shows no key down and no modifier depressed or latched
 // (WaitUntilReadyToType): a held Ctrl on any key that carries it, or the access key that
 // picked the entry, would change or swallow the first keys. It reads the keymap once, after
-// that wait. While it types, the XKB state events GTK selects are turned off (QuietXkbEvents).
+// that wait. While it types, the XKB events GTK selects are turned off (QuietXkbEvents).
 // `target` is the top-level window typed into (0: none known): when it takes pings, each
 // chunk of borrowed keycodes is kept until it has answered a ping sent behind the chunk's
 // keys, so that it has read them all with the binding in force. Before each chunk the focus
