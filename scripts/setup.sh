@@ -25,6 +25,7 @@ need "command -v wine" wine
 need "dpkg-query -W -f='\${Status}' wine32:i386 | grep -q 'ok installed'" wine32:i386
 need "command -v Xvfb" xvfb
 need "command -v xdotool" xdotool
+need "command -v xte" xautomation  # a typing tool the typing benchmark compares with
 need "command -v xkbcomp" x11-xkb-utils
 need "command -v import" imagemagick
 # The Linux (X11) edition's libraries.

@@ -31,16 +31,6 @@ void CoreMapOf(XkbDescPtr desc, CoreKeyMap& map) {
 
 }  // namespace
 
-bool ReadDeviceKeymap(Display* display, int device, CoreKeyMap& map) {
-    XkbDescPtr desc = XkbGetMap(display, XkbKeySymsMask, static_cast<unsigned int>(device));
-    if (desc == nullptr) {
-        return false;
-    }
-    CoreMapOf(desc, map);
-    XkbFreeKeyboard(desc, 0, True);
-    return true;
-}
-
 PressedKeys::PressedKeys(Display* display) : display_(display) {
     WatchPressedKeys(this);
 }

@@ -11,11 +11,6 @@
 
 #include "keys/spare_keycodes.h"
 
-// The keymap of XKB device `device` (an XInput id or XkbUseCoreKbd) as CoreKeyMap lays it out:
-// every keycode's keysyms of every group, NoSymbol where it has fewer than the widest key.
-// False when it cannot be read.
-bool ReadDeviceKeymap(Display* display, int device, CoreKeyMap& map);
-
 // Every key this run holds down. However the run is left, the end of this object lets every
 // one of them up and waits until the server has the releases: no key stays down for the user.
 class PressedKeys {

@@ -282,7 +282,8 @@ bool ReadX11Keyboard(Display* display, int device, X11Keyboard& keyboard) {
         return false;
     }
     ReadKeysOfKeymap(server.Keymap, server.Group, keyboard);
-    return ReadDeviceKeymap(display, device, keyboard.CoreMap);
+    ReadCoreMapOfKeymap(server.Keymap, keyboard.CoreMap);
+    return true;
 }
 
 namespace {
@@ -298,12 +299,14 @@ struct PreparedTyping {
     uint8_t ShiftKey = 0;          // the Shift a borrowed keycode's Shift level is typed with
 };
 
-// The events of `script` on the keyboard as the server has it once the user holds no key,
-// with the final releases, and the borrowing of spare keycodes for the characters it has no
-// key for. The translation sees no lock: the run clears the locks before its first key
-// (ClearedLocks). False when the keymap cannot be read.
-bool PrepareTyping(Display* display, const Text& script, PreparedTyping& typing) {
-    WaitForReleasedKeyboard(display);
+// The events of `script` on the keyboard as the server has it once typing may start
+// (WaitUntilReadyToType: the focus with `target`, the user holding no key), with the final
+// releases, and the borrowing of spare keycodes for the characters it has no key for. The
+// translation sees no lock: the run clears the locks before its first key (ClearedLocks).
+// False when the keymap cannot be read.
+bool PrepareTyping(X11Session& session, Window target, const Text& script, PreparedTyping& typing) {
+    Display* display = session.Connection();
+    WaitUntilReadyToType(session, target);
     X11Keyboard keyboard;
     if (!ReadX11Keyboard(display, typing.Keyboard, keyboard)) {
         return false;
@@ -424,9 +427,10 @@ bool TypeX11Script(X11Session& session, Window target, const Text& script) try {
     Display* display = session.Connection();
     PreparedTyping typing;
     typing.Keyboard = XTestKeyboardOf(display);
-    if (!PrepareTyping(display, script, typing)) {
+    if (!PrepareTyping(session, target, script, typing)) {
         return false;
     }
+    QuietXkbEvents quiet(display);
     ClearedLocks locks(display);
     PressedKeys pressed(display);
     BorrowedKeycodes borrowed(display, typing.Keyboard, typing.Changes, pressed);

@@ -13,7 +13,8 @@
 
 // Reads the keymap of XKB device `device` (XTestKeyboardOf: the keyboard XTest's events come
 // from) in the core keyboard's current group (layout) as ReadKeysOfKeymap does, and its keysyms
-// for the spare keycodes. False when the keymap cannot be read.
+// for the spare keycodes from the same reading (ReadCoreMapOfKeymap). False when the keymap
+// cannot be read.
 bool ReadX11Keyboard(Display* display, int device, X11Keyboard& keyboard);
 
 // How long a borrowed keycode keeps its character after its keys went to the server, for a
@@ -34,9 +35,11 @@ const uint32_t kPingSilenceMs = 1000;
 const uint32_t kManagerSilenceMs = 1000;
 
 // Types `script` into whatever has the keyboard focus, then releases Alt, Ctrl and Shift;
-// first waits (at most a second) until the server shows no key down and no modifier
-// depressed or latched (WaitForReleasedKeyboard): a held Ctrl on any key that carries it,
-// or the access key that picked the entry, would change or swallow the first keys.
+// first waits (at most a second, woken by key and focus events) until the focus is with the
+// target's client and the server shows no key down and no modifier depressed or latched
+// (WaitUntilReadyToType): a held Ctrl on any key that carries it, or the access key that
+// picked the entry, would change or swallow the first keys. It reads the keymap once, after
+// that wait. While it types, the XKB events GTK selects are turned off (QuietXkbEvents).
 // `target` is the top-level window typed into (0: none known): when it takes pings, each
 // chunk of borrowed keycodes is kept until it has answered a ping sent behind the chunk's
 // keys, so that it has read them all with the binding in force. Before each chunk the focus

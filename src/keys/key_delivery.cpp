@@ -53,6 +53,10 @@ bool UserHoldsKeys(const HeldKeyboard& keyboard) {
     return false;
 }
 
+bool ReadyToType(const TypingStartSigns& signs) {
+    return signs.FocusWithTarget && !UserHoldsKeys(signs.Held);
+}
+
 uint8_t LocksToClear(uint8_t lockedMods, uint8_t numLockMods) {
     return static_cast<uint8_t>(lockedMods & ~numLockMods);
 }

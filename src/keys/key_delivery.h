@@ -33,7 +33,9 @@ struct ModifierWaitSystem {
 //   Ctrl held until 230 ms -> true after 23 sleeps; Alt held throughout -> false at 1000 ms
 bool WaitForReleasedModifiers(const ModifierWaitSystem& system);
 
-// The clock of a wait: a millisecond clock (it may wrap) and a sleep.
+// The clock of a wait: a millisecond clock (it may wrap) and a sleep. The sleep may end
+// sooner than asked, as one that waits for events does when something happens that may have
+// changed the answer: the wait asks again then, and counts its limit on the clock alone.
 struct WaitClock {
     std::function<uint32_t()> NowMs;
     std::function<void(uint32_t ms)> SleepMs;
@@ -60,6 +62,24 @@ struct HeldKeyboard {
 // letter a press of the same keycode would not type. Locked modifiers are not held.
 //   Control depressed -> true; keycode 43 down -> true; only Lock locked -> false
 bool UserHoldsKeys(const HeldKeyboard& keyboard);
+
+// What an X server says at one moment before typing: whether the keyboard focus is with the
+// application typed into (FocusIsWithClientOf; true when no window is known, the keys then go
+// wherever the focus is), and what the user holds.
+struct TypingStartSigns {
+    bool FocusWithTarget = false;
+    HeldKeyboard Held;
+};
+
+// True when typing may start: the focus is with the target and the user holds nothing
+// (UserHoldsKeys). The X11 typer waits for it (WaitForRelease over !ReadyToType, events
+// waking it) in place of a fixed pause, and types after a second all the same; the signs are
+// read by requests that the server answers only once it has carried out every request the
+// program sent before them (the menu's ungrab, the hand-back of the front), so "ready" also
+// says the server has caught up.
+//   focus with the target, nothing held -> true; the access key still down -> false;
+//   the focus elsewhere -> false
+bool ReadyToType(const TypingStartSigns& signs);
 
 // The locked modifiers (XkbGetState) that typing clears for its run and locks again after
 // it: every one but those of Num Lock (`numLockMods`), which digits typed on the main keys

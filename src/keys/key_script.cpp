@@ -122,10 +122,36 @@ class EventWriter {
         events_.reserve(batchLimit_ < kKeyBatchLimit ? batchLimit_ + 16 : kKeyBatchLimit + 16);
     }
 
-    void Press(uint8_t keyCode) { Key(keyCode, KeyDirection::Press); }
-    void Release(uint8_t keyCode) { Key(keyCode, KeyDirection::Release); }
-    void Press(NamedKey key) { Key(layout_.CodeOfName(key), KeyDirection::Press); }
-    void Release(NamedKey key) { Key(layout_.CodeOfName(key), KeyDirection::Release); }
+    void Press(NamedKey key) {
+        LetShiftUp();
+        Key(layout_.CodeOfName(key), KeyDirection::Press);
+    }
+    void Release(NamedKey key) {
+        LetShiftUp();
+        Key(layout_.CodeOfName(key), KeyDirection::Release);
+    }
+
+    // The key of a character, with the modifier keys it needs around it: `shift` says whether
+    // it needs a Shift of its own, `others` (of `count`) are the rest, in the order they go
+    // down. That Shift stays down after the character, so that a run of capitals costs one
+    // press and one release of Shift; the next event that is not such a character lets it up
+    // first, so every other key, token and character event sees Shift as it always did.
+    void CharacterKey(uint8_t keyCode, bool shift, const NamedKey* others, int count) {
+        if (shift && !shiftDown_) {
+            Key(layout_.CodeOfName(NamedKey::Shift), KeyDirection::Press);
+            shiftDown_ = true;
+        } else if (!shift) {
+            LetShiftUp();
+        }
+        for (int i = 0; i < count; ++i) {
+            Key(layout_.CodeOfName(others[i]), KeyDirection::Press);
+        }
+        Key(keyCode, KeyDirection::Press);
+        Key(keyCode, KeyDirection::Release);
+        for (int i = count; i > 0; --i) {
+            Key(layout_.CodeOfName(others[i - 1]), KeyDirection::Release);
+        }
+    }
 
     // A named key, down then up. A letter or digit key that the layout does not have (an X
     // keymap of Cyrillic letters alone) goes out as its Latin character instead, so that the
@@ -145,6 +171,7 @@ class EventWriter {
 
     // One character typed as itself, down then up.
     void Character(char32_t codePoint) {
+        LetShiftUp();
         Begin();
         KeyEvent event;
         event.Character = codePoint;
@@ -154,15 +181,18 @@ class EventWriter {
     }
 
     // Ends one character or token: a full batch goes to the desktop here, so that the keys of
-    // one character stay in one batch.
+    // one character stay in one batch. No batch ends with a character's Shift down: keys the
+    // user presses between two batches get no Shift of ours.
     void EndPiece() {
         if (events_.size() >= batchLimit_) {
+            LetShiftUp();
             Flush();
         }
     }
 
     // Closes the Caps Lock frame and hands on what is left.
     void Finish() {
+        LetShiftUp();
         if (begun_ && keyboard_.CapsLockOn) {
             Tap(NamedKey::CapsLock);
         }
@@ -179,6 +209,14 @@ class EventWriter {
             if (keyboard_.CapsLockOn) {
                 Tap(keyboard_.ShiftTurnsCapsLockOff ? NamedKey::Shift : NamedKey::CapsLock);
             }
+        }
+    }
+
+    // Lets up the Shift that CharacterKey left down, if it is down.
+    void LetShiftUp() {
+        if (shiftDown_) {
+            shiftDown_ = false;
+            Key(layout_.CodeOfName(NamedKey::Shift), KeyDirection::Release);
         }
     }
 
@@ -225,6 +263,7 @@ class EventWriter {
     const size_t batchLimit_;
     const Deliver& deliver_;
     bool begun_ = false;
+    bool shiftDown_ = false;  // CharacterKey's Shift is down
     std::vector<KeyEvent> events_;
     std::array<KeyScan, 256> scans_{};
     std::array<bool, 256> known_{};
@@ -287,21 +326,17 @@ int ModifierKeysOf(uint8_t modifiers, const HeldModifiers& held, bool altGrWithC
 }
 
 // Types a key with the modifiers it needs: they go down before it and come up after it, in
-// reverse. Windows "@" on a German layout {0x51, Ctrl|Alt} -> Ctrl down, right Alt down, 0x51
-// down, 0x51 up, right Alt up, Ctrl up; ")" on a US layout {0x30, Shift} -> Shift down, 0x30
-// down, 0x30 up, Shift up
+// reverse, but for a Shift of its own, which stays down while the characters after it need it
+// too (EventWriter::CharacterKey). Windows "@" on a German layout {0x51, Ctrl|Alt} -> Ctrl
+// down, right Alt down, 0x51 down, 0x51 up, right Alt up, Ctrl up; ")" on a US layout {0x30,
+// Shift} -> Shift down, 0x30 down, 0x30 up, and "()" -> Shift down, 0x39 down, 0x39 up, 0x30
+// down, 0x30 up (Shift comes up before whatever follows)
 void EmitKeyWithModifiers(uint8_t keyCode, uint8_t modifiers, const HeldModifiers& held,
                           bool altGrWithCtrl, EventWriter& out) {
     NamedKey keys[3] = {};
     const int count = ModifierKeysOf(modifiers, held, altGrWithCtrl, keys);
-    for (int i = 0; i < count; ++i) {
-        out.Press(keys[i]);
-    }
-    out.Press(keyCode);
-    out.Release(keyCode);
-    for (int i = count; i > 0; --i) {
-        out.Release(keys[i - 1]);
-    }
+    const bool shift = count > 0 && keys[0] == NamedKey::Shift;
+    out.CharacterKey(keyCode, shift, shift ? keys + 1 : keys, shift ? count - 1 : count);
 }
 
 // The letter or digit key of an ASCII letter or digit, with Shift for a capital; false for

@@ -178,6 +178,8 @@ const size_t kKeyBatchLimit = 4096;
 //  - A character the layout has a usable key for is typed with that key and the modifiers it
 //    needs (see KeyLayout's AltGrWithCtrl for Ctrl+Alt). A modifier that a token holds down
 //    ({Shift}, {Ctrl}, {Alt}) is neither pressed nor released for a character that needs it.
+//    A Shift pressed for a character stays down across the characters right after it that
+//    need Shift too, and comes up before any other event and at the end of each batch.
 //  - A character with no key, with a dead key, or with a key that needs a modifier other
 //    than Shift, Ctrl and Alt becomes a character event.
 //  - While a token holds Ctrl or Alt down, an ASCII letter or digit that has no usable key is
@@ -188,7 +190,8 @@ const size_t kKeyBatchLimit = 4096;
 //    Shift press and release where Shift turns Caps Lock off; after them a Caps Lock press and
 //    release. A script with no events gets no frame.
 // On a Windows US layout: "{Ctrl}a{CONTROLUP}" -> Ctrl down, A down, A up, Ctrl up;
-// "É" -> the character event U+00C9 (down, up); "A" -> Shift down, A down, A up, Shift up.
+// "É" -> the character event U+00C9 (down, up); "A" -> Shift down, A down, A up, Shift up;
+// "ABc" -> Shift down, A down, A up, B down, B up, Shift up, C down, C up.
 void TranslateKeyScriptInBatches(const Text& script, const KeyLayout& layout,
                                  const KeyboardState& keyboard, size_t batchLimit,
                                  const std::function<void(const std::vector<KeyEvent>&)>& deliver);

@@ -152,6 +152,46 @@ void ReadKeysOfKeymap(xkb_keymap* keymap, xkb_layout_index_t group, X11Keyboard&
     }
 }
 
+// A key's keysyms as the X server keeps them: group after group, each as wide as the key's
+// widest group; one keysym a level (the server holds no more).
+void ReadCoreMapOfKeymap(xkb_keymap* keymap, CoreKeyMap& map) {
+    const xkb_keycode_t min = xkb_keymap_min_keycode(keymap);
+    const xkb_keycode_t max = xkb_keymap_max_keycode(keymap);
+    map.MinKeycode = static_cast<int>(min);
+    map.KeysymsPerKeycode = 1;
+    map.Keysyms.clear();
+    if (max < min) {
+        return;
+    }
+    for (xkb_keycode_t code = min; code <= max; ++code) {
+        const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap, code);
+        int width = 0;
+        for (xkb_layout_index_t group = 0; group < groups; ++group) {
+            width = std::max(width,
+                             static_cast<int>(xkb_keymap_num_levels_for_key(keymap, code, group)));
+        }
+        map.KeysymsPerKeycode = std::max(map.KeysymsPerKeycode, static_cast<int>(groups) * width);
+    }
+    const size_t perKey = static_cast<size_t>(map.KeysymsPerKeycode);
+    map.Keysyms.assign(static_cast<size_t>(max - min + 1) * perKey, 0);
+    for (xkb_keycode_t code = min; code <= max; ++code) {
+        const xkb_layout_index_t groups = xkb_keymap_num_layouts_for_key(keymap, code);
+        xkb_level_index_t width = 0;
+        for (xkb_layout_index_t group = 0; group < groups; ++group) {
+            width = std::max(width, xkb_keymap_num_levels_for_key(keymap, code, group));
+        }
+        for (xkb_layout_index_t group = 0; group < groups; ++group) {
+            const xkb_level_index_t levels = xkb_keymap_num_levels_for_key(keymap, code, group);
+            for (xkb_level_index_t level = 0; level < levels; ++level) {
+                const xkb_keysym_t* syms = nullptr;
+                if (xkb_keymap_key_get_syms_by_level(keymap, code, group, level, &syms) > 0) {
+                    map.Keysyms[(code - min) * perKey + group * width + level] = syms[0];
+                }
+            }
+        }
+    }
+}
+
 KeyLayout LayoutOfX11Keyboard(const X11Keyboard& keyboard) {
     KeyLayout layout;
     layout.KeyOfChar = [&keyboard](char32_t character) {

@@ -46,6 +46,13 @@ std::vector<uint8_t> KeycodesOfHeldModifier(xkb_keymap* keymap, uint8_t heldKey)
 // de: '@' -> {24 (q), Ctrl|Alt}; 'A' -> {38, Shift}; '^' (a dead key only) -> none
 void ReadKeysOfKeymap(xkb_keymap* keymap, xkb_layout_index_t group, X11Keyboard& keyboard);
 
+// The keysyms of `keymap` as CoreKeyMap lays them out, as the X server holds them (XkbGetMap's
+// keysyms): each keycode's groups in turn, each as wide as the key's widest group, NoSymbol
+// after a key's last keysym. Read from a keymap that libxkbcommon has read from the server,
+// it spares a second read of the same keysyms.
+// us: 38 -> a, A; us,ru: 38 -> a, A, Cyrillic ef, EF; a keycode no key uses -> all NoSymbol
+void ReadCoreMapOfKeymap(xkb_keymap* keymap, CoreKeyMap& map);
+
 // The lookups of the translation over `keyboard`, which must outlive the layout. The AltGr key
 // works alone on X (AltGrWithCtrl false): a level-3 character is that key and its own key.
 KeyLayout LayoutOfX11Keyboard(const X11Keyboard& keyboard);

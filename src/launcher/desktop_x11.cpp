@@ -24,11 +24,10 @@
 
 namespace {
 
-// How long the hand-back waits for the window manager to show the target as active, and the
-// pause after it before the first key, which gives the application time to take the focus.
+// How long the hand-back waits for the window manager to show the target as active. No fixed
+// pause follows: the typer waits until the target can take its keys (WaitUntilReadyToType).
 const uint32_t kActivationWaitMs = 1000;
 const uint32_t kActivationPollMs = 5;
-const uint32_t kPauseBeforeKeysMs = 125;
 
 // True once `target` is the window manager's active window and the input focus is in it (or
 // in another window of its application, such as its own dialog).
@@ -131,7 +130,6 @@ class X11Desktop final : public LinuxDesktop {
         if (target != 0 && !GiveFrontBack(*session_, static_cast<Window>(target))) {
             return false;
         }
-        SleepMs(kPauseBeforeKeysMs);
         return TypeX11Script(*session_, static_cast<Window>(target), script);
     }
 

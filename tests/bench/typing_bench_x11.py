@@ -13,7 +13,7 @@ Then the window's text is compared with the text typed, and the keymap with the 
 Per tool it prints: rounds whose text came out exact, characters lost or wrong (the median
 over rounds), the span from the first to the last key event the window got, the characters
 per second over that span, the tool's whole run (for quickpick from the pick to its exit,
-which includes giving the window back and the 125 ms pause before typing), and how long the
+which includes giving the window back and the wait until it can take keys), and how long the
 desktop then took to put the next round's window in front (each keymap change makes every
 client, the window manager too, read the keymap again).
 """

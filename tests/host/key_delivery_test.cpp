@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -117,25 +118,43 @@ TEST(WaitForReleasedModifiers, TheLastSleepIsWhatIsLeftOfTheSecond) {
     }
 }
 
-// The X11 typer waits on the server's whole key state: a snapshot read at each poll.
+// The X11 typer waits on the server's whole key state: a snapshot read at each poll. Its
+// sleeps wait for events and end early when one comes: the wait asks again each time, never
+// past its limit.
 TEST(WaitForRelease, TypingStartsOnceTheUserHoldsNothingAndAfterOneSecondAtTheLatest) {
+    const uint32_t kNoEvents = UINT32_MAX;
     struct Case {
         const char* what;
         uint32_t heldForMs;
+        uint32_t eventEveryMs;  // a sleep ends after this long, or when asked, if sooner
         bool released;
         uint32_t waitedMs;
+        size_t asked;
     } const cases[] = {
-        {"nothing held", 0, true, 0},
-        {"the access key held 425 ms", 425, true, 430},
-        {"a key held throughout: gives up at one second", kHeldThroughout, false, 1000},
+        {"nothing held", 0, kNoEvents, true, 0, 1},
+        {"the access key held 425 ms", 425, kNoEvents, true, 430, 44},
+        {"a key held throughout: gives up at one second", kHeldThroughout, kNoEvents, false, 1000,
+         101},
+        {"released at 3 ms, woken by the release", 3, 3, true, 3, 2},
+        {"events every millisecond while held for 25 ms", 25, 1, true, 25, 26},
+        {"events that change nothing until the limit", kHeldThroughout, 7, false, 1000, 144},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        uint32_t now = 7000;
+        uint32_t now = UINT32_MAX - 500;  // across the clock's wrap
         const uint32_t start = now;
-        const WaitClock clock{[&now] { return now; }, [&now](uint32_t ms) { now += ms; }};
-        EXPECT_EQ(WaitForRelease([&] { return now - start < c.heldForMs; }, clock), c.released);
+        size_t asked = 0;
+        const WaitClock clock{[&now] { return now; },
+                              [&now, &c](uint32_t ms) { now += std::min(ms, c.eventEveryMs); }};
+        EXPECT_EQ(WaitForRelease(
+                      [&] {
+                          ++asked;
+                          return now - start < c.heldForMs;
+                      },
+                      clock),
+                  c.released);
         EXPECT_EQ(now - start, c.waitedMs);
+        EXPECT_EQ(asked, c.asked);
     }
 }
 
@@ -177,6 +196,28 @@ TEST(UserHoldsKeys, AnyModifierDownOrLatchedAndAnyKeyDownIsHeld) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(UserHoldsKeys(c.keyboard), c.held);
+    }
+}
+
+TEST(ReadyToType, TypingStartsOnceTheFocusIsWithTheTargetAndTheUserHoldsNothing) {
+    struct Case {
+        const char* what;
+        bool focusWithTarget;
+        HeldKeyboard keyboard;
+        bool ready;
+    } const cases[] = {
+        {"focus with the target, nothing held", true, HeldKeyboard{}, true},
+        {"the access key still down", true, WithKeyDown(58), false},
+        {"Ctrl of the shortcut still down", true, WithMods(kControlMod, 0), false},
+        {"the focus not back yet", false, HeldKeyboard{}, false},
+        {"neither", false, WithKeyDown(58), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TypingStartSigns signs;
+        signs.FocusWithTarget = c.focusWithTarget;
+        signs.Held = c.keyboard;
+        EXPECT_EQ(ReadyToType(signs), c.ready);
     }
 }
 

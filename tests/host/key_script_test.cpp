@@ -341,6 +341,30 @@ TEST(TranslateKeyScript, ModifiersAroundACharacterAreTheOnesItsShiftStateAsksFor
     });
 }
 
+// A Shift pressed for a character stays down while the characters right after it need Shift
+// as well, and comes up before anything else: another character, a character event, a token,
+// the end.
+TEST(TranslateKeyScript, AShiftForCharactersStaysDownAcrossTheCharactersThatNeedIt) {
+    ExpectTranslations({
+        {"AB", "+10 +41 -41 +42 -42 -10"},
+        {"ABc", "+10 +41 -41 +42 -42 -10 +43 -43"},
+        {"A)(", "+10 +41 -41 +30 -30 +39 -39 -10"},  // capitals and shifted signs alike
+        {"aBCd", "+41 -41 +10 +42 -42 +43 -43 -10 +44 -44"},
+        // A character that needs other modifiers and no Shift: Shift up before them.
+        {"A@B", "+10 +41 -41 -10 +11 +A5 +51 -51 -A5 -11 +10 +42 -42 -10"},
+        // A character event goes with no Shift of ours down.
+        {"A\xE2\x80\x94"
+         "B",
+         "+10 +41 -41 -10 +u2014 -u2014 +10 +42 -42 -10"},
+        // Tokens see Shift as the script left it.
+        {"A{ENTER}B", "+10 +41 -41 -10 +0D -0D +10 +42 -42 -10"},
+        {"AB{SHIFTDOWN}C{SHIFTUP}", "+10 +41 -41 +42 -42 -10 +10 +43 -43 -10"},
+        {"A{Ctrl}B{CONTROLUP}", "+10 +41 -41 -10 +11 +10 +42 -42 -10 -11"},
+        // While a token holds Shift, no Shift of the characters' own goes down or up.
+        {"{Shift}AB{SHIFTUP}C", "+10 +41 -41 +42 -42 -10 +10 +43 -43 -10"},
+    });
+}
+
 TEST(TranslateKeyScript, AsksTheLayoutOncePerCharacterWithItsCodePoint) {
     FakeLayout layout;
     // e acute, Zhe, an emoji, an invalid byte (U+FFFD).
@@ -424,9 +448,8 @@ TEST(TranslateKeyScript, UnclosedBraceAndTheRestAreTypedAsCharacters) {
         {"a{b", "+41 -41 +10 +DB -DB -10 +42 -42"},
         // Tokens before the unclosed brace keep their meaning; none is read after it.
         {"{ENTER}x{ENTER",
-         "+0D -0D +58 -58 +10 +DB -DB -10 +10 +45 -45 -10 +10 +4E -4E -10 "
-         "+10 +54 -54 -10 +10 +45 -45 -10 +10 +52 -52 -10"},
-        {"{{", "+10 +DB -DB -10 +10 +DB -DB -10"},
+         "+0D -0D +58 -58 +10 +DB -DB +45 -45 +4E -4E +54 -54 +45 -45 +52 -52 -10"},
+        {"{{", "+10 +DB -DB +DB -DB -10"},
         {"{Shift}{a", "+10 +DB -DB +41 -41"},
     });
 }
@@ -435,16 +458,28 @@ TEST(TranslateKeyScript, AMillionOpenBracesAreAMillionPlainCharacters) {
     const size_t count = 1000000;
     FakeLayout layout;
     const auto events = TranslateKeyScript(Text(count, '{'), layout.Layout());
-    ASSERT_EQ(events.size(), count * 4);
     ASSERT_EQ(layout.asked.size(), count);
-    // Each "{" is Shift + VK_OEM_4, its scan codes those of the layout.
-    const std::vector<KeyEvent> brace(events.begin(), events.begin() + 4);
-    EXPECT_TRUE(EventsWithScanCodesAre(brace, "+10/2A +DB/1A -DB/1A -10/2A"));
+    // Each "{" is Shift + VK_OEM_4, its scan codes those of the layout: a press and release of
+    // VK_OEM_4 each, inside a Shift that goes down once and comes up at the end of each batch.
+    ASSERT_GE(events.size(), 4u);
+    const std::vector<KeyEvent> first(events.begin(), events.begin() + 3);
+    EXPECT_TRUE(EventsWithScanCodesAre(first, "+10/2A +DB/1A -DB/1A"));
+    EXPECT_TRUE(EventsWithScanCodesAre({events.end() - 1, events.end()}, "-10/2A"));
+    size_t braces = 0;
     size_t mismatched = 0;
-    for (size_t i = 0; i < events.size(); ++i) {
-        mismatched += events[i] == brace[i % 4] ? 0 : 1;
+    bool shiftDown = false;
+    for (const KeyEvent& event : events) {
+        if (event == first[0] || event == events.back()) {
+            mismatched += (event == first[0]) == shiftDown ? 1 : 0;  // down, up, down, ...
+            shiftDown = event == first[0];
+            continue;
+        }
+        mismatched += event == first[1 + braces % 2] && shiftDown ? 0 : 1;
+        ++braces;
     }
     EXPECT_EQ(mismatched, 0u);
+    EXPECT_EQ(braces, count * 2);
+    EXPECT_LE(events.size(), count * 2 + 2 * (count * 2 / kKeyBatchLimit + 1));
     EXPECT_EQ(std::count(layout.asked.begin(), layout.asked.end(), U'{'),
               static_cast<std::ptrdiff_t>(count));
 }
@@ -454,9 +489,15 @@ TEST(TranslateKeyScript, TokensBeforeALongRunOfOpenBracesKeepTheirMeaning) {
     const auto events =
         TranslateKeyScript("{ENTER}{{}x" + Text(100000, '{') + "y", layout.Layout());
     // Enter, the unknown token "{", x, then every brace and y typed.
-    ASSERT_EQ(events.size(), 2 + 2 + 100000 * 4 + 2);
-    EXPECT_TRUE(EventsAre({events.begin(), events.begin() + 8}, "+0D -0D +58 -58 +10 +DB -DB -10"));
-    EXPECT_TRUE(EventsAre({events.end() - 2, events.end()}, "+59 -59"));
+    ASSERT_GE(events.size(), 2 + 2 + 100000 * 2 + 2 + 2);
+    EXPECT_TRUE(
+        EventsAre({events.begin(), events.begin() + 9}, "+0D -0D +58 -58 +10 +DB -DB +DB -DB"));
+    EXPECT_TRUE(EventsAre({events.end() - 5, events.end()}, "+DB -DB -10 +59 -59"));
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const KeyEvent& e) {
+                                return e.KeyCode == 0xDB && e.Direction == KeyDirection::Press;
+                            }),
+              100000);
 }
 
 // --- the keyboard as users have it ----------------------------------------------------------
@@ -741,6 +782,11 @@ TEST(TranslateKeyScriptInBatches, GivesTheEventsInOrderInBatchesThatKeepACharact
          1,
          {"+41 -41", "+10 +42 -42 -10", "+0D -0D"}},
         {"full batches", "abcde", false, 4, {"+41 -41 +42 -42", "+43 -43 +44 -44", "+45 -45"}},
+        {"no batch ends with the capitals' Shift down",
+         "ABC",
+         false,
+         4,
+         {"+10 +41 -41 +42 -42 -10", "+10 +43 -43 -10"}},
         {"the Caps Lock frame opens the first and closes the last",
          "ab",
          true,

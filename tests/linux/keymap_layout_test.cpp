@@ -220,20 +220,20 @@ TEST(LayoutOfX11Keyboard, TypesScriptsAsTheKeyboardWould) {
          false,
          "{Ctrl}90",
          {Down(kCodeLeftCtrl), Down(kCode9), Up(kCode9), Down(kCode0), Up(kCode0)}},
-        {"fr: Ctrl+9 and Ctrl+0 on the 9 and 0 keys, with the Shift the digits need",
+        {"fr: Ctrl+9 and Ctrl+0 on the 9 and 0 keys, with the Shift the digits need (once)",
          "fr",
          0,
          false,
          "{Ctrl}90",
-         {Down(kCodeLeftCtrl), Down(kCodeLeftShift), Down(kCode9), Up(kCode9), Up(kCodeLeftShift),
-          Down(kCodeLeftShift), Down(kCode0), Up(kCode0), Up(kCodeLeftShift)}},
+         {Down(kCodeLeftCtrl), Down(kCodeLeftShift), Down(kCode9), Up(kCode9), Down(kCode0),
+          Up(kCode0), Up(kCodeLeftShift)}},
         {"us(dvp): Ctrl+9 and Ctrl+0 on the keys that carry them, where us has 6 and 7",
          "us(dvp)",
          0,
          false,
          "{Ctrl}90",
-         {Down(kCodeLeftCtrl), Down(kCodeLeftShift), Down(kCode6), Up(kCode6), Up(kCodeLeftShift),
-          Down(kCodeLeftShift), Down(kCode7), Up(kCode7), Up(kCodeLeftShift)}},
+         {Down(kCodeLeftCtrl), Down(kCodeLeftShift), Down(kCode6), Up(kCode6), Down(kCode7),
+          Up(kCode7), Up(kCodeLeftShift)}},
         {"gb: @ under a held Shift is the apostrophe key alone, no level-3 key",
          "gb",
          0,
@@ -344,3 +344,41 @@ TEST(KeycodesOfHeldModifier, AreEveryKeyOfTheModifier) {
 }
 
 }  // namespace
+
+// The spare keycodes are planned over these keysyms: a key's groups follow each other, each as
+// wide as its widest, and a keycode with a key is never without a keysym.
+TEST(ReadCoreMapOfKeymap, LaysOutEachKeysGroupsAsTheServerHoldsThem) {
+    const struct {
+        const char* layouts;
+        uint8_t keycode;
+        std::vector<uint32_t> keysyms;  // the first of the keycode's row; the rest NoSymbol
+    } rows[] = {
+        {"us", kCodeA, {XKB_KEY_a, XKB_KEY_A}},
+        {"us,ru", kCodeA, {XKB_KEY_a, XKB_KEY_A, XKB_KEY_Cyrillic_ef, XKB_KEY_Cyrillic_EF}},
+        {"ru,us", kCodeA, {XKB_KEY_Cyrillic_ef, XKB_KEY_Cyrillic_EF, XKB_KEY_a, XKB_KEY_A}},
+        {"us", kCodeLeftShift, {XKB_KEY_Shift_L}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.layouts) + " keycode " + std::to_string(row.keycode));
+        const std::unique_ptr<Keymap> keymap = CompileKeymap(row.layouts);
+        ASSERT_NE(keymap->Map, nullptr);
+        CoreKeyMap map;
+        ReadCoreMapOfKeymap(keymap->Map, map);
+        ASSERT_EQ(static_cast<xkb_keycode_t>(map.MinKeycode), xkb_keymap_min_keycode(keymap->Map));
+        ASSERT_GE(map.KeysymsPerKeycode, static_cast<int>(row.keysyms.size()));
+        const size_t perKey = static_cast<size_t>(map.KeysymsPerKeycode);
+        ASSERT_EQ(map.Keysyms.size(),
+                  (xkb_keymap_max_keycode(keymap->Map) - xkb_keymap_min_keycode(keymap->Map) + 1) *
+                      perKey);
+        const auto first = map.Keysyms.begin() +
+                           static_cast<std::ptrdiff_t>((row.keycode - map.MinKeycode) * perKey);
+        std::vector<uint32_t> expected(perKey, 0);
+        std::copy(row.keysyms.begin(), row.keysyms.end(), expected.begin());
+        EXPECT_EQ(std::vector<uint32_t>(first, first + static_cast<std::ptrdiff_t>(perKey)),
+                  expected);
+        // Every keycode that types something keeps it: none is spare.
+        const std::vector<uint8_t> spare = SpareKeycodes(map);
+        EXPECT_EQ(std::count(spare.begin(), spare.end(), row.keycode), 0);
+        EXPECT_FALSE(spare.empty());
+    }
+}

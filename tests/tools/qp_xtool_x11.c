@@ -50,6 +50,13 @@
 //                               LOCK (as /proc/locks shows it, taking no lock itself): a
 //                               resident that hands the menu over is still ending its run
 //                               for a moment after the menu has gone
+//   qp_xtool key-times KEYSYM MS
+//                               prints "ready" once it listens, then one line for every key
+//                               press and release of any keyboard, as the server timed it
+//                               (XInput 2 raw events, which no grab or focus holds back):
+//                               "SERVER-MS press|release KEYCODE", until the release of a
+//                               key carrying KEYSYM (the sentinel, left out); exit code 1
+//                               when it has not come after MS
 //
 // Exit code 0 when done, 1 when what was asked for did not happen, 2 for a usage error.
 #define _POSIX_C_SOURCE 200809L
@@ -61,6 +68,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <errno.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -473,6 +481,56 @@ static int PrintKeyboards(Display* display) {
 }
 
 // 1 while some process holds a flock on the file at `path`.
+static int KeyTimes(Display* display, const char* sentinelName, int timeoutMs) {
+    int opcode = 0, event = 0, error = 0, xiMajor = 2, xiMinor = 1;
+    if (!XQueryExtension(display, "XInputExtension", &opcode, &event, &error) ||
+        XIQueryVersion(display, &xiMajor, &xiMinor) != Success) {
+        return 1;
+    }
+    const KeyCode sentinel = XKeysymToKeycode(display, XStringToKeysym(sentinelName));
+    if (sentinel == 0) {
+        return 2;
+    }
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {0};
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
+    XIEventMask mask = {XIAllMasterDevices, sizeof bits, bits};
+    XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+    XSync(display, False);
+    printf("ready\n");
+    fflush(stdout);
+    const double deadline = NowMs() + timeoutMs;
+    for (;;) {
+        while (XPending(display) > 0) {
+            XEvent any;
+            XNextEvent(display, &any);
+            XGenericEventCookie* cookie = &any.xcookie;
+            if (cookie->type != GenericEvent || cookie->extension != opcode ||
+                !XGetEventData(display, cookie)) {
+                continue;
+            }
+            const XIRawEvent* raw = (const XIRawEvent*)cookie->data;
+            const int press = cookie->evtype == XI_RawKeyPress;
+            const int detail = raw->detail;
+            const unsigned long time = raw->time;
+            XFreeEventData(display, cookie);
+            if (detail == sentinel) {
+                if (!press) {
+                    return 0;
+                }
+                continue;
+            }
+            printf("%lu %s %d\n", time, press ? "press" : "release", detail);
+        }
+        const double left = deadline - NowMs();
+        if (left <= 0) {
+            return 1;
+        }
+        struct pollfd readable = {ConnectionNumber(display), POLLIN, 0};
+        poll(&readable, 1, (int)left);
+    }
+}
+
 static int FlockHeld(const char* path) {
     struct stat facts;
     if (stat(path, &facts) != 0) {
@@ -514,7 +572,8 @@ int main(int argc, char** argv) {
                 "usage: qp_xtool keymap|keyboards|keys-down|popups|wait-popup MS|active|"
                 "set-active WINDOW|grab MS|keep-focus MS|bind KEYCODE KEYSYM|lock-group GROUP|mods|"
                 "lock-mods MASK ON|time-menu MS PROGRAM [ARG...]|\n"
-                "time-window MS PROGRAM [ARG...]|repeat-menu COUNT MS LOCK PROGRAM [ARG...]\n");
+                "time-window MS PROGRAM [ARG...]|repeat-menu COUNT MS LOCK PROGRAM [ARG...]|"
+                "key-times KEYSYM MS\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -558,6 +617,8 @@ int main(int argc, char** argv) {
         code = TimeMenu(display, atoi(argv[2]), 1, argv + 3);
     } else if (strcmp(command, "time-window") == 0 && argc >= 4) {
         code = TimeMenu(display, atoi(argv[2]), 0, argv + 3);
+    } else if (strcmp(command, "key-times") == 0 && argc == 4) {
+        code = KeyTimes(display, argv[2], atoi(argv[3]));
     } else if (strcmp(command, "repeat-menu") == 0 && argc >= 6) {
         code = RepeatMenu(display, atoi(argv[2]), atoi(argv[3]), argv[4], argv + 5);
     } else {

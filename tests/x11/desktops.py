@@ -109,11 +109,11 @@ class Desktop(xsession.XSession):
         # No window manager keeps _NET_ACTIVE_WINDOW: the window in front is the focus's.
         return int(self.x("xdotool", "getwindowfocus").strip() or "0")
 
-    def activate(self, window):
+    def activate(self, window, timeout=WAIT_SECONDS):
         if self.wm is not None:
-            return super().activate(window)
+            return super().activate(window, timeout)
         self.x("xdotool", "windowfocus", "--sync", str(window))
-        return self.wait_active(window)
+        return self.wait_active(window, timeout)
 
 
 # --- applications ---------------------------------------------------------------------------------

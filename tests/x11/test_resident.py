@@ -1,7 +1,8 @@
 """A resident Quickpick (quickpick --resident) with the quickpick command handing its starts
 over: the menu of the window in front shown by the resident while the command has ended
 already, typing, launching and both messages, a second start while a menu is open, a menu file
-edited between two shortcuts, a resident that was killed, and a peer of another user."""
+edited between two shortcuts, a resident that was killed, a peer of another user, and the
+menu after a run during which the layout was switched."""
 import os
 import re
 import shutil
@@ -76,6 +77,32 @@ class ResidentRuns(Scenario):
         self.wait_exit(process)
         self.session.wait_no_popup_menu()
         self.assert_nothing_typed(read_keylog)
+
+    def test_the_menu_after_a_run_reads_a_layout_switched_while_it_typed(self):
+        # The next menu is GTK's in the process that typed: GTK's keymap has to have heard of
+        # the switch made while the run typed, or the key where German has its z (the y of a
+        # US keyboard) picks the entry of y.
+        cjk = "".join(chr(0x4E00 + (i * 7) % 2500) for i in range(1500))
+        names = self.session.layout()
+        self.session.set_layout({**names, "layout": "de"})
+        german = self.session.xtool("keymap")
+        self.session.set_layout(names)
+        self.write_menus({"default.pop": f"&Cjk={cjk}\n&y=y\n&z=z\n"})
+        _, read = self.xterm()
+        process, _, _ = self.open_menu()
+        self.session.keys("c")
+        wait_until(lambda: len(read()) >= 200, xsession.WAIT_SECONDS, interval=0.02,
+                   what="typing under way")
+        try:
+            self.session.set_layout({**names, "layout": "de"})
+            self.assertEqual(wait_text(read, cjk), cjk)
+            wait_until(lambda: self.session.xtool("keymap") == german, xsession.WAIT_SECONDS,
+                       what="the borrowed keycodes given back")
+            process, _, _ = self.open_menu()
+            self.session.keys("z")
+            self.assertEqual(wait_text(read, cjk + "z"), cjk + "z")
+        finally:
+            self.session.set_layout(names)
 
     def test_a_launch_and_both_messages_end_their_runs_only(self):
         writer = os.path.join(self.session.folder("bin"), "qp-writer")

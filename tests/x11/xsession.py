@@ -163,9 +163,9 @@ class XSession:
         wait_until(lambda: self.active_window() == window, timeout, interval=0.05,
                    what=f"window {window:#x} active")
 
-    def activate(self, window):
+    def activate(self, window, timeout=WAIT_SECONDS):
         self.x("xdotool", "windowactivate", "--sync", str(window))
-        self.wait_active(window)
+        self.wait_active(window, timeout)
 
     def window_title(self, window):
         return self.x("xdotool", "getwindowname", str(window)).rstrip("\n")
@@ -297,7 +297,8 @@ class XSession:
 
     # --- the applications in front ------------------------------------------------------------
 
-    def start_xterm(self, path, window_class=None, application_keypad=False):
+    def start_xterm(self, path, window_class=None, application_keypad=False,
+                    timeout=WAIT_SECONDS):
         """xterm running `cat > path` on a raw terminal, once it is in front and cat reads;
         returns its window. `window_class` replaces the class of its WM_CLASS (XTerm). With
         `application_keypad`, the terminal is first put in application keypad mode (DECKPAM),
@@ -307,9 +308,9 @@ class XSession:
         self.start(["xterm", *options, "-T", "qp-xterm", "-u8", "-e", "sh", "-c",
                     keypad + 'stty raw -echo && exec cat > "$0"', path])
         # The shell creates the file only after stty: from then on every byte reaches it.
-        wait_until(lambda: os.path.exists(path), WAIT_SECONDS, what="cat writing to " + path)
-        window = self.wait_window(name="^qp-xterm$")
-        self.activate(window)
+        wait_until(lambda: os.path.exists(path), timeout, what="cat writing to " + path)
+        window = self.wait_window(name="^qp-xterm$", timeout=timeout)
+        self.activate(window, timeout)
         return window
 
     def start_keylog(self, log_path, timeout=WAIT_SECONDS, slow_ms=0):
@@ -323,23 +324,26 @@ class XSession:
         self.wait_active(window, timeout)
         return window
 
-    def start_mousepad(self, probe_log):
+    def start_mousepad(self, probe_log, timeout=WAIT_SECONDS):
         """mousepad with an empty document in its own D-Bus session, its text views reported
-        to probe_log + ".text"; returns its window once it is in front."""
+        to probe_log + ".text"; returns its window once it is in front, waited for at most
+        `timeout` seconds at each step."""
         # A mousepad ended by a signal leaves its autosaved documents behind, and the next one
         # would first ask whether to restore them.
         shutil.rmtree(os.path.join(self.data, "Mousepad"), ignore_errors=True)
-        return self.start_gtk_editor(["mousepad", "--disable-server"], "^Mousepad$", probe_log)
+        return self.start_gtk_editor(["mousepad", "--disable-server"], "^Mousepad$", probe_log,
+                                     timeout)
 
-    def start_gtk_editor(self, args, window_class, probe_log):
+    def start_gtk_editor(self, args, window_class, probe_log, timeout=WAIT_SECONDS):
         """A GTK editor (`args`) in its own D-Bus session, its text views reported to
         probe_log + ".text"; returns its window (WM_CLASS matching `window_class`) once its
-        text view is there and it is in front."""
+        text view is there and it is in front, waited for at most `timeout` seconds at each
+        step."""
         self.start(["dbus-run-session", "--", *args], env=self.probe_env(probe_log))
-        window = self.wait_window(cls=window_class)
-        wait_until(lambda: os.path.exists(probe_log + ".text"), WAIT_SECONDS,
+        window = self.wait_window(cls=window_class, timeout=timeout)
+        wait_until(lambda: os.path.exists(probe_log + ".text"), timeout,
                    what=f"{args[0]}'s text view")
-        self.activate(window)
+        self.activate(window, timeout)
         return window
 
     def probe_env(self, probe_log, env=None, modules=()):
