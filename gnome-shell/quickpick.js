@@ -389,8 +389,12 @@ var QuickpickService = class {
             return false;
         let sincePause = 0;
         for (const [kind, code, text] of steps) {
-            if (run.cancelled)
+            if (run.cancelled) {
+                // The keys sent last may still be on their way: the modifiers held for them
+                // come up only after them, as a modifier key of the plan would.
+                await qpSleep(QP_MODIFIER_SETTLE_MS);
                 return false;
+            }
             if (kind === QP_TEXT) {
                 await this._putText(run, text, paste);
                 sincePause = 0;

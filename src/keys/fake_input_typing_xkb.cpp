@@ -2,6 +2,7 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "keys/key_script.h"
@@ -40,6 +41,46 @@ bool ReadKeymapText(const Text& keymap, uint32_t layout, X11Keyboard& keyboard) 
 bool EvdevOf(uint8_t keyCode, uint32_t& evdev) {
     evdev = keyCode >= 8 ? keyCode - 8u : 0;
     return keyCode >= 8;
+}
+
+// The plan with each key pressed while modifiers are down given modifier presses of its own:
+// from the second key of a hold on, the held modifiers come up before the key's press and go
+// down again. The shell hands a window the modifier state apart from the keys, so a modifier
+// let go after a long run of keys overtook the keys still on their way (the tail of "AAAA…"
+// came out as "aaa"); next to one key, the extension's settle around each modifier keeps the
+// order. Caps Lock is no held modifier.
+//   Shift↓ A↓ A↑ B↓ B↑ Shift↑ -> Shift↓ A↓ A↑ Shift↑ Shift↓ B↓ B↑ Shift↑
+std::vector<ShellTypingStep> WithModifiersPerKey(const std::vector<ShellTypingStep>& steps,
+                                                 const std::vector<uint32_t>& modifiers) {
+    const auto isModifier = [&](uint32_t key) {
+        return std::find(modifiers.begin(), modifiers.end(), key) != modifiers.end();
+    };
+    std::vector<ShellTypingStep> framed;
+    std::vector<uint32_t> held;   // in the order they went down
+    bool keySinceChange = false;  // a key was pressed since `held` last changed
+    for (const ShellTypingStep& step : steps) {
+        if (step.Kind != ShellStepKind::Characters && isModifier(step.Key)) {
+            const auto at = std::find(held.begin(), held.end(), step.Key);
+            if (step.Kind == ShellStepKind::KeyDown && at == held.end()) {
+                held.push_back(step.Key);
+            } else if (step.Kind == ShellStepKind::KeyUp && at != held.end()) {
+                held.erase(at);
+            }
+            keySinceChange = false;
+        } else if (step.Kind == ShellStepKind::KeyDown && !held.empty()) {
+            if (keySinceChange) {
+                for (size_t i = held.size(); i-- > 0;) {
+                    framed.push_back({ShellStepKind::KeyUp, held[i], Text()});
+                }
+                for (const uint32_t key : held) {
+                    framed.push_back({ShellStepKind::KeyDown, key, Text()});
+                }
+            }
+            keySinceChange = true;
+        }
+        framed.push_back(step);
+    }
+    return framed;
 }
 
 }  // namespace
@@ -95,6 +136,14 @@ bool PlanShellTyping(const Text& keymap, uint32_t activeLayout, const Text& scri
                                   evdev, Text()});
         }
     }
+    std::vector<uint32_t> modifiers;
+    for (const NamedKey key : {NamedKey::Shift, NamedKey::Ctrl, NamedKey::Alt, NamedKey::AltGr}) {
+        uint32_t evdev = 0;
+        if (EvdevOf(layout.CodeOfName(key), evdev)) {
+            modifiers.push_back(evdev);
+        }
+    }
+    plan.Steps = WithModifiersPerKey(plan.Steps, modifiers);
     std::vector<NamedKey> chord{NamedKey::Ctrl};
     if (pasteWithShift) {
         chord.push_back(NamedKey::Shift);
