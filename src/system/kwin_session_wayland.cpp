@@ -71,17 +71,7 @@ KWinSession::~KWinSession() {
     if (own.FakeInput != nullptr) {
         org_kde_kwin_fake_input_destroy(own.FakeInput);
     }
-    if (own.Keyboard != nullptr) {
-        wl_keyboard_destroy(own.Keyboard);
-    }
-    if (own.Seat != nullptr) {
-        wl_seat_destroy(own.Seat);
-    }
-    if (own.Registry != nullptr) {
-        wl_registry_destroy(own.Registry);
-    }
-    wl_display_roundtrip(own.Display);
-    wl_display_disconnect(own.Display);
+    EndSeatConnection(own.Display, own.Registry, own.Seat, own.Keyboard);
 }
 
 const Text& KWinSession::SeatKeymap() const {

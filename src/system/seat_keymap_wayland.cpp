@@ -68,17 +68,25 @@ Text ReadSeatKeymap() {
     // The globals, then the seat's capabilities, then the keyboard's keymap.
     for (int i = 0; i < 3 && wl_display_roundtrip(display) >= 0; ++i) {
     }
-    if (read.Keyboard != nullptr) {
-        wl_keyboard_destroy(read.Keyboard);
-    }
-    if (read.Seat != nullptr) {
-        wl_seat_destroy(read.Seat);
-    }
-    wl_registry_destroy(registry);
-    wl_display_disconnect(display);
+    EndSeatConnection(display, registry, read.Seat, read.Keyboard);
     return read.Keymap;
 }
 
 void KeepSeatKeymap(wl_keyboard* keyboard, Text& keymap) {
     wl_keyboard_add_listener(keyboard, &kKeyboard, &keymap);
+}
+
+void EndSeatConnection(wl_display* display, wl_registry* registry, wl_seat* seat,
+                       wl_keyboard* keyboard) {
+    if (keyboard != nullptr) {
+        wl_keyboard_destroy(keyboard);
+    }
+    if (seat != nullptr) {
+        wl_seat_destroy(seat);
+    }
+    if (registry != nullptr) {
+        wl_registry_destroy(registry);
+    }
+    wl_display_roundtrip(display);
+    wl_display_disconnect(display);
 }

@@ -14,3 +14,9 @@ void KeepSeatKeymap(wl_keyboard* keyboard, Text& keymap);
 // a connection of its own that is closed again; "" when there is no compositor or the seat has
 // no keyboard.
 Text ReadSeatKeymap();
+
+// Ends a connection that listened to its seat's keyboard: destroys `keyboard`, `seat` and
+// `registry` (each may be null), lets the compositor handle that, and disconnects `display`.
+// Whatever else the connection bound is destroyed before.
+void EndSeatConnection(wl_display* display, wl_registry* registry, wl_seat* seat,
+                       wl_keyboard* keyboard);

@@ -148,20 +148,10 @@ WaylandSession::~WaylandSession() {
     if (own.Toplevels != nullptr) {
         zwlr_foreign_toplevel_manager_v1_stop(own.Toplevels);
     }
-    if (own.Keyboard != nullptr) {
-        wl_keyboard_destroy(own.Keyboard);
-    }
     if (own.KeyboardMaker != nullptr) {
         zwp_virtual_keyboard_manager_v1_destroy(own.KeyboardMaker);
     }
-    if (own.Seat != nullptr) {
-        wl_seat_destroy(own.Seat);
-    }
-    if (own.Registry != nullptr) {
-        wl_registry_destroy(own.Registry);
-    }
-    wl_display_roundtrip(own.Display);
-    wl_display_disconnect(own.Display);
+    EndSeatConnection(own.Display, own.Registry, own.Seat, own.Keyboard);
 }
 
 bool WaylandSession::Refresh() {
