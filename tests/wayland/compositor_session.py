@@ -7,6 +7,7 @@ then the folder.
 
 Only the standard library is used.
 """
+import atexit
 import os
 import shutil
 import subprocess
@@ -16,8 +17,45 @@ import tempfile
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 from xsession import WAIT_SECONDS, end_process_groups, read_events, wait_until  # noqa: E402
 
-BIN = os.environ.get("QP_BIN", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
-                                            "..", "build", "linux"))
+# The build the tests run (the linux preset's folder).
+BUILD = os.environ.get("QP_BIN", os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                              "..", "build", "linux"))
+
+
+def reachable_by_others(path):
+    """Whether a user other than the folders' owners can get to `path`: every folder on the way
+    lets others through."""
+    path = os.path.realpath(path)
+    while True:
+        if not os.stat(path).st_mode & 0o001:
+            return False
+        parent = os.path.dirname(path)
+        if parent == path:
+            return True
+        path = parent
+
+
+def programs_reachable_by_the_session_user(build):
+    """`build`, or where sway's plain user can run its programs from: a checkout in root's home
+    (0700 on Debian) is out of that user's reach, so the programs the sessions run (the rig's
+    tools and modules, quickpick's command and program, the extension) are copied to a folder
+    of their own that everyone may read, removed when the tests end."""
+    if os.geteuid() != 0 or not os.path.isdir(build) or reachable_by_others(build):
+        return build
+    mirror = tempfile.mkdtemp(prefix="quickpick-rig-programs-")
+    os.chmod(mirror, 0o755)
+    atexit.register(shutil.rmtree, mirror, ignore_errors=True)
+    for name in os.listdir(build):
+        path = os.path.join(build, name)
+        if name in ("bin", "lib", "gnome-shell") and os.path.isdir(path):
+            shutil.copytree(path, os.path.join(mirror, name), symlinks=True)
+        elif os.path.isfile(path) and (name.startswith("qp_") or name.endswith(".so")):
+            shutil.copy2(path, mirror)
+    return mirror
+
+
+# Where the sessions run the build's programs from.
+BIN = programs_reachable_by_the_session_user(BUILD)
 WLINPUT = os.path.join(BIN, "qp_wlinput")
 KEYLOG = os.path.join(BIN, "qp_keylog")
 PROBE_MODULE = os.path.join(BIN, "libqp_gtk_probe.so")

@@ -24,7 +24,7 @@ import shutil
 import subprocess
 import sys
 
-from compositor_session import BIN, KEYLOG, PROBE_MODULE, WLINPUT, CompositorSession  # noqa: F401
+from compositor_session import BIN, BUILD, KEYLOG, PROBE_MODULE, WLINPUT, CompositorSession  # noqa: F401
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 from xsession import (WAIT_SECONDS, end_process_groups, read_events,  # noqa: E402,F401

@@ -17,7 +17,7 @@ from swaysession import WAIT_SECONDS, read_events, read_text, wait_probe, wait_t
 QUICKPICK = os.path.join(swaysession.BIN, "bin", "quickpick")
 # The whole program the command execs: the client a compositor sees.
 PROGRAM = os.path.join(swaysession.BIN, "lib", "quickpick", "quickpick")
-ARTIFACTS = os.environ.get("QP_ARTIFACTS", os.path.join(swaysession.BIN, "artifacts",
+ARTIFACTS = os.environ.get("QP_ARTIFACTS", os.path.join(swaysession.BUILD, "artifacts",
                                                         "wayland-manual"))
 
 
