@@ -22,15 +22,9 @@ TEXT = "Grüße — 5 € Ж 😀"
 class GnomeMenus(GnomeScenario):
     renamed_keylog = kwin_cases.KWinMenus.renamed_keylog
 
-    def menu_labels(self, files):
-        for old in os.listdir(self.menus):
-            os.remove(os.path.join(self.menus, old))
-        self.write_menus(files)
-        process, _ = self.start_quickpick()
-        menu = self.wait_menu()
-        self.session.keys("Escape")
-        self.assertEqual(self.wait_exit(process), 0)
-        return [(item["label"], item["access_key"]) for item in menu["items"]]
+    def menu_labels(self, files, env=None):
+        return [(item["label"], item["access_key"])
+                for item in self.open_menu(files, env)["items"]]
 
     def test_the_first_file_that_exists_in_the_lookup_order_gives_the_menu(self):
         read = self.renamed_keylog()

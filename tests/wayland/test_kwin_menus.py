@@ -31,16 +31,6 @@ class KWinMenus(KWinScenario):
         self.started.append(process)
         return lambda: read_text(path + ".text")
 
-    def menu_labels(self, files):
-        for old in os.listdir(self.menus):
-            os.remove(os.path.join(self.menus, old))
-        self.write_menus(files)
-        process, probe_log = self.start_quickpick()
-        menu = self.wait_menu(probe_log)
-        self.session.keys("Escape")
-        self.assertEqual(self.wait_exit(process), 0)
-        return [item["label"] for item in menu["items"]]
-
     def test_the_first_file_that_exists_in_the_lookup_order_gives_the_menu(self):
         read = self.renamed_keylog()
         cases = [

@@ -1,7 +1,6 @@
 """Which menu file quickpick reads over the window in front under sway: the executable's name
 (its process from sway's tree), then the app id whole, then its last dot-separated part, then
 default.pop; and which desktop it takes."""
-import os
 import subprocess
 
 from wle2e import QUICKPICK, Scenario, wait_text
@@ -16,17 +15,6 @@ FILES = {
 
 
 class MenuFiles(Scenario):
-    def menu_labels(self, files, env=None):
-        """Writes `files`, starts quickpick over foot; returns the labels of its menu."""
-        for old in os.listdir(self.menus):
-            os.remove(os.path.join(self.menus, old))
-        self.write_menus(files)
-        process, probe_log = self.start_quickpick(env)
-        menu = self.wait_menu(probe_log)
-        self.session.keys("Escape")
-        self.assertEqual(self.wait_exit(process), 0)
-        return [item["label"] for item in menu["items"]]
-
     def test_the_first_file_that_exists_in_the_lookup_order_gives_the_menu(self):
         _, read = self.foot(APP_ID)
         cases = [

@@ -57,6 +57,22 @@ class Scenario(unittest.TestCase):
             with open(path, "wb") as f:
                 f.write(content.encode("utf-8") if isinstance(content, str) else content)
 
+    def open_menu(self, files, env=None):
+        """Leaves only `files` in the menu folder, starts quickpick over the window in front
+        and returns its menu (as wait_menu gives it) once Escape has ended the run."""
+        for old in os.listdir(self.menus):
+            os.remove(os.path.join(self.menus, old))
+        self.write_menus(files)
+        process, probe_log = self.start_quickpick(env)
+        menu = self.wait_menu(probe_log)
+        self.session.keys("Escape")
+        self.assertEqual(self.wait_exit(process), 0)
+        return menu
+
+    def menu_labels(self, files, env=None):
+        """The labels of the menu open_menu(files, env) shows."""
+        return [item["label"] for item in self.open_menu(files, env)["items"]]
+
     def start_quickpick(self, env=None):
         """Starts quickpick with the probe module loaded; returns (process, probe log)."""
         self.runs += 1
