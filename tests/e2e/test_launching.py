@@ -1,6 +1,8 @@
 """Entries that start programs and documents, and the entry that opens the menu file, chosen
 from the real menu with Wine's notepad in front."""
 import os
+import shutil
+import tempfile
 
 from e2e import CYRILLIC_FOLDER, WAIT_SECONDS, Scenario, winehost
 
@@ -8,6 +10,15 @@ CMD = r"c:\windows\system32\cmd.exe"
 
 
 class Launching(Scenario):
+    def setUp(self):
+        super().setUp()
+        # The launch text is cut three bytes after its first '.', so these tests' paths must
+        # hold none before the file names: a checkout in a folder with a dot (a clone in
+        # ~/src/qp.git, a mktemp name) gets a scratch folder of its own outside it.
+        if "." in self.session.windows_path(self.folder):
+            self.folder = tempfile.mkdtemp(prefix="qp_launching_")
+            self.addCleanup(shutil.rmtree, self.folder, True)
+
     def choose(self, menu_files, key, folder=None):
         """Starts quickpick.exe (in `folder`, else in a fresh program folder) with notepad in
         front, picks the entry with access key `key` and returns (the exit code, the notepad
