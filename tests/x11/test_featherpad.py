@@ -1,6 +1,6 @@
 """Characters outside the keymap typed into a Qt 5 editor (FeatherPad). The 2,000-character
 mixed text needs one keymap change; the text with 110 different characters outside the keymap,
-each met three or four times, needs one change after every 38 new ones, a dozen in all, and Qt
+each met three or four times, needs one change after every 38 new ones, eleven in all, and Qt
 must read each chunk's keys with that chunk's binding. What arrived is read from the file
 FeatherPad saves on Ctrl+S. Every test also checks (in tearDown) that the keymap and the keys
 down are what they were before."""
