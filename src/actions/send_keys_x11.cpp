@@ -56,9 +56,12 @@ bool WatchEvents(Display* watch, uint32_t silenceMs, const Judge& judge) {
 
 // The pings of one run to the window typed into, and their answers. The ping goes out on the
 // session's connection, behind the key events, so it reaches the application after them; the
-// answer, which the application sends to the root window for whoever selects substructure
-// notification there, is read on a connection of its own, so that GTK's own selection on the
-// root window stays as it is and no event of GTK's is taken from its queue.
+// answer, which the application sends to the root window, is read on a connection of its own,
+// so that GTK's own selection on the root window stays as it is and no event of GTK's is taken
+// from its queue. Toolkits address the answer to different listeners there: GTK to whoever
+// selects substructure notification, Qt 5 to whoever selects structure notification (and to
+// the window manager's redirection); the watch selects both, or Qt's answers never reach it
+// and a Qt window is taken for hung after two chunks.
 class PingWatch {
   public:
     PingWatch(X11Session& session, Window target) : session_(session), target_(target) {
@@ -69,7 +72,8 @@ class PingWatch {
         if (watch_ == nullptr) {
             return;
         }
-        XSelectInput(watch_, DefaultRootWindow(watch_), SubstructureNotifyMask);
+        XSelectInput(watch_, DefaultRootWindow(watch_),
+                     SubstructureNotifyMask | StructureNotifyMask);
         XSync(watch_, False);  // selected before the first answer can come
         cookie_ = session_.ServerTime();
         firstCookie_ = cookie_ + 1;
