@@ -46,7 +46,7 @@ class Scenario(unittest.TestCase):
         self.runs = 0
 
     def tearDown(self):
-        if not getattr(self._outcome, "success", True):
+        if swaysession.test_failed(self):
             self.session.screenshot(os.path.join(ARTIFACTS, self.name + ".png"))
         self.session.end_processes(self.started)
         self.assertEqual(self.session.keys_down(), [], "the rig's keys left down")
