@@ -16,10 +16,11 @@
 //    "buttons":[{"label":"_OK","x":640,"y":530}],"items":[]}
 // Coordinates are on the root window; a button's x and y are its centre, an item's y and h
 // its band inside the menu. "key" is the item's access key ("" when it has none). On GTK's
-// Wayland backend a menu is described once it has drawn its first frame as well, and its line
-// holds "painted_ms": the CLOCK_MONOTONIC time, in milliseconds, at which that frame was
-// handed to the compositor (what the Wayland time-to-menu benchmark measures). A window other
-// than a menu that gets the keyboard focus adds a line then, named as when it was mapped:
+// Wayland backend a menu is described once it has drawn its first frame and a window of the
+// program has the keyboard focus as well, and its line holds "painted_ms": the
+// CLOCK_MONOTONIC time, in milliseconds, at which that frame was handed to the compositor
+// (what the Wayland time-to-menu benchmark measures). A window other than a menu that gets
+// the keyboard focus adds a line then, named as when it was mapped:
 //   {"window":"0x1c00010","kind":"focus","title":"Error"}
 // The text of every text view goes to FILE.text after each change (written aside and renamed
 // into place).
@@ -266,9 +267,22 @@ static void OnAfterPaint(GdkFrameClock* clock, gpointer data) {
     }
 }
 
+// Whether a window of the program holds the keyboard focus. On Wayland a grab is the
+// program's own business: keys reach the menu only while the compositor sends them to one of
+// the program's surfaces.
+static gboolean HoldsTheKeyboard(void) {
+    GList* windows = gtk_window_list_toplevels();
+    gboolean focused = FALSE;
+    for (GList* node = windows; node != NULL && !focused; node = node->next) {
+        focused = gtk_window_has_toplevel_focus(GTK_WINDOW(node->data));
+    }
+    g_list_free(windows);
+    return focused;
+}
+
 // A menu takes keys once its grab holds: it is described then (on Wayland once it has drawn its
-// first frame too; without either, after 3 s with what holds), so that keys sent after its line
-// has come reach it.
+// first frame and a window of the program has the keyboard focus too; without all of them,
+// after 3 s with what holds), so that keys sent after its line has come reach it.
 static gboolean DescribeMenuOnceGrabbed(gpointer data) {
     GtkWidget* window = data;
     int* tries = g_object_get_data(G_OBJECT(window), "qp-probe-tries");
@@ -283,9 +297,10 @@ static gboolean DescribeMenuOnceGrabbed(gpointer data) {
         g_object_unref(window);
         return G_SOURCE_REMOVE;
     }
-    const gboolean drawn = GDK_IS_X11_WINDOW(gtk_widget_get_window(window)) ||
-                           g_object_get_data(G_OBJECT(window), "qp-probe-painted") != NULL;
-    if ((grabbed && drawn) || ++*tries > 600) {
+    const gboolean ready =
+        GDK_IS_X11_WINDOW(gtk_widget_get_window(window)) ||
+        (g_object_get_data(G_OBJECT(window), "qp-probe-painted") != NULL && HoldsTheKeyboard());
+    if ((grabbed && ready) || ++*tries > 600) {
         DescribeWindow(GTK_WINDOW(window), grabbed);
         g_object_unref(window);
         return G_SOURCE_REMOVE;
