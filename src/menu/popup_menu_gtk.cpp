@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "menu/menu_label.h"
+#include "menu/popup_attempt.h"
 #include "system/clock_posix.h"
 
 namespace {
@@ -86,9 +87,18 @@ GdkEvent* TriggerEvent(GdkWindow* anchor) {
     return event;
 }
 
+// "map" of the menu: it is on the screen, and keys reach it from now on.
+void OnMenuMapped(GtkWidget*, gpointer data) {
+    *static_cast<bool*>(data) = true;
+}
+
 // One attempt: pops the menu up at a 1x1 rectangle on `anchor` and waits, bounded, for
-// it to be on the screen. GTK drops the popup without a word when it cannot grab.
+// it to be on the screen (JudgePopupAttempt). GTK drops the popup without a word when it cannot
+// grab. The events run meanwhile may carry a key the user pressed as the menu showed, which
+// closes it again before this has looked: the menu has been shown all the same.
 bool PopUpOnce(GtkWidget* menu, int x, int y, GdkWindow* anchor) {
+    bool mapped = false;
+    const gulong watch = g_signal_connect(menu, "map", G_CALLBACK(OnMenuMapped), &mapped);
     GdkRectangle rectangle{x, y, 1, 1};
     GdkEvent* trigger = TriggerEvent(anchor);
     gtk_menu_popup_at_rect(GTK_MENU(menu), anchor, &rectangle, GDK_GRAVITY_NORTH_WEST,
@@ -97,11 +107,15 @@ bool PopUpOnce(GtkWidget* menu, int x, int y, GdkWindow* anchor) {
     const uint32_t start = NowMs();
     for (;;) {
         RunPendingEvents();
-        GtkWidget* top = gtk_widget_get_toplevel(menu);
-        if (gtk_widget_get_visible(menu) && gtk_widget_get_mapped(top)) {
+        mapped = mapped || gtk_widget_get_mapped(gtk_widget_get_toplevel(menu));
+        const PopupAttempt attempt =
+            JudgePopupAttempt(mapped, gtk_widget_get_visible(menu), NowMs() - start, kMapWaitMs);
+        if (attempt == PopupAttempt::Shown) {
+            g_signal_handler_disconnect(menu, watch);
             return true;
         }
-        if (!gtk_widget_get_visible(menu) || NowMs() - start >= kMapWaitMs) {
+        if (attempt == PopupAttempt::Refused) {
+            g_signal_handler_disconnect(menu, watch);
             gtk_menu_popdown(GTK_MENU(menu));
             RunPendingEvents();
             return false;

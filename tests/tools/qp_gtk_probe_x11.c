@@ -16,10 +16,14 @@
 //    "buttons":[{"label":"_OK","x":640,"y":530}],"items":[]}
 // Coordinates are on the root window; a button's x and y are its centre, an item's y and h
 // its band inside the menu. "key" is the item's access key ("" when it has none). On GTK's
-// Wayland backend a menu is described once it has drawn its first frame as well, and its line
-// holds "painted_ms": the CLOCK_MONOTONIC time, in milliseconds, at which that frame was
-// handed to the compositor (what the Wayland time-to-menu benchmark measures). The text of
-// every text view goes to FILE.text after each change (written aside and renamed into place).
+// Wayland backend a menu is described once it has drawn its first frame and a window of the
+// program has the keyboard focus as well, and its line holds "painted_ms": the
+// CLOCK_MONOTONIC time, in milliseconds, at which that frame was handed to the compositor
+// (what the Wayland time-to-menu benchmark measures). A window other than a menu that gets
+// the keyboard focus adds a line then, named as when it was mapped:
+//   {"window":"0x1c00010","kind":"focus","title":"Error"}
+// The text of every text view goes to FILE.text after each change (written aside and renamed
+// into place).
 // The module only looks: it changes nothing in the program.
 //
 // A program that shows many menus over its life (a resident Quickpick) is started with
@@ -137,6 +141,36 @@ static void AppendMenuItems(GString* out, GtkMenu* menu) {
     g_string_append_c(out, ']');
 }
 
+// Appends one line to the log: the one QP_PROBE_LOG_POINTER names at this moment when it is
+// set, else QP_PROBE_LOG; one write, so that a reader never sees half a line.
+static void AppendLine(const GString* out) {
+    gchar* pointed = NULL;
+    const char* pointer = g_getenv("QP_PROBE_LOG_POINTER");
+    if (pointer != NULL && g_file_get_contents(pointer, &pointed, NULL, NULL)) {
+        g_strchomp(pointed);
+    }
+    const char* path = pointed != NULL && pointed[0] != '\0' ? pointed : g_logPath;
+    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+        if (write(fd, out->str, out->len) < 0) {
+            perror(path);
+        }
+        close(fd);
+    }
+    g_free(pointed);
+}
+
+// A window's name in the log. On GTK's Wayland backend a window has no id the tests could use
+// elsewhere: it is named by its address, and its place is whatever GDK knows (the compositor
+// places it).
+static void AppendWindowId(GString* out, GdkWindow* surface) {
+    if (GDK_IS_X11_WINDOW(surface)) {
+        g_string_append_printf(out, "\"0x%lx\"", (unsigned long)gdk_x11_window_get_xid(surface));
+    } else {
+        g_string_append_printf(out, "\"wl-%p\"", (void*)surface);
+    }
+}
+
 static void DescribeWindow(GtkWindow* window, gboolean grabbed) {
     GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(window));
     if (surface == NULL) {
@@ -145,13 +179,7 @@ static void DescribeWindow(GtkWindow* window, gboolean grabbed) {
     int x = 0, y = 0;
     gdk_window_get_origin(surface, &x, &y);
     GString* out = g_string_new("{\"window\":");
-    // On GTK's Wayland backend a window has no id the tests could use elsewhere: it is named
-    // by its address, and its place is whatever GDK knows (the compositor places it).
-    if (GDK_IS_X11_WINDOW(surface)) {
-        g_string_append_printf(out, "\"0x%lx\"", (unsigned long)gdk_x11_window_get_xid(surface));
-    } else {
-        g_string_append_printf(out, "\"wl-%p\"", (void*)surface);
-    }
+    AppendWindowId(out, surface);
     GtkWidget* child = gtk_bin_get_child(GTK_BIN(window));
     const char* kind = GTK_IS_MENU(child)              ? "menu"
                        : GTK_IS_MESSAGE_DIALOG(window) ? "message"
@@ -191,20 +219,7 @@ static void DescribeWindow(GtkWindow* window, gboolean grabbed) {
                            walk.buttons->str);
     g_string_free(walk.labels, TRUE);
     g_string_free(walk.buttons, TRUE);
-    gchar* pointed = NULL;
-    const char* pointer = g_getenv("QP_PROBE_LOG_POINTER");
-    if (pointer != NULL && g_file_get_contents(pointer, &pointed, NULL, NULL)) {
-        g_strchomp(pointed);
-    }
-    const char* path = pointed != NULL && pointed[0] != '\0' ? pointed : g_logPath;
-    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-        if (write(fd, out->str, out->len) < 0) {
-            perror(path);
-        }
-        close(fd);
-    }
-    g_free(pointed);
+    AppendLine(out);
     g_string_free(out, TRUE);
 }
 
@@ -212,6 +227,32 @@ static void DescribeWindow(GtkWindow* window, gboolean grabbed) {
 // there is none.
 static GObject* EmittingInstance(guint count, const GValue* values) {
     return count < 1 ? NULL : g_value_get_object(&values[0]);
+}
+
+// "focus-in-event" of a window that is not a menu: keys sent from now on reach it (on GTK's
+// Wayland backend the compositor has given it the keyboard). A dialog is mapped before it is
+// given the focus, the more so under load, so that a test which answers it from the keyboard
+// waits for this line first.
+static gboolean OnFocusIn(GSignalInvocationHint* hint, guint count, const GValue* values,
+                          gpointer data) {
+    (void)hint;
+    (void)data;
+    GObject* instance = EmittingInstance(count, values);
+    if (!GTK_IS_WINDOW(instance) || GTK_IS_MENU(gtk_bin_get_child(GTK_BIN(instance)))) {
+        return TRUE;
+    }
+    GdkWindow* surface = gtk_widget_get_window(GTK_WIDGET(instance));
+    if (surface == NULL) {
+        return TRUE;
+    }
+    GString* out = g_string_new("{\"window\":");
+    AppendWindowId(out, surface);
+    g_string_append(out, ",\"kind\":\"focus\",\"title\":");
+    AppendJsonString(out, gtk_window_get_title(GTK_WINDOW(instance)));
+    g_string_append(out, "}\n");
+    AppendLine(out);
+    g_string_free(out, TRUE);
+    return TRUE;
 }
 
 // The first frame of a menu's window: the time it was committed (GDK's own handler, which
@@ -226,9 +267,22 @@ static void OnAfterPaint(GdkFrameClock* clock, gpointer data) {
     }
 }
 
+// Whether a window of the program holds the keyboard focus. On Wayland a grab is the
+// program's own business: keys reach the menu only while the compositor sends them to one of
+// the program's surfaces.
+static gboolean HoldsTheKeyboard(void) {
+    GList* windows = gtk_window_list_toplevels();
+    gboolean focused = FALSE;
+    for (GList* node = windows; node != NULL && !focused; node = node->next) {
+        focused = gtk_window_has_toplevel_focus(GTK_WINDOW(node->data));
+    }
+    g_list_free(windows);
+    return focused;
+}
+
 // A menu takes keys once its grab holds: it is described then (on Wayland once it has drawn its
-// first frame too; without either, after 3 s with what holds), so that keys sent after its line
-// has come reach it.
+// first frame and a window of the program has the keyboard focus too; without all of them,
+// after 3 s with what holds), so that keys sent after its line has come reach it.
 static gboolean DescribeMenuOnceGrabbed(gpointer data) {
     GtkWidget* window = data;
     int* tries = g_object_get_data(G_OBJECT(window), "qp-probe-tries");
@@ -243,9 +297,10 @@ static gboolean DescribeMenuOnceGrabbed(gpointer data) {
         g_object_unref(window);
         return G_SOURCE_REMOVE;
     }
-    const gboolean drawn = GDK_IS_X11_WINDOW(gtk_widget_get_window(window)) ||
-                           g_object_get_data(G_OBJECT(window), "qp-probe-painted") != NULL;
-    if ((grabbed && drawn) || ++*tries > 600) {
+    const gboolean ready =
+        GDK_IS_X11_WINDOW(gtk_widget_get_window(window)) ||
+        (g_object_get_data(G_OBJECT(window), "qp-probe-painted") != NULL && HoldsTheKeyboard());
+    if ((grabbed && ready) || ++*tries > 600) {
         DescribeWindow(GTK_WINDOW(window), grabbed);
         g_object_unref(window);
         return G_SOURCE_REMOVE;
@@ -303,4 +358,6 @@ G_MODULE_EXPORT void gtk_module_init(gint* argc, gchar*** argv) {
                                NULL);
     g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, OnRealized, NULL,
                                NULL);
+    g_signal_add_emission_hook(g_signal_lookup("focus-in-event", GTK_TYPE_WIDGET), 0, OnFocusIn,
+                               NULL, NULL);
 }

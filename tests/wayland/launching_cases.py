@@ -2,9 +2,10 @@
 (tests/x11/test_launching.py, test_menu_files.py): a program started with its parameters, the
 menu file opened in the desktop's application for plain text, "File Not Found Error" where no
 menu file is, and "No Keystroke Sent!!!" for a window closed while the menu was open. Each
-message is a GTK dialog that takes the keyboard and is answered with Return; the window in
-front gets the keyboard back and nothing typed. A scenario file mixes `LaunchingCases` into its
-desktop's Scenario and says what window is in front (`front`)."""
+message is a GTK dialog that takes the keyboard and is answered with Return once the probe has
+seen it get the focus; the window in front gets the keyboard back and nothing typed. A scenario
+file mixes `LaunchingCases` into its desktop's Scenario and says what window is in front
+(`front`)."""
 import importlib.util
 import os
 
@@ -51,10 +52,19 @@ class LaunchingCases:
         self.assertEqual(self.wait_exit(process), 0)
         return read
 
+    def wait_message(self, probe_log):
+        """The run's message dialog as the probe describes it, once it has the keyboard: it is
+        mapped before the compositor gives it the focus, and a Return pressed in between goes
+        to the window in front."""
+        box = wait_probe(probe_log, lambda w: w["kind"] == "message", what="a message dialog")
+        wait_probe(probe_log, lambda w: w["kind"] == "focus" and w["window"] == box["window"],
+                   what="the message dialog focused")
+        return box
+
     def answer_message(self, process, probe_log, read, title, text):
         """The run's message dialog says `text` under `title`; Return answers it, the run ends
         and the window in front, which has the keyboard again, gets nothing from the run."""
-        box = wait_probe(probe_log, lambda w: w["kind"] == "message", what="a message dialog")
+        box = self.wait_message(probe_log)
         self.assertEqual((box["title"], box["text"]), (title, text))
         self.assertEqual([b["label"] for b in box["buttons"]], ["_OK"])
         self.session.keys("Return")
@@ -94,8 +104,7 @@ class LaunchingCases:
                 self.wait_menu(probe_log)
                 meanwhile(front)
                 self.session.keys("g")
-                box = wait_probe(probe_log, lambda w: w["kind"] == "message",
-                                 what="a message dialog")
+                box = self.wait_message(probe_log)
                 self.assertEqual((box["title"], box["text"]), ("Error", "No Keystroke Sent!!!"))
                 self.session.keys("Return")
                 self.assertEqual(self.wait_exit(process), 0)

@@ -28,7 +28,7 @@ from compositor_session import BIN, BUILD, KEYLOG, PROBE_MODULE, WLINPUT, Compos
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 from xsession import (WAIT_SECONDS, end_process_groups, read_events,  # noqa: E402,F401
-                      read_text, wait_probe, wait_text, wait_until)
+                      read_text, test_failed, wait_probe, wait_text, wait_until)
 
 RIG_USER = "qp-wayland-test"
 SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024

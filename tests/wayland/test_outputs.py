@@ -47,10 +47,12 @@ class Outputs(Scenario):
         self.session.run("grim", "-t", "ppm", shot)
         # The picture of what the user saw, kept beside the run's files.
         self.session.run("grim", os.path.join(self.folder, f"menu-{pointer}.png"))
-        box = new_light_box(before, shot)
         self.session.keys("Escape")
         self.assertEqual(self.wait_exit(process), 0)
         self.session.wait_focused(app_id="qp-foot")
+        after = os.path.join(self.folder, "after.ppm")
+        self.session.run("grim", "-t", "ppm", after)
+        box = new_light_box([before, after], shot)
         self.assert_nothing_typed(read)
         return box
 

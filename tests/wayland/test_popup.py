@@ -31,19 +31,21 @@ def read_ppm(path):
 PARKED = (1240, 40)
 
 
-def new_light_box(before_path, after_path):
+def new_light_box(reference_paths, shot_path):
     """The smallest box (left, top, right, bottom) holding every pixel that is light in the
-    screenshot `after_path` and was not in `before_path`, outside the pointer's square at
-    PARKED: GTK's menu is light on foot's dark background, and foot's own light cursor is in
-    both."""
-    width, height, pixels = read_ppm(after_path)
-    _, _, old = read_ppm(before_path)
+    screenshot `shot_path` and in none of the screenshots `reference_paths`, outside the
+    pointer's square at PARKED: GTK's menu is light on foot's dark background. foot's own light
+    cursor (a block while foot has the keyboard, its outline while the menu has it) is in a
+    reference taken with foot in front: the one before the run may come before foot has drawn
+    it, the one after the run, once foot has the keyboard again, has it."""
+    width, height, pixels = read_ppm(shot_path)
+    olds = [read_ppm(path)[2] for path in reference_paths]
     left = top = None
     right = bottom = -1
     for y in range(height):
         start = y * width * 3
         xs = [x for x in range(0, width * 3, 3) if pixels[start + x] > 200 and
-              pixels[start + x + 1] > 200 and old[start + x] <= 200 and
+              pixels[start + x + 1] > 200 and all(old[start + x] <= 200 for old in olds) and
               not (abs(x // 3 - PARKED[0]) < 64 and abs(y - PARKED[1]) < 64)]
         if xs:
             top = y if top is None else top
@@ -78,12 +80,15 @@ class Popup(Scenario):
                 self.session.move_pointer(*PARKED)
                 shot = os.path.join(self.folder, f"menu-{x}-{y}.ppm")
                 self.session.run("grim", "-t", "ppm", shot)
-                left, top, right, bottom = new_light_box(self.before, shot)
+                self.session.keys("Escape")
+                self.assertEqual(self.wait_exit(process), 0)
+                self.session.wait_focused(app_id="qp-foot")
+                after = os.path.join(self.folder, f"after-{x}-{y}.ppm")
+                self.session.run("grim", "-t", "ppm", after)
+                left, top, right, bottom = new_light_box([self.before, after], shot)
                 self.assertEqual((left, top), (x, y))
                 self.assertGreater(right - left, 50)
                 self.assertGreater(bottom - top, 3 * 20)
-                self.session.keys("Escape")
-                self.assertEqual(self.wait_exit(process), 0)
                 self.assert_nothing_typed(read)
                 self.session.end_processes(self.started)
 

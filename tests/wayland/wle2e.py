@@ -3,9 +3,11 @@ applications in front and the rig's own keyboard and pointer.
 
 Each scenario file holds `Scenario` subclasses. A class gets a `SwaySession` of its own; each
 test gets a folder of its own and an empty menu folder ($XDG_CONFIG_HOME/quickpick). A failing
-test leaves a screenshot in $QP_ARTIFACTS. Where sway cannot run at all, every scenario is
-skipped with the reason. tearDown ends every process the test started.
+test leaves a screenshot and its folder (the probe and key logs of its windows) in
+$QP_ARTIFACTS. Where sway cannot run at all, every scenario is skipped with the reason.
+tearDown ends every process the test started.
 """
+import contextlib
 import os
 import shutil
 import subprocess
@@ -46,9 +48,16 @@ class Scenario(unittest.TestCase):
         self.runs = 0
 
     def tearDown(self):
-        if not getattr(self._outcome, "success", True):
+        failed = swaysession.test_failed(self)
+        if failed:
             self.session.screenshot(os.path.join(ARTIFACTS, self.name + ".png"))
         self.session.end_processes(self.started)
+        if failed:
+            # What the test's windows logged (probe and key logs), once their programs ended;
+            # a file that cannot be copied is left out.
+            with contextlib.suppress(shutil.Error, OSError):
+                shutil.copytree(self.folder, os.path.join(ARTIFACTS, self.name),
+                                dirs_exist_ok=True)
         self.assertEqual(self.session.keys_down(), [], "the rig's keys left down")
 
     def write_menus(self, files):

@@ -136,7 +136,7 @@ class Scenario(unittest.TestCase):
         self.locks_before = self.session.mods()["locked"]
 
     def tearDown(self):
-        if not getattr(self._outcome, "success", True):
+        if xsession.test_failed(self):
             self.session.screenshot(os.path.join(ARTIFACTS, self.name + ".png"))
         self.session.end_processes(self.started)
         self.session.wait_no_popup_menu()

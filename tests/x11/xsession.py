@@ -386,6 +386,18 @@ def end_process_groups(processes):
             process.wait(timeout=10)
 
 
+def test_failed(case):
+    """Whether the unittest test `case`, in its tearDown, has failed so far, a subtest of it
+    included. (Python 3.11 sets the outcome's `success` afresh for tearDown itself, so it
+    reads True there after any failure.)"""
+    outcome = case._outcome
+    result = getattr(outcome, "result", None)
+    if result is None:
+        return not getattr(outcome, "success", True)
+    return any(test is case or getattr(test, "test_case", None) is case
+               for test, _ in result.errors + result.failures)
+
+
 def read_events(log_path):
     """The JSON lines of a key log or probe log written so far (a last line still being
     written is left out)."""
