@@ -16,6 +16,10 @@ class GnomeWithoutExtension(GnomeScenario):
                              what="the dialog that says how to turn the extension on")
         self.assertIn("gnome-extensions enable quickpick@quickpick.org", message["text"])
         self.assertIn("log in again", message["text"])
+        # The dialog is mapped before the shell gives it the keyboard; a Return in between
+        # would go to the window in front.
+        wait_probe(probe_log, lambda w: w["kind"] == "focus" and w["window"] == message["window"],
+                   what="the dialog focused")
         self.session.keys("Return")
         self.assertEqual(self.wait_exit(process), 0)
         # One dialog window (the probe may report one window more than once).
