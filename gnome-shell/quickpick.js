@@ -6,8 +6,8 @@
 //
 // This file is the body both packaged forms share: the build puts the imports of GNOME Shell
 // 43/44 (imports.*) or of 45 and later (ES modules) before it and the matching entry point
-// after it (gnome-shell/head-*.js, tail-*.js). It expects Gio, GLib, Clutter, St, Main, KeyboardManager and
-// PopupMenu in scope.
+// after it (gnome-shell/head-*.js, tail-*.js). It expects Gio, GLib, Clutter, Meta, Shell, St, Main,
+// KeyboardManager and PopupMenu in scope.
 
 const QP_BUS_NAME = 'org.quickpick.Shell';
 const QP_OBJECT_PATH = '/org/quickpick/Shell';
@@ -59,18 +59,34 @@ const QP_TEXT = 2;
 // that read them keep up (a client that falls behind is cut off by libwayland).
 const QP_EVENTS_PER_PAUSE = 16;
 const QP_PAUSE_MS = 2;
-// A modifier key's event is given a moment on either side: the shell hands the new modifier
-// state to the client apart from the key events, and keys sent right before or after a
-// modifier reached a GTK window with the wrong state (Shift, then backslash, arrived as a
-// backslash; the release of a key just before Shift's press came with Shift). Text is
-// given a moment on either side, since it reaches the client by another way than the keys.
+// The virtual keyboard's events reach the client late and by a longer way than text: through
+// the seat's input thread back to the shell's main loop and, where the window takes text from
+// the input method, through IBus and back again, while a text run committed there or put on
+// the clipboard goes out at once. The shell's keyboard state for the client also follows the
+// keys as they first pass, ahead of the keys IBus hands back (a Shift released after "H" went
+// out before the "H" did). So before text, before and after each modifier key and at the end,
+// typing waits until the shell has handed the client every key sent so far (QpDeliveryMark).
 const QP_MODIFIER_KEYS = new Set([29, 97, 42, 54, 56, 100, 125, 126, 58]);
+// The mark: a key no one types, bound as a shortcut of the shell for the time of a run, so
+// that it fires in the shell's main loop in the keys' own order and never reaches the client
+// (only its release does, which clients ignore). KEY_F18: XF86Launch9 in every layout's
+// evdev keycodes.
+const QP_MARK_KEYSYM = 'XF86Launch9';
+const QP_MARK_CODE = 188;
+// The modifiers a plan may hold while the mark is sent (AltGr is Mod5).
+const QP_MARK_MODIFIERS = ['<Shift>', '<Control>', '<Alt>', '<Super>', '<Mod5>'];
+// How long one mark is waited for; one that does not come (a window that inhibits the shell's
+// shortcuts, a layout without the key) ends the marks for the run, which goes on with fixed
+// pauses in their place: the modifier's and the text's (long enough on a machine with time
+// to spare).
+const QP_MARK_WAIT_MS = 2000;
 const QP_MODIFIER_SETTLE_MS = 5;
 const QP_TEXT_SETTLE_MS = 20;
 // How long the window in front is waited for to have the focus again before typing.
 const QP_FOCUS_WAIT_MS = 1000;
-// How long the pasted text stays on the clipboard before the user's is put back: the
-// application asks for it after the paste shortcut; one that asks later gets the user's.
+// How long the pasted text stays on the clipboard once the paste shortcut has reached the
+// application, before the user's is put back: the application asks for it right after the
+// shortcut; one that asks later gets the user's.
 const QP_PASTE_HOLD_MS = 300;
 
 function qpSleep(ms) {
@@ -79,6 +95,125 @@ function qpSleep(ms) {
         return GLib.SOURCE_REMOVE;
     }));
 }
+
+// Resolves once the main loop has nothing more urgent to do than idle work (the input method's
+// end of a commit runs before it), or after `ms` at the latest.
+function qpIdle(ms) {
+    return new Promise(resolve => {
+        let done = false;
+        const finish = () => {
+            if (!done) {
+                done = true;
+                resolve();
+            }
+            return GLib.SOURCE_REMOVE;
+        };
+        GLib.idle_add(GLib.PRIORITY_LOW, finish);
+        GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, finish);
+    });
+}
+
+// Whether the shell passes the keys of the focused window through IBus (the window takes text
+// from the input method and an input source is active): the keys then reach the window only
+// when IBus hands them back, and so must the mark.
+function qpKeysGoThroughInputMethod() {
+    const im = Main.inputMethod;
+    return Boolean(im?.currentFocus && im._context && im._currentSource);
+}
+
+// The sign that the shell has handed the window every key sent before: the mark key, sent on
+// the same virtual keyboard, is seen in the main loop behind them. Owns the shortcut binding
+// from its creation to release(), which every way out of a run calls.
+var QpDeliveryMark = class {
+    constructor(keyboard) {
+        this._keyboard = keyboard;
+        this._sent = 0;
+        this._seen = 0;
+        this._waiting = null;
+        // A shortcut is a key with exactly its modifiers: the mark is bound with each set of
+        // the modifiers a plan holds, so that it fires under whichever are down.
+        this._actions = new Map();  // action -> binding name
+        for (let set = 0; set < 1 << QP_MARK_MODIFIERS.length; set++) {
+            const held = QP_MARK_MODIFIERS.filter((m, i) => set & (1 << i)).join('');
+            const action = global.display.grab_accelerator(held + QP_MARK_KEYSYM,
+                Meta.KeyBindingFlags.NONE);
+            if (action === Meta.KeyBindingAction.NONE)
+                continue;
+            const name = Meta.external_binding_name_for_action(action);
+            Main.wm.allowKeybinding(name, Shell.ActionMode.ALL);
+            this._actions.set(action, name);
+        }
+        this.usable = this._actions.size === 1 << QP_MARK_MODIFIERS.length;
+        const names = new Set(this._actions.values());
+        // On its first pass a mark bound for IBus is let through, so that it fires when IBus
+        // hands it back, behind the keys before it.
+        this._filterId = global.window_manager.connect('filter-keybinding', (wm, binding) => {
+            if (!names.has(binding.get_name()))
+                return false;
+            const event = Clutter.get_current_event();
+            const handedBack = event &&
+                (event.get_flags() & Clutter.EventFlags.FLAG_INPUT_METHOD) !== 0;
+            return !handedBack && qpKeysGoThroughInputMethod();
+        });
+        this._activatedId = global.display.connect('accelerator-activated', (d, action) => {
+            if (!this._actions.has(action))
+                return;
+            this._seen++;
+            if (this._waiting && this._seen >= this._waiting.mark)
+                this._waiting.resolve(true);
+        });
+    }
+
+    // Resolves once every key sent before is with the window, or after `fallbackMs` when there
+    // is no mark to wait for.
+    async delivered(fallbackMs) {
+        if (!this.usable) {
+            await qpSleep(fallbackMs);
+            return;
+        }
+        const mark = ++this._sent;
+        const time = GLib.get_monotonic_time();
+        this._keyboard.notify_key(time, QP_MARK_CODE, Clutter.KeyState.PRESSED);
+        this._keyboard.notify_key(time, QP_MARK_CODE, Clutter.KeyState.RELEASED);
+        const seen = await new Promise(resolve => {
+            if (this._seen >= mark) {
+                resolve(true);
+                return;
+            }
+            const timeout = GLib.timeout_add(GLib.PRIORITY_DEFAULT, QP_MARK_WAIT_MS, () => {
+                resolve(false);
+                return GLib.SOURCE_REMOVE;
+            });
+            this._waiting = {
+                mark, resolve: value => {
+                    GLib.source_remove(timeout);
+                    resolve(value);
+                },
+            };
+        });
+        this._waiting = null;
+        if (!seen && this.usable) {
+            console.warn(`quickpick: no mark back after ${QP_MARK_WAIT_MS} ms; fixed pauses from here`);
+            this.usable = false;
+        }
+    }
+
+    release() {
+        if (this._filterId) {
+            global.window_manager.disconnect(this._filterId);
+            global.display.disconnect(this._activatedId);
+            this._filterId = 0;
+        }
+        for (const [action, name] of this._actions) {
+            Main.wm.allowKeybinding(name, Shell.ActionMode.NONE);
+            global.display.ungrab_accelerator(action);
+        }
+        this._actions.clear();
+        this.usable = false;
+        // A wait under way ends now (a run ended from outside goes on to its end at once).
+        this._waiting?.resolve(false);
+    }
+};
 
 // The keymap's active layout (its group): the shell locks the group of the input source the
 // user picked, and says which only through its keyboard manager.
@@ -129,6 +264,7 @@ var QuickpickService = class {
         this._menu = null;
         this._watch = 0;
         this._typing = null;
+        this._mark = null;
     }
 
     enable() {
@@ -208,6 +344,8 @@ var QuickpickService = class {
         if (this._menu)
             this._menu.close();
         this._releaseKeys();
+        // The shell's binding is given back now, not when the cancelled run next wakes.
+        this._mark?.release();
     }
 
     // --- the window in front and the pointer -----------------------------------------------------
@@ -387,44 +525,63 @@ var QuickpickService = class {
     async _type(run, steps, paste) {
         if (!await this._waitForFront(run))
             return false;
-        let sincePause = 0;
-        for (const [kind, code, text] of steps) {
-            if (run.cancelled) {
-                // The keys sent last may still be on their way: the modifiers held for them
-                // come up only after them, as a modifier key of the plan would.
-                await qpSleep(QP_MODIFIER_SETTLE_MS);
-                return false;
+        const mark = new QpDeliveryMark(this._keyboard);
+        this._mark = mark;
+        try {
+            let sincePause = 0;
+            for (const [kind, code, text] of steps) {
+                if (run.cancelled) {
+                    // The modifiers held for the keys sent last come up (as the run ends)
+                    // only after those keys are with the window.
+                    await mark.delivered(QP_MODIFIER_SETTLE_MS);
+                    return false;
+                }
+                if (kind === QP_TEXT) {
+                    await this._putText(run, mark, text, paste);
+                    sincePause = 0;
+                } else if (QP_MODIFIER_KEYS.has(code)) {
+                    await this._modifierKey(mark, code, kind === QP_KEY_DOWN);
+                    sincePause = 0;
+                } else {
+                    this._key(code, kind === QP_KEY_DOWN);
+                    if (++sincePause >= QP_EVENTS_PER_PAUSE) {
+                        sincePause = 0;
+                        await qpSleep(QP_PAUSE_MS);
+                    }
+                }
             }
-            if (kind === QP_TEXT) {
-                await this._putText(run, text, paste);
-                sincePause = 0;
-                continue;
-            }
-            const modifier = QP_MODIFIER_KEYS.has(code);
-            if (modifier)
-                await qpSleep(QP_MODIFIER_SETTLE_MS);
-            this._key(code, kind === QP_KEY_DOWN);
-            if (modifier) {
-                sincePause = 0;
-                await qpSleep(QP_MODIFIER_SETTLE_MS);
-            } else if (++sincePause >= QP_EVENTS_PER_PAUSE) {
-                sincePause = 0;
-                await qpSleep(QP_PAUSE_MS);
-            }
+            await mark.delivered(QP_PAUSE_MS);
+            return !run.cancelled;
+        } finally {
+            mark.release();
+            if (this._mark === mark)
+                this._mark = null;
         }
-        await qpSleep(QP_PAUSE_MS);
-        return !run.cancelled;
+    }
+
+    // A modifier key goes to the window alone: the keys before it first, the keys after it
+    // only once it is there, so that each key comes with the modifiers meant for it.
+    async _modifierKey(mark, code, down) {
+        await mark.delivered(QP_MODIFIER_SETTLE_MS);
+        this._key(code, down);
+        await mark.delivered(QP_MODIFIER_SETTLE_MS);
     }
 
     // Text no key of the layout types: committed through the input method where the focused
     // client takes text from it (text-input-v3), else pasted through the clipboard, whose
-    // content is put back afterwards.
-    async _putText(run, text, paste) {
-        await qpSleep(QP_TEXT_SETTLE_MS);
+    // content is put back afterwards. Either way only once the keys before it are with the
+    // window.
+    async _putText(run, mark, text, paste) {
+        await mark.delivered(QP_TEXT_SETTLE_MS);
         if (Main.inputMethod.currentFocus) {
+            // A GTK 3 window applies a commit as soon as it reads it, while the keys it read
+            // before wait in its event queue: it is given a moment to work through them.
+            await qpSleep(QP_TEXT_SETTLE_MS);
             Main.inputMethod.commit(text);
             console.debug(`quickpick: committed ${text.length} UTF-16 units through the input method`);
-            await qpSleep(QP_TEXT_SETTLE_MS);
+            // The commit is complete for the client once the shell has sent its end, which it
+            // does from the main loop when nothing more urgent is waiting: keys must not pass.
+            await qpIdle(QP_TEXT_SETTLE_MS);
             return;
         }
         const clipboard = St.Clipboard.get_default();
@@ -435,11 +592,11 @@ var QuickpickService = class {
             if (run.cancelled)
                 break;
             if (QP_MODIFIER_KEYS.has(code))
-                await qpSleep(QP_MODIFIER_SETTLE_MS);
-            this._key(code, kind === QP_KEY_DOWN);
-            if (QP_MODIFIER_KEYS.has(code))
-                await qpSleep(QP_MODIFIER_SETTLE_MS);
+                await this._modifierKey(mark, code, kind === QP_KEY_DOWN);
+            else
+                this._key(code, kind === QP_KEY_DOWN);
         }
+        await mark.delivered(QP_TEXT_SETTLE_MS);
         await qpSleep(QP_PASTE_HOLD_MS);
         clipboard.set_text(St.ClipboardType.CLIPBOARD, saved ?? '');
     }

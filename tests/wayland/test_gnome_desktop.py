@@ -94,7 +94,22 @@ class GnomeMenus(GnomeScenario):
         self.assert_nothing_typed(read)
 
 
+# The key the extension sends behind the keys it typed to learn when the shell has handed them
+# to the window (bound as a shell shortcut while it types): as GTK names its keysym.
+MARK = "Launch9"
+
+
 class GnomeTyping(GnomeScenario):
+    def assert_mark_key_given_back(self, log):
+        """The mark key never reached the window as a press while the extension typed, and is
+        the window's own again now: the rig's press of it arrives."""
+        marks = lambda: [e for e in gnomesession.read_events(log)
+                         if e["event"] == "press" and e["name"] == MARK]
+        self.assertEqual(marks(), [])
+        self.session.keys(MARK)
+        gnomesession.wait_until(lambda: marks() or None, 10,
+                                what="the rig's press of the mark key at the window")
+
     def pick_first(self, script, im_module):
         self.write_menus({"default.pop": "&Type=" + script + "\n"})
         _, read, log = self.keylog(im_module=im_module)
@@ -110,8 +125,9 @@ class GnomeTyping(GnomeScenario):
         for name, im_module in [("the input method (text-input-v3)", "wayland"),
                                 ("the clipboard and Ctrl+V", "gtk-im-context-simple")]:
             with self.subTest(name):
-                read, _ = self.pick_first(script, im_module)
+                read, log = self.pick_first(script, im_module)
                 self.assertEqual(wait_text(read, expected), expected)
+                self.assert_mark_key_given_back(log)
                 self.session.end_processes(self.started)
 
     def test_the_clipboard_is_put_back_after_a_paste(self):
@@ -165,6 +181,7 @@ class GnomeTyping(GnomeScenario):
         # The marker's own release may still be on its way.
         gnomesession.wait_until(lambda: not keys_down() or None, 5,
                                 what="every key the window saw go down up again")
+        self.assert_mark_key_given_back(log)
 
     def test_shortcuts_reach_the_window_with_their_modifiers(self):
         read, log = self.pick_first("ab{Ctrl}a{CONTROLUP}x", "wayland")
