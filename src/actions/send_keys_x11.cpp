@@ -13,6 +13,7 @@
 #include "actions/borrowed_keys_x11.h"
 #include "actions/keyboard_state_x11.h"
 #include "actions/typing_exits_x11.h"
+#include "keys/catch_up.h"
 #include "keys/key_delivery.h"
 #include "system/clock_posix.h"
 #include "system/front_window_x11.h"
@@ -292,11 +293,12 @@ namespace {
 
 // Everything a run types.
 struct PreparedTyping {
-    int Keyboard = XkbUseCoreKbd;  // the XKB device the keys come from (XTestKeyboardOf)
-    std::vector<KeyEvent> Events;  // the script's, then the final releases
-    SpareBindingPlan Plan;         // the chunks of Events and their borrowed keycodes
-    SpareKeymapChanges Changes;    // what each chunk changes in the keymap
-    uint8_t ShiftKey = 0;          // the Shift a borrowed keycode's Shift level is typed with
+    int Keyboard = XkbUseCoreKbd;     // the XKB device the keys come from (XTestKeyboardOf)
+    std::vector<KeyEvent> Events;     // the script's, then the final releases
+    SpareBindingPlan Plan;            // the chunks of Events and their borrowed keycodes
+    SpareKeymapChanges Changes;       // what each chunk changes in the keymap
+    uint8_t ShiftKey = 0;             // the Shift a borrowed keycode's Shift level is typed with
+    std::vector<bool> CatchUpBefore;  // per event, or empty: where the application catches up
 };
 
 // The events of `script` on the keyboard as the server has it once typing may start
@@ -327,20 +329,38 @@ bool PrepareTyping(X11Session& session, Window target, const Text& script, Prepa
     typing.Plan = PlanSpareBindings(keysymOfEvent, SpareKeycodes(keyboard.CoreMap),
                                     typing.ShiftKey != 0 ? 2 : 1);
     typing.Changes = PlanKeymapChanges(typing.Plan);
+    if (target != 0 && HandlesKeysOutOfOrder(NamingOfWindow(session, target).Class)) {
+        typing.CatchUpBefore = CatchUpBefore(typing.Events, CatchUpKeysOfLayout(layout));
+    }
     return true;
 }
 
 // --- deliver: the chunks, each with its keymap change in place -------------------------------
+
+// Lets the application catch up before the next event (CatchUpBefore): once the server has
+// delivered every event so far, waits for the answer to a ping behind them (the application
+// has read them all), then kCatchUpSettleMs in which no key comes, so that it finds no more
+// keyboard input pending once it has handled them and runs what it put off.
+void CatchUp(Display* display, PingWatch& pings) {
+    XSync(display, False);
+    if (pings.TakesPings()) {
+        pings.PingAndWait(kPingSilenceMs);
+    }
+    SleepMs(kCatchUpSettleMs);
+}
 
 // Sends the events of `chunk`: a key event on its key, a character on the keycode the plan
 // borrowed for it while the chunk's change is `bound`, else not at all; Shift goes down (or
 // up) around a character whose level needs it (ShiftAroundLevel) and back after its release.
 // With `pingAlong`, a ping behind every kEventsPerPing events: answers along the way show a
 // slow application still at work on the chunk.
-void SendChunkEvents(const PreparedTyping& typing, const BindingChunk& chunk, bool bound,
-                     bool pingAlong, PressedKeys& pressed, PingWatch& pings) {
+void SendChunkEvents(Display* display, const PreparedTyping& typing, const BindingChunk& chunk,
+                     bool bound, bool pingAlong, PressedKeys& pressed, PingWatch& pings) {
     ShiftAround around = ShiftAround::Nothing;
     for (size_t i = chunk.FirstEvent; i < chunk.EndEvent; ++i) {
+        if (!typing.CatchUpBefore.empty() && typing.CatchUpBefore[i]) {
+            CatchUp(display, pings);
+        }
         const KeyEvent& event = typing.Events[i];
         const bool press = event.Direction == KeyDirection::Press;
         const uint8_t code =
@@ -404,7 +424,8 @@ bool DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& 
         }
         const BindingHold hold =
             HoldOfChunk(!chunk.Bindings.empty(), pings.TakesPings(), unansweredInARow);
-        SendChunkEvents(typing, chunk, bound, hold == BindingHold::UntilAnswer, pressed, pings);
+        SendChunkEvents(display, typing, chunk, bound, hold == BindingHold::UntilAnswer, pressed,
+                        pings);
         if (hold != BindingHold::Nothing) {
             unansweredInARow =
                 HoldChunkBinding(display, chunk, hold, unansweredInARow, pressed, pings);
@@ -434,7 +455,8 @@ bool TypeX11Script(X11Session& session, Window target, const Text& script) try {
     ClearedLocks locks(display);
     PressedKeys pressed(display);
     BorrowedKeycodes borrowed(display, typing.Keyboard, typing.Changes, pressed);
-    PingWatch pings(session, typing.Changes.Borrowed.empty() ? 0 : target);
+    const bool pingsWanted = !typing.Changes.Borrowed.empty() || !typing.CatchUpBefore.empty();
+    PingWatch pings(session, pingsWanted ? target : 0);
     const std::function<bool()> focusStays = [&session, target] {
         return target == 0 || FocusIsWithClientOf(session, target);
     };
