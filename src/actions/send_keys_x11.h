@@ -31,9 +31,8 @@ const uint32_t kEventsPerPing = 64;
 const uint32_t kPingSilenceMs = 1000;
 
 // How long no key comes after the application answered a ping, where it is to catch up with
-// the keys before (CatchUpBefore: LibreOffice Writer, before a character beyond U+FFFF and
-// after a key it runs as a command): time to handle the keys it has read and find no more
-// pending.
+// the keys before (WithCatchUps: LibreOffice Writer, after a key it runs as a command): time
+// to handle the keys it has read, find no more pending and run the command.
 const uint32_t kCatchUpSettleMs = 50;
 
 // How long a chunk's keys wait at most for the window manager to have handled the chunk's
@@ -52,7 +51,8 @@ const uint32_t kManagerSilenceMs = 1000;
 // must still be with the target's client (FocusIsWithClientOf): once the user has clicked
 // elsewhere, the run stops there and nothing more is typed.
 // Into LibreOffice Writer, which handles some keys out of order (HandlesKeysOutOfOrder), the
-// run lets it catch up (CatchUp) before each event CatchUpBefore names.
+// run taps a flush key (F21, on a borrowed keycode) before each character beyond U+FFFF and
+// lets Writer catch up (CatchUp) after each key it runs as a command (WithCatchUps).
 // The modifier locks that change levels (Caps Lock, Shift Lock, level 3 and 5; not Num
 // Lock) are cleared for the run and locked again afterwards (ClearedLocks), so the script
 // comes out in its own case under any of them.

@@ -8,6 +8,12 @@ bool Holds(const std::vector<uint8_t>& codes, uint8_t code) {
     return code != 0 && std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
+void Add(CaughtUpEvents& out, const KeyEvent& event, bool flushKey, bool waitBefore) {
+    out.Events.push_back(event);
+    out.FlushKey.push_back(flushKey);
+    out.WaitBefore.push_back(waitBefore);
+}
+
 }  // namespace
 
 bool HandlesKeysOutOfOrder(const Text& windowClass) {
@@ -34,25 +40,30 @@ CatchUpKeys CatchUpKeysOfLayout(const KeyLayout& layout) {
     return keys;
 }
 
-std::vector<bool> CatchUpBefore(const std::vector<KeyEvent>& events, const CatchUpKeys& keys) {
-    std::vector<bool> before(events.size(), false);
+CaughtUpEvents WithCatchUps(const std::vector<KeyEvent>& events, const CatchUpKeys& keys) {
+    CaughtUpEvents out;
     bool pressedBefore = false;
     bool commandRunning = false;  // a command key went down, and no press since
     int shortcutModifiersDown = 0;
-    for (size_t i = 0; i < events.size(); ++i) {
-        const KeyEvent& event = events[i];
+    for (const KeyEvent& event : events) {
         const bool press = event.Direction == KeyDirection::Press;
         const bool modifier = event.Character == 0 && Holds(keys.ShortcutModifiers, event.KeyCode);
         if (modifier) {
             shortcutModifiersDown = std::max(0, shortcutModifiersDown + (press ? 1 : -1));
         }
         if (!press) {
+            Add(out, event, false, false);
             continue;
         }
-        before[i] = pressedBefore && (commandRunning || event.Character > 0xFFFF);
+        const bool wait = pressedBefore && commandRunning;
+        if (pressedBefore && !wait && event.Character > 0xFFFF) {
+            Add(out, KeyEvent{0, KeyDirection::Press, 0}, true, false);
+            Add(out, KeyEvent{0, KeyDirection::Release, 0}, true, false);
+        }
+        Add(out, event, false, wait);
         pressedBefore = true;
         commandRunning = event.Character == 0 && !modifier &&
                          (Holds(keys.Commands, event.KeyCode) || shortcutModifiersDown > 0);
     }
-    return before;
+    return out;
 }

@@ -63,45 +63,62 @@ std::vector<KeyEvent> Events(const std::string& signs) {
     return events;
 }
 
-// For each press of `signs`, 1 when the run waits before it, 0 when not; and that it never
-// waits before a release.
-std::string Waits(const std::string& signs) {
+// What the run does around each press of `signs`: F for a tap of the flush key, W for a wait,
+// . for the press itself; and that the events of `signs` come out unchanged and in order
+// around them, none of them a flush key's.
+std::string Steps(const std::string& signs) {
     const std::vector<KeyEvent> events = Events(signs);
-    const std::vector<bool> before = CatchUpBefore(events, kKeys);
-    EXPECT_EQ(before.size(), events.size());
+    const CaughtUpEvents caught = WithCatchUps(events, kKeys);
+    EXPECT_EQ(caught.FlushKey.size(), caught.Events.size());
+    EXPECT_EQ(caught.WaitBefore.size(), caught.Events.size());
     std::string out;
-    for (size_t i = 0; i < events.size() && i < before.size(); ++i) {
-        if (events[i].Direction == KeyDirection::Press) {
-            out += before[i] ? '1' : '0';
-        } else {
-            EXPECT_FALSE(before[i]) << signs << ": a release at " << i;
+    std::vector<KeyEvent> theRunsOwn;
+    for (size_t i = 0; i < caught.Events.size(); ++i) {
+        const KeyEvent& event = caught.Events[i];
+        const bool press = event.Direction == KeyDirection::Press;
+        if (i < caught.FlushKey.size() && caught.FlushKey[i]) {
+            EXPECT_EQ(event.KeyCode, 0) << signs;
+            EXPECT_EQ(event.Character, U'\0') << signs;
+            const bool tapBegins = press && i + 1 < caught.Events.size() &&
+                                   caught.Events[i + 1].Direction == KeyDirection::Release &&
+                                   caught.FlushKey[i + 1];
+            EXPECT_TRUE(tapBegins || !press) << signs << ": a flush key press alone at " << i;
+            out += press ? "F" : "";
+            continue;
         }
+        if (i < caught.WaitBefore.size() && caught.WaitBefore[i]) {
+            EXPECT_TRUE(press) << signs << ": a wait before a release at " << i;
+            out += 'W';
+        }
+        out += press ? "." : "";
+        theRunsOwn.push_back(event);
     }
+    EXPECT_EQ(theRunsOwn, events) << signs;
     return out;
 }
 
-TEST(CatchUp, WaitsBeforeCharactersBeyondTheBasicPlaneAndAfterCommandKeys) {
+TEST(CatchUp, FlushesBeforeCharactersBeyondTheBasicPlaneAndWaitsAfterCommandKeys) {
     struct Case {
         const char* Name;
         const char* Signs;
-        const char* Waits;
+        const char* Steps;
     };
     const Case cases[] = {
-        {"letters and characters without a key go in order", "llelT", "00000"},
-        {"a character beyond U+FFFF waits for the characters before it", "llpl", "0010"},
-        {"one after another, each waits", "lpp", "011"},
-        {"the first key of the run never waits", "pl", "00"},
-        {"the key after Enter waits for Enter's command", "lElll", "00100"},
-        {"after Backspace too", "lBl", "001"},
-        {"a Shift after Enter waits in place of the letter it shifts", "ESl", "010"},
-        {"Enter at the end: nothing after it to wait", "llE", "000"},
-        {"Enter then a character beyond U+FFFF waits once", "Ep", "01"},
-        {"a key with Ctrl down is a shortcut", "l^lvl", "0001"},
-        {"Ctrl alone is none", "l^vl", "000"},
-        {"Tab is typed as a character", "lTl", "000"},
+        {"letters and characters without a key go as they are", "llelT", "....."},
+        {"a character beyond U+FFFF gets the flush key before it", "llpl", "..F.."},
+        {"one after another, each", "lpp", ".F.F."},
+        {"not the first key of the run", "pl", ".."},
+        {"the key after Enter waits for Enter's command", "lElll", "..W..."},
+        {"after Backspace too", "lBl", "..W."},
+        {"a Shift after Enter waits in place of the letter it shifts", "ESl", ".W.."},
+        {"Enter at the end: nothing after it to wait for", "llE", "..."},
+        {"after Enter the wait serves a character beyond U+FFFF too", "Ep", ".W."},
+        {"a key with Ctrl down is a shortcut", "l^lvl", "...W."},
+        {"Ctrl alone is none", "l^vl", "..."},
+        {"Tab is typed as a character", "lTl", "..."},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Waits(c.Signs), c.Waits) << c.Name << " (" << c.Signs << ")";
+        EXPECT_EQ(Steps(c.Signs), c.Steps) << c.Name << " (" << c.Signs << ")";
     }
 }
 

@@ -42,14 +42,9 @@ DEFAULT_CELLS = {
 }
 
 # Cases that fail today, as measured, (window manager or None for every one, application,
-# case): in Writer's mixed text, the character just before a character beyond U+FFFF (one or
-# two of them) still lands behind it at some of the 47 such places, though the run lets Writer
-# catch up there (keys/catch_up.h); a longer wait (200 ms) did not cure it. The default run
-# skips them, naming the fault; the full matrix runs them, and a failure of one says so.
-# Delete an entry once its cell passes.
-KNOWN_FAILING = {
-    (None, "writer", "mixed"),
-}
+# case). The default run skips them, naming the fault; the full matrix runs them, and a failure
+# of one says so. Delete an entry once its cell passes.
+KNOWN_FAILING = set()
 
 
 def first_difference(expected, got):

@@ -1,10 +1,11 @@
 """Characters beyond U+FFFF typed into LibreOffice Writer. Writer keeps typed characters in a
 buffer of its own while more keyboard input is pending and inserts them once a key finds none
-pending or on a timer, but inserts text that comes as an input method's commit, as a character
-beyond U+FFFF (two UTF-16 units) does, at once: without a gap before such a character, it lands
-ahead of the characters typed just before it. The typer lets Writer catch up there
-(keys/catch_up.h). What arrived is read through Writer's UNO bridge. The keymap is checked (in
-tearDown) as after every test."""
+pending, at a key it inserts nothing for, or on a timer, but inserts text that comes as an
+input method's commit, as a character beyond U+FFFF (two UTF-16 units) does, at once: left to
+itself, such a character lands ahead of the characters typed just before it. The typer taps a
+key before each such character that makes Writer insert what it holds (keys/catch_up.h). What
+arrived is read through Writer's UNO bridge. The keymap is checked (in tearDown) as after every
+test."""
 
 from x11e2e import Scenario, wait_text
 
