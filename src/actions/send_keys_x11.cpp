@@ -13,6 +13,7 @@
 #include "actions/borrowed_keys_x11.h"
 #include "actions/keyboard_state_x11.h"
 #include "actions/typing_exits_x11.h"
+#include "keys/catch_up.h"
 #include "keys/key_delivery.h"
 #include "system/clock_posix.h"
 #include "system/front_window_x11.h"
@@ -301,7 +302,14 @@ struct PreparedTyping {
     SpareBindingPlan Plan;         // the chunks of Events and their borrowed keycodes
     SpareKeymapChanges Changes;    // what each chunk changes in the keymap
     uint8_t ShiftKey = 0;          // the Shift a borrowed keycode's Shift level is typed with
+    std::vector<bool> FlushKey;    // per event, or empty: a tap of the flush key (WithCatchUps)
+    std::vector<bool> WaitBefore;  // per event, or empty: the application catches up first
 };
+
+// The key whose tap makes LibreOffice Writer insert the characters it holds back
+// (WithCatchUps): it is on no keyboard, VCL passes it on as a function key that Writer has no
+// command for, and no desktop binds it.
+const xkb_keysym_t kFlushKeysym = XKB_KEY_F21;
 
 // The events of `script` on the keyboard as the server has it once typing may start
 // (WaitUntilReadyToType: the focus with `target`, the user holding no key), with the final
@@ -320,10 +328,18 @@ bool PrepareTyping(X11Session& session, Window target, const Text& script, Prepa
     for (const KeyEvent& release : FinalReleases(layout)) {
         typing.Events.push_back(release);
     }
+    if (target != 0 && HandlesKeysOutOfOrder(NamingOfWindow(session, target).Class)) {
+        CaughtUpEvents caught = WithCatchUps(typing.Events, CatchUpKeysOfLayout(layout));
+        typing.Events = std::move(caught.Events);
+        typing.FlushKey = std::move(caught.FlushKey);
+        typing.WaitBefore = std::move(caught.WaitBefore);
+    }
     std::vector<uint32_t> keysymOfEvent(typing.Events.size(), 0);
     for (size_t i = 0; i < typing.Events.size(); ++i) {
         if (typing.Events[i].Character != 0) {
             keysymOfEvent[i] = xkb_utf32_to_keysym(typing.Events[i].Character);
+        } else if (!typing.FlushKey.empty() && typing.FlushKey[i]) {
+            keysymOfEvent[i] = kFlushKeysym;
         }
     }
     // Two levels on each spare keycode where the keyboard has a Shift: half as many changes.
@@ -336,27 +352,44 @@ bool PrepareTyping(X11Session& session, Window target, const Text& script, Prepa
 
 // --- deliver: the chunks, each with its keymap change in place -------------------------------
 
+// Lets the application catch up before the next event (WaitBefore): once the server has
+// delivered every event so far, waits for the answer to a ping behind them (the application
+// has read them all), then kCatchUpSettleMs in which no key comes, so that it finds no more
+// keyboard input pending once it has handled them and runs what it put off.
+void CatchUp(Display* display, PingWatch& pings) {
+    XSync(display, False);
+    if (pings.TakesPings()) {
+        pings.PingAndWait(kPingSilenceMs);
+    }
+    SleepMs(kCatchUpSettleMs);
+}
+
 // Sends the events of `chunk`: a key event on its key, a character on the keycode the plan
 // borrowed for it while the chunk's change is `bound`, else not at all; Shift goes down (or
 // up) around a character whose level needs it (ShiftAroundLevel) and back after its release.
 // With `pingAlong`, a ping behind every kEventsPerPing events: answers along the way show a
 // slow application still at work on the chunk.
-void SendChunkEvents(const PreparedTyping& typing, const BindingChunk& chunk, bool bound,
-                     bool pingAlong, PressedKeys& pressed, PingWatch& pings) {
+void SendChunkEvents(Display* display, const PreparedTyping& typing, const BindingChunk& chunk,
+                     bool bound, bool pingAlong, PressedKeys& pressed, PingWatch& pings) {
     ShiftAround around = ShiftAround::Nothing;
     for (size_t i = chunk.FirstEvent; i < chunk.EndEvent; ++i) {
+        if (!typing.WaitBefore.empty() && typing.WaitBefore[i]) {
+            CatchUp(display, pings);
+        }
         const KeyEvent& event = typing.Events[i];
         const bool press = event.Direction == KeyDirection::Press;
+        const bool onBorrowed =
+            event.Character != 0 || (!typing.FlushKey.empty() && typing.FlushKey[i]);
         const uint8_t code =
-            event.Character != 0 ? (bound ? typing.Plan.KeycodeOfEvent[i] : 0) : event.KeyCode;
-        if (event.Character != 0 && code != 0 && press) {
+            onBorrowed ? (bound ? typing.Plan.KeycodeOfEvent[i] : 0) : event.KeyCode;
+        if (onBorrowed && code != 0 && press) {
             around = ShiftAroundLevel(typing.Plan.LevelOfEvent[i], pressed.IsDown(typing.ShiftKey));
             if (around != ShiftAround::Nothing) {
                 pressed.Send(typing.ShiftKey, around == ShiftAround::Press);
             }
         }
         pressed.Send(code, press);
-        if (event.Character != 0 && !press && around != ShiftAround::Nothing) {
+        if (onBorrowed && !press && around != ShiftAround::Nothing) {
             pressed.Send(typing.ShiftKey, around == ShiftAround::Release);
             around = ShiftAround::Nothing;
         }
@@ -408,7 +441,8 @@ bool DeliverChunks(Display* display, const PreparedTyping& typing, PressedKeys& 
         }
         const BindingHold hold =
             HoldOfChunk(!chunk.Bindings.empty(), pings.TakesPings(), unansweredInARow);
-        SendChunkEvents(typing, chunk, bound, hold == BindingHold::UntilAnswer, pressed, pings);
+        SendChunkEvents(display, typing, chunk, bound, hold == BindingHold::UntilAnswer, pressed,
+                        pings);
         if (hold != BindingHold::Nothing) {
             unansweredInARow =
                 HoldChunkBinding(display, chunk, hold, unansweredInARow, pressed, pings);
@@ -438,7 +472,8 @@ bool TypeX11Script(X11Session& session, Window target, const Text& script) try {
     ClearedLocks locks(display);
     PressedKeys pressed(display);
     BorrowedKeycodes borrowed(display, typing.Keyboard, typing.Changes, pressed);
-    PingWatch pings(session, typing.Changes.Borrowed.empty() ? 0 : target);
+    const bool pingsWanted = !typing.Changes.Borrowed.empty() || !typing.WaitBefore.empty();
+    PingWatch pings(session, pingsWanted ? target : 0);
     const std::function<bool()> focusStays = [&session, target] {
         return target == 0 || FocusIsWithClientOf(session, target);
     };

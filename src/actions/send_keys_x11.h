@@ -30,6 +30,11 @@ const uint32_t kBindingSettleMs = 50;
 const uint32_t kEventsPerPing = 64;
 const uint32_t kPingSilenceMs = 1000;
 
+// How long no key comes after the application answered a ping, where it is to catch up with
+// the keys before (WithCatchUps: LibreOffice Writer, after a key it runs as a command): time
+// to handle the keys it has read, find no more pending and run the command.
+const uint32_t kCatchUpSettleMs = 50;
+
 // How long a chunk's keys wait at most for the window manager to have handled the chunk's
 // keymap change (WindowManagerWatch).
 const uint32_t kManagerSilenceMs = 1000;
@@ -45,6 +50,9 @@ const uint32_t kManagerSilenceMs = 1000;
 // keys, so that it has read them all with the binding in force. Before each chunk the focus
 // must still be with the target's client (FocusIsWithClientOf): once the user has clicked
 // elsewhere, the run stops there and nothing more is typed.
+// Into LibreOffice Writer, which handles some keys out of order (HandlesKeysOutOfOrder), the
+// run taps a flush key (F21, on a borrowed keycode) before each character beyond U+FFFF and
+// lets Writer catch up (CatchUp) after each key it runs as a command (WithCatchUps).
 // The modifier locks that change levels (Caps Lock, Shift Lock, level 3 and 5; not Num
 // Lock) are cleared for the run and locked again afterwards (ClearedLocks), so the script
 // comes out in its own case under any of them.

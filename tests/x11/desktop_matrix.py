@@ -42,14 +42,9 @@ DEFAULT_CELLS = {
 }
 
 # Cases that fail today, as measured, (window manager or None for every one, application,
-# case): Writer keeps typed characters in a buffer of its own and inserts them on a timer, so
-# a character beyond U+FFFF (an input method's commit, inserted at once) lands ahead of earlier
-# ones and an Enter behind the characters typed after it. The default run skips them, naming
-# the fault; the full matrix runs them, and a failure of one says so. Delete an entry once its
-# cell passes.
-KNOWN_FAILING = {
-    (None, "writer", "tokens"), (None, "writer", "unicode"), (None, "writer", "mixed"),
-}
+# case). The default run skips them, naming the fault; the full matrix runs them, and a failure
+# of one says so. Delete an entry once its cell passes.
+KNOWN_FAILING = set()
 
 
 def first_difference(expected, got):
