@@ -13,8 +13,8 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
-static gboolean PressOnFirstMenuMap(GSignalInvocationHint* hint, guint count,
-                                    const GValue* values, gpointer data) {
+static gboolean PressOnFirstMenuMap(GSignalInvocationHint* hint, guint count, const GValue* values,
+                                    gpointer data) {
     (void)hint;
     GObject* instance = count < 1 ? NULL : g_value_get_object(&values[0]);
     if (!GTK_IS_WINDOW(instance) || !GTK_IS_MENU(gtk_bin_get_child(GTK_BIN(instance)))) {
