@@ -17,6 +17,9 @@ const int kOffScreen = -20000;
 struct MenuRun {
     int Chosen = 0;
     bool Closed = false;
+    // The menu has had a key or a button of the user's: from then on it is the user's run, even
+    // when it is already closed again by the time the attempt is judged.
+    bool Used = false;
 };
 
 void OnItemActivated(GtkMenuItem* item, gpointer data) {
@@ -33,6 +36,12 @@ gboolean MarkClosed(gpointer data) {
 
 void OnMenuDeactivated(GtkMenuShell*, gpointer data) {
     g_idle_add(MarkClosed, data);
+}
+
+// Runs before GTK's own handling of the event, which it leaves to go on.
+gboolean MarkUsed(GtkWidget*, GdkEvent*, gpointer data) {
+    static_cast<MenuRun*>(data)->Used = true;
+    return FALSE;
 }
 
 // Menus in the order the shape makes them: 0 the top-level menu, k the k-th submenu.
@@ -87,18 +96,12 @@ GdkEvent* TriggerEvent(GdkWindow* anchor) {
     return event;
 }
 
-// "map" of the menu: it is on the screen, and keys reach it from now on.
-void OnMenuMapped(GtkWidget*, gpointer data) {
-    *static_cast<bool*>(data) = true;
-}
-
 // One attempt: pops the menu up at a 1x1 rectangle on `anchor` and waits, bounded, for
 // it to be on the screen (JudgePopupAttempt). GTK drops the popup without a word when it cannot
-// grab. The events run meanwhile may carry a key the user pressed as the menu showed, which
-// closes it again before this has looked: the menu has been shown all the same.
-bool PopUpOnce(GtkWidget* menu, int x, int y, GdkWindow* anchor) {
-    bool mapped = false;
-    const gulong watch = g_signal_connect(menu, "map", G_CALLBACK(OnMenuMapped), &mapped);
+// grab. The events that follow the popup are handled before the menu is looked at, and a key
+// the user pressed as the menu appeared may be among them: a menu closed by its user's key or
+// click (a pick, Escape) went through, it was not refused.
+bool PopUpOnce(GtkWidget* menu, int x, int y, GdkWindow* anchor, const MenuRun& run) {
     GdkRectangle rectangle{x, y, 1, 1};
     GdkEvent* trigger = TriggerEvent(anchor);
     gtk_menu_popup_at_rect(GTK_MENU(menu), anchor, &rectangle, GDK_GRAVITY_NORTH_WEST,
@@ -107,15 +110,13 @@ bool PopUpOnce(GtkWidget* menu, int x, int y, GdkWindow* anchor) {
     const uint32_t start = NowMs();
     for (;;) {
         RunPendingEvents();
-        mapped = mapped || gtk_widget_get_mapped(gtk_widget_get_toplevel(menu));
         const PopupAttempt attempt =
-            JudgePopupAttempt(mapped, gtk_widget_get_visible(menu), NowMs() - start, kMapWaitMs);
+            JudgePopupAttempt(run.Used, gtk_widget_get_mapped(gtk_widget_get_toplevel(menu)),
+                              gtk_widget_get_visible(menu), NowMs() - start, kMapWaitMs);
         if (attempt == PopupAttempt::Shown) {
-            g_signal_handler_disconnect(menu, watch);
             return true;
         }
         if (attempt == PopupAttempt::Refused) {
-            g_signal_handler_disconnect(menu, watch);
             gtk_menu_popdown(GTK_MENU(menu));
             RunPendingEvents();
             return false;
@@ -146,11 +147,14 @@ int PresentGtkMenu(const std::vector<MenuStep>& steps, int x, int y, GdkWindow* 
     const uint32_t start = NowMs();
     // Connected first, so that an Escape pressed the moment the menu shows is not missed.
     g_signal_connect(menu, "deactivate", G_CALLBACK(OnMenuDeactivated), &run);
-    bool shown = PopUpOnce(menu, x, y, anchor);
+    for (const char* used : {"key-press-event", "button-press-event", "button-release-event"}) {
+        g_signal_connect(menu, used, G_CALLBACK(MarkUsed), &run);
+    }
+    bool shown = PopUpOnce(menu, x, y, anchor, run);
     while (!shown && NowMs() - start < kMenuGrabRetryMs) {
         run = MenuRun();  // what a refused attempt may have left
         SleepMs(kRetryPauseMs);
-        shown = PopUpOnce(menu, x, y, anchor);
+        shown = PopUpOnce(menu, x, y, anchor, run);
     }
     while (shown && !run.Closed) {
         g_main_context_iteration(nullptr, TRUE);
@@ -182,7 +186,7 @@ void WarmUpGtkMenus(bool popUpOffScreen) {
     if (popUpOffScreen) {
         // No anchor hints: GTK would otherwise slide the menu back onto the screen.
         g_object_set(menu, "anchor-hints", 0, nullptr);
-        if (PopUpOnce(menu, kOffScreen, kOffScreen, gdk_get_default_root_window())) {
+        if (PopUpOnce(menu, kOffScreen, kOffScreen, gdk_get_default_root_window(), run)) {
             gtk_menu_popdown(GTK_MENU(menu));
         }
         // The unmapping reaches the server before the resident takes its first start.

@@ -1,5 +1,6 @@
 """The menu at the pointer, with xterm in front: where it opens, what it shows, how it is
-driven and how it ends; a second start while it is open; a keyboard grab held at the start."""
+driven and how it ends; a second start while it is open; a keyboard grab held at the start; an
+access key pressed the moment the menu appears."""
 import fcntl
 import os
 import subprocess
@@ -172,3 +173,17 @@ class Popup(Scenario):
         self.session.keys("d")
         self.assertEqual(self.wait_exit(process), 0)
         self.assertEqual(wait_text(read, "today"), "today")
+
+    def test_a_key_pressed_the_moment_the_menu_appears_picks_or_dismisses(self):
+        # The presser module sends the key when the menu is mapped, so that quickpick reads it
+        # in the same pass over its events as the popup's own: the menu is then closed by the
+        # key before quickpick has looked at whether the popup went through at all.
+        for key, typed in (("g", "hello"), ("Escape", "")):
+            with self.subTest(key):
+                _, read = self.xterm()
+                self.session.move_pointer(300, 200)
+                env = dict(self.session.env, QP_PRESSER_KEY=key)
+                process, _ = self.start_quickpick(env=env, modules=(xsession.PRESSER_MODULE,))
+                self.assertEqual(self.wait_exit(process), 0)
+                self.assert_nothing_typed(read, before=typed)
+                self.session.end_processes(self.started)

@@ -5,6 +5,7 @@
 #   qp_keylog         a GTK window that logs every key event it gets
 #   libqp_gtk_probe   a GTK module that reports menus, dialogs and text views of a program
 #   libqp_gtk_starter a GTK module that starts a program from inside one, at its first window
+#   libqp_gtk_presser a GTK module that presses a key the moment a menu of the program is mapped
 #   qp_menu_floor     the floor of the time-to-menu benchmark (tests/bench/menu_floor_x11.c)
 #   qp_xtest_floor    the floor of the typing benchmark (tests/bench/xtest_floor_x11.c)
 # Each tests/x11/test_*.py file is one CTest test with a virtual display of its own, so the
@@ -18,11 +19,13 @@ add_library(qp_gtk_probe MODULE ${CMAKE_SOURCE_DIR}/tests/tools/qp_gtk_probe_x11
 target_link_libraries(qp_gtk_probe PRIVATE PkgConfig::QP_X11_LIBS)
 add_library(qp_gtk_starter MODULE ${CMAKE_SOURCE_DIR}/tests/tools/qp_gtk_starter_x11.c)
 target_link_libraries(qp_gtk_starter PRIVATE PkgConfig::QP_X11_LIBS)
+add_library(qp_gtk_presser MODULE ${CMAKE_SOURCE_DIR}/tests/tools/qp_gtk_presser_x11.c)
+target_link_libraries(qp_gtk_presser PRIVATE PkgConfig::QP_X11_LIBS)
 add_executable(qp_menu_floor ${CMAKE_SOURCE_DIR}/tests/bench/menu_floor_x11.c)
 target_link_libraries(qp_menu_floor PRIVATE PkgConfig::QP_X11_LIBS)
 add_executable(qp_xtest_floor ${CMAKE_SOURCE_DIR}/tests/bench/xtest_floor_x11.c)
 target_link_libraries(qp_xtest_floor PRIVATE PkgConfig::QP_X11_LIBS)
-foreach(tool qp_xtool qp_keylog qp_gtk_probe qp_gtk_starter qp_menu_floor qp_xtest_floor)
+foreach(tool qp_xtool qp_keylog qp_gtk_probe qp_gtk_starter qp_gtk_presser qp_menu_floor qp_xtest_floor)
   qp_warnings(${tool})
 endforeach()
 

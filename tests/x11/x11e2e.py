@@ -190,6 +190,7 @@ class Scenario(unittest.TestCase):
                                      env=self.session.probe_env(probe_log, env, modules),
                                      stderr=subprocess.PIPE)
         process.second_start = second
+        process.probe_log = probe_log
         self.started.append(process)
         return process, probe_log
 
@@ -217,12 +218,14 @@ class Scenario(unittest.TestCase):
 
     def save_hang_report(self, process):
         """Leaves in $QP_ARTIFACTS what a run that did not end was doing: the popup windows
-        on the screen, the keys down, the active window and, where gdb can attach, the stacks
-        of the program's threads. A hang seen once on a loaded machine is then read, not
-        guessed."""
+        on the screen, the keys down, the active window, the windows the probe saw the run
+        show (a menu shown twice is one taken down and popped up again) and, where gdb can
+        attach, the stacks of the program's threads. A hang seen once on a loaded machine is
+        then read, not guessed."""
         parts = [f"popups: {self.session.popups()}",
                  f"keys down: {self.session.keys_down()}",
-                 f"active window: {self.session.xtool('active').strip()}"]
+                 f"active window: {self.session.xtool('active').strip()}",
+                 "probe log:\n" + read_text(getattr(process, "probe_log", ""))]
         if shutil.which("gdb"):
             stacks = subprocess.run(["gdb", "-p", str(process.pid), "-batch", "-ex",
                                      "thread apply all bt"], stdin=subprocess.DEVNULL,

@@ -16,7 +16,8 @@ The applications in front:
 The GTK probe module (tests/tools/qp_gtk_probe_x11.c), loaded into a GTK program with
 `probe_env`, reports what the program shows: menu items, dialog texts and buttons, text views.
 The starter module (tests/tools/qp_gtk_starter_x11.c), loaded beside it, starts a program from
-inside the GTK program when that first maps a window.
+inside the GTK program when that first maps a window; the presser module
+(tests/tools/qp_gtk_presser_x11.c) presses a key the moment a menu of the GTK program is mapped.
 
 Only the standard library is used.
 """
@@ -40,6 +41,7 @@ XTOOL = os.path.join(BIN, "qp_xtool")
 KEYLOG = os.path.join(BIN, "qp_keylog")
 PROBE_MODULE = os.path.join(BIN, "libqp_gtk_probe.so")
 STARTER_MODULE = os.path.join(BIN, "libqp_gtk_starter.so")
+PRESSER_MODULE = os.path.join(BIN, "libqp_gtk_presser.so")
 OPENBOX_CONFIG = os.path.join(os.path.dirname(os.path.abspath(__file__)), "openbox-rc.xml")
 SCREEN_WIDTH, SCREEN_HEIGHT = (int(v) for v in SCREEN.split("x")[:2])
 
