@@ -229,6 +229,16 @@ const QP_COMMAND_MODIFIERS = [29, 97, 56, 125, 126];
 // typed no character, a window that changes what it is given) ends the waits for the run,
 // which goes on with the fixed pauses around each commit.
 const QP_SHOWN_WAIT_MS = 1000;
+// text-input-v3 carries at most 4,000 bytes of surrounding text: of a longer line GTK 3 sends a
+// piece around the cursor, whose cut can fall inside a character, and the shell then went on
+// showing an earlier piece (a line of 3,200 mixed characters showed three of four keys for a
+// second). Text that long gives no sign.
+const QP_SURROUNDING_PIECE_BYTES = 4000 - 8;
+
+function qpUtf8Bytes(ch) {
+    const point = ch.codePointAt(0);
+    return point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+}
 
 // The characters before the cursor of `text` as the window reports it (a UTF-8 byte offset).
 function qpCharactersBeforeCursor(text, cursor) {
@@ -237,8 +247,7 @@ function qpCharactersBeforeCursor(text, cursor) {
     for (const ch of text) {
         if (bytes >= cursor)
             break;
-        const point = ch.codePointAt(0);
-        bytes += point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+        bytes += qpUtf8Bytes(ch);
         before.push(ch);
     }
     return before;
@@ -260,7 +269,8 @@ function qpShowsTypedAfter(before, committed, typed) {
 // later it handles them; the shell's own delivery (QpDeliveryMark) cannot tell that. The same
 // sign with no keys says the window has applied the commit itself. Counted only while every
 // key since the last commit is a character key under no command modifier; otherwise, before
-// the first commit, and for a window that reports no text, there is nothing to wait for.
+// the first commit, and for a window that reports no text or a line too long to report
+// whole, there is nothing to wait for.
 var QpShownText = class {
     constructor() {
         this._committed = null;
@@ -308,8 +318,10 @@ var QpShownText = class {
     // True once the window shows the keys since the last commit, false when there is no
     // sign to wait for (or it did not come in time).
     async shown() {
-        if (!this.usable || this._committed === null ||
-            typeof (Main.inputMethod.getSurroundingText?.() ?? [])[0] !== 'string')
+        const [text] = Main.inputMethod.getSurroundingText?.() ?? [];
+        if (!this.usable || this._committed === null || typeof text !== 'string' ||
+            Array.from(text).reduce((bytes, ch) => bytes + qpUtf8Bytes(ch), 0) >=
+                QP_SURROUNDING_PIECE_BYTES)
             return false;
         if (this._shows())
             return true;
