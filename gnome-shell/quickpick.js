@@ -215,6 +215,144 @@ var QpDeliveryMark = class {
     }
 };
 
+// The evdev codes of the keys that type one character where a plan uses them to type one: the
+// main block's rows, the space bar, the key beside left Shift, and the keypad's character keys
+// (digits, operators, its comma, equals and parentheses: US types "(" and ")" there, with no
+// Shift); and the modifiers (Ctrl, Alt, Super) under which they type none.
+const QP_CHARACTER_KEYS = new Set([
+    ...Array.from({length: 12}, (_, i) => 2 + i), ...Array.from({length: 12}, (_, i) => 16 + i),
+    ...Array.from({length: 12}, (_, i) => 30 + i), ...Array.from({length: 11}, (_, i) => 43 + i),
+    55, 57, 86, ...Array.from({length: 13}, (_, i) => 71 + i), 98, 117, 118, 121, 179, 180]);
+const QP_COMMAND_MODIFIERS = [29, 97, 56, 125, 126];
+// How long a window that takes text from the input method is waited for to show, in the text
+// it reports, the keys before a commit or the commit itself; one that does not (a key that
+// typed no character, a window that changes what it is given) ends the waits for the run,
+// which goes on with the fixed pauses around each commit.
+const QP_SHOWN_WAIT_MS = 1000;
+// text-input-v3 carries at most 4,000 bytes of surrounding text: of a longer line GTK 3 sends a
+// piece around the cursor, whose cut can fall inside a character, and the shell then went on
+// showing an earlier piece (a line of 3,200 mixed characters showed three of four keys for a
+// second). Text that long gives no sign.
+const QP_SURROUNDING_PIECE_BYTES = 4000 - 8;
+
+function qpUtf8Bytes(ch) {
+    const point = ch.codePointAt(0);
+    return point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+}
+
+// The characters before the cursor of `text` as the window reports it (a UTF-8 byte offset).
+function qpCharactersBeforeCursor(text, cursor) {
+    const before = [];
+    let bytes = 0;
+    for (const ch of text) {
+        if (bytes >= cursor)
+            break;
+        bytes += qpUtf8Bytes(ch);
+        before.push(ch);
+    }
+    return before;
+}
+
+// Whether text before the cursor ends with `committed` followed by `typed` characters more.
+function qpShowsTypedAfter(before, committed, typed) {
+    const last = Array.from(committed);
+    const start = before.length - typed - last.length;
+    return start >= 0 && last.every((ch, i) => before[start + i] === ch);
+}
+
+// The sign that a window taking text from the input method has handled the keys sent since
+// the last commit: the text it reports before its cursor (the input method's surrounding
+// text, which a GTK window reports on each change) ends with that commit followed by one
+// character for each of those keys, and, once a first such sign has been seen, is as long as
+// the commits and keys since make it. A GTK 3 window applies a commit the moment it reads
+// it, ahead of the keys it read with it and still has queued, and the longer its line, the
+// later it handles them; the shell's own delivery (QpDeliveryMark) cannot tell that. The same
+// sign with no keys says the window has applied the commit itself. Counted only while every
+// key since the last commit is a character key under no command modifier; otherwise, before
+// the first commit, and for a window that reports no text or a line too long to report
+// whole, there is nothing to wait for.
+var QpShownText = class {
+    constructor() {
+        this._committed = null;
+        this._typed = 0;
+        this._length = null;  // characters before the cursor right after the last commit
+        this._seen = null;    // characters before the cursor when the keys were last shown
+        this._waiting = null;
+        this.usable = true;
+        this._signalId = Main.inputMethod.connect('surrounding-text-set', () => {
+            if (this._waiting && this._shows())
+                this._waiting(true);
+        });
+    }
+
+    // `text` committed; `shown` whether the keys before it had been seen with the window.
+    committed(text, shown) {
+        this._length = shown && this._seen !== null ? this._seen + Array.from(text).length : null;
+        this._committed = text;
+        this._typed = 0;
+    }
+
+    // A key sent to the window; `held` the keys down with it.
+    key(code, down, held) {
+        if (!down || this._committed === null || QP_MODIFIER_KEYS.has(code))
+            return;
+        if (QP_CHARACTER_KEYS.has(code) && !QP_COMMAND_MODIFIERS.some(m => held.has(m))) {
+            this._typed++;
+        } else {
+            this._committed = null;
+            this._length = null;
+        }
+    }
+
+    _shows() {
+        const [text, cursor] = Main.inputMethod.getSurroundingText?.() ?? [null, null];
+        if (typeof text !== 'string')
+            return false;
+        const before = qpCharactersBeforeCursor(text, cursor);
+        const shows = qpShowsTypedAfter(before, this._committed, this._typed) &&
+            (this._length === null || before.length === this._length + this._typed);
+        this._seen = shows ? before.length : null;
+        return shows;
+    }
+
+    // True once the window shows the keys since the last commit, false when there is no
+    // sign to wait for (or it did not come in time).
+    async shown() {
+        const [text] = Main.inputMethod.getSurroundingText?.() ?? [];
+        if (!this.usable || this._committed === null || typeof text !== 'string' ||
+            Array.from(text).reduce((bytes, ch) => bytes + qpUtf8Bytes(ch), 0) >=
+                QP_SURROUNDING_PIECE_BYTES)
+            return false;
+        if (this._shows())
+            return true;
+        const shown = await new Promise(resolve => {
+            const timeout = GLib.timeout_add(GLib.PRIORITY_DEFAULT, QP_SHOWN_WAIT_MS, () => {
+                resolve(false);
+                return GLib.SOURCE_REMOVE;
+            });
+            this._waiting = value => {
+                GLib.source_remove(timeout);
+                resolve(value);
+            };
+        });
+        this._waiting = null;
+        if (!shown && this.usable) {
+            console.warn(`quickpick: the window showed no keys in ${QP_SHOWN_WAIT_MS} ms; fixed pauses from here`);
+            this.usable = false;
+        }
+        return shown;
+    }
+
+    release() {
+        if (this._signalId) {
+            Main.inputMethod.disconnect(this._signalId);
+            this._signalId = 0;
+        }
+        this.usable = false;
+        this._waiting?.(false);
+    }
+};
+
 // The keymap's active layout (its group): the shell locks the group of the input source the
 // user picked, and says which only through its keyboard manager.
 function qpActiveLayout() {
@@ -527,6 +665,7 @@ var QuickpickService = class {
             return false;
         const mark = new QpDeliveryMark(this._keyboard);
         this._mark = mark;
+        const shown = new QpShownText();
         try {
             let sincePause = 0;
             for (const [kind, code, text] of steps) {
@@ -537,12 +676,13 @@ var QuickpickService = class {
                     return false;
                 }
                 if (kind === QP_TEXT) {
-                    await this._putText(run, mark, text, paste);
+                    await this._putText(run, mark, shown, text, paste);
                     sincePause = 0;
                 } else if (QP_MODIFIER_KEYS.has(code)) {
                     await this._modifierKey(mark, code, kind === QP_KEY_DOWN);
                     sincePause = 0;
                 } else {
+                    shown.key(code, kind === QP_KEY_DOWN, this._down);
                     this._key(code, kind === QP_KEY_DOWN);
                     if (++sincePause >= QP_EVENTS_PER_PAUSE) {
                         sincePause = 0;
@@ -553,6 +693,7 @@ var QuickpickService = class {
             await mark.delivered(QP_PAUSE_MS);
             return !run.cancelled;
         } finally {
+            shown.release();
             mark.release();
             if (this._mark === mark)
                 this._mark = null;
@@ -571,14 +712,20 @@ var QuickpickService = class {
     // client takes text from it (text-input-v3), else pasted through the clipboard, whose
     // content is put back afterwards. Either way only once the keys before it are with the
     // window.
-    async _putText(run, mark, text, paste) {
+    async _putText(run, mark, shown, text, paste) {
         await mark.delivered(QP_TEXT_SETTLE_MS);
         if (Main.inputMethod.currentFocus) {
-            // A GTK 3 window applies a commit as soon as it reads it, while the keys it read
-            // before wait in its event queue: it is given a moment to work through them.
-            await qpSleep(QP_TEXT_SETTLE_MS);
+            // The keys before are with the window, but it may not have handled them yet
+            // (QpShownText); where it does not show them, it is given a moment to.
+            const keysShown = await shown.shown();
+            if (!keysShown)
+                await qpSleep(QP_TEXT_SETTLE_MS);
             Main.inputMethod.commit(text);
+            shown.committed(text, keysShown);
             console.debug(`quickpick: committed ${text.length} UTF-16 units through the input method`);
+            // The keys after wait until the window shows the commit, so that none overtakes it.
+            if (keysShown && await shown.shown())
+                return;
             // The commit is complete for the client once the shell has sent its end, which it
             // does from the main loop when nothing more urgent is waiting: keys must not pass.
             await qpIdle(QP_TEXT_SETTLE_MS);

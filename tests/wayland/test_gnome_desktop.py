@@ -12,6 +12,7 @@ import unittest
 import gnomesession
 import test_kwin_menus as kwin_cases
 from gnomee2e import GnomeScenario, wait_probe, wait_text
+from mixed_text import mixed_text
 from wle2e import ARTIFACTS
 
 # The menu files of the lookup order and the menu of the KWin tests: the same cases.
@@ -129,6 +130,15 @@ class GnomeTyping(GnomeScenario):
                 self.assertEqual(wait_text(read, expected), expected)
                 self.assert_mark_key_given_back(log)
                 self.session.end_processes(self.started)
+
+    def test_a_long_mixed_text_keeps_its_order_through_the_input_method(self):
+        # A fifth of it outside the layout: some 200 commits between keys, on a line that grows
+        # (the longer the line, the slower the window handles each key, and a commit sent
+        # while it still has keys queued lands before them).
+        text = mixed_text(1000)
+        read, log = self.pick_first(text, "wayland")
+        self.assertEqual(wait_text(read, text), text)
+        self.assert_mark_key_given_back(log)
 
     def test_the_clipboard_is_put_back_after_a_paste(self):
         self.session.eval('St.Clipboard.get_default().set_text('
