@@ -88,6 +88,15 @@ const QP_FOCUS_WAIT_MS = 1000;
 // application, before the user's is put back: the application asks for it right after the
 // shortcut; one that asks later gets the user's.
 const QP_PASTE_HOLD_MS = 300;
+// How long the user's clipboard text is waited for before a paste: the application that owns
+// the clipboard answers the shell's read, and one that never answers (hung, stopped) must not
+// hang the run. Its content is then lost, as an image's is.
+const QP_CLIPBOARD_READ_MS = 1000;
+
+// What `reading` gives, or `fallback` once `timer` has run out first.
+function qpWithin(reading, timer, fallback) {
+    return Promise.race([reading, timer.then(() => fallback)]);
+}
 
 function qpSleep(ms) {
     return new Promise(resolve => GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
@@ -732,8 +741,9 @@ var QuickpickService = class {
             return;
         }
         const clipboard = St.Clipboard.get_default();
-        const saved = await new Promise(resolve =>
-            clipboard.get_text(St.ClipboardType.CLIPBOARD, (c, content) => resolve(content)));
+        const saved = await qpWithin(new Promise(resolve =>
+            clipboard.get_text(St.ClipboardType.CLIPBOARD, (c, content) => resolve(content))),
+        qpSleep(QP_CLIPBOARD_READ_MS), null);
         clipboard.set_text(St.ClipboardType.CLIPBOARD, text);
         for (const [kind, code] of paste) {
             if (run.cancelled)

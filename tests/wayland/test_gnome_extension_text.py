@@ -1,7 +1,8 @@
 """The pure part of the extension's sign that a window has handled its keys
 (gnome-shell/quickpick.js, QpShownText), run under node without a shell: the characters before
 the cursor of the text a window reports (its cursor a UTF-8 byte offset), and whether they end
-with the last commit followed by as many characters as keys were typed since."""
+with the last commit followed by as many characters as keys were typed since; and the bound on
+reading the user's clipboard before a paste, whose owner may never answer."""
 import json
 import os
 import re
@@ -12,7 +13,7 @@ import unittest
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gnome-shell",
                       "quickpick.js")
-FUNCTIONS = ["qpUtf8Bytes", "qpCharactersBeforeCursor", "qpShowsTypedAfter"]
+FUNCTIONS = ["qpUtf8Bytes", "qpCharactersBeforeCursor", "qpShowsTypedAfter", "qpWithin"]
 
 
 def function_text(body, name):
@@ -33,12 +34,13 @@ class ShownText(unittest.TestCase):
         cls.functions = "\n".join(function_text(body, name) for name in FUNCTIONS)
 
     def run_js(self, expression):
-        """What `expression` gives, with the extension's functions in scope."""
+        """What `expression` gives (a promise: what it resolves to), with the extension's
+        functions in scope."""
         with tempfile.TemporaryDirectory() as scratch:
             path = os.path.join(scratch, "shown.cjs")
             with open(path, "w", encoding="utf-8") as f:
-                f.write(self.functions + "\nprocess.stdout.write(JSON.stringify(" + expression
-                        + "));\n")
+                f.write(self.functions + "\nPromise.resolve(" + expression + ").then(v => "
+                        "process.stdout.write(JSON.stringify(v)));\n")
             result = subprocess.run(["node", path], capture_output=True, text=True)
         self.assertEqual(result.returncode, 0, result.stderr)
         return json.loads(result.stdout)
@@ -72,6 +74,18 @@ class ShownText(unittest.TestCase):
                 self.assertEqual(
                     self.run_js(f"qpShowsTypedAfter(Array.from({json.dumps(before)}), "
                                 f"{json.dumps(committed)}, {typed})"), shows)
+
+
+    def test_a_clipboard_read_that_never_answers_gives_up_when_its_timer_runs_out(self):
+        timer = "new Promise(r => setTimeout(r, 20))"
+        cases = {
+            "never answers": ("new Promise(() => {})", None),
+            "answers at once": ("Promise.resolve('saved text')", "saved text"),
+            "answers empty": ("Promise.resolve('')", ""),
+        }
+        for name, (reading, expected) in cases.items():
+            with self.subTest(name):
+                self.assertEqual(self.run_js(f"qpWithin({reading}, {timer}, null)"), expected)
 
 
 if __name__ == "__main__":
