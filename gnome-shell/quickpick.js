@@ -105,6 +105,25 @@ function qpSleep(ms) {
     }));
 }
 
+// Resolves with the value given to the answer that `listen` is handed, or with false once `ms`
+// have passed first; an answer after that, or a second one, is ignored.
+function qpAnswerWithin(ms, listen) {
+    return new Promise(resolve => {
+        let timeout = GLib.timeout_add(GLib.PRIORITY_DEFAULT, ms, () => {
+            timeout = 0;
+            resolve(false);
+            return GLib.SOURCE_REMOVE;
+        });
+        listen(value => {
+            if (timeout) {
+                GLib.source_remove(timeout);
+                timeout = 0;
+                resolve(value);
+            }
+        });
+    });
+}
+
 // Resolves once the main loop has nothing more urgent to do than idle work (the input method's
 // end of a commit runs before it), or after `ms` at the latest.
 function qpIdle(ms) {
@@ -184,21 +203,8 @@ var QpDeliveryMark = class {
         const time = GLib.get_monotonic_time();
         this._keyboard.notify_key(time, QP_MARK_CODE, Clutter.KeyState.PRESSED);
         this._keyboard.notify_key(time, QP_MARK_CODE, Clutter.KeyState.RELEASED);
-        const seen = await new Promise(resolve => {
-            if (this._seen >= mark) {
-                resolve(true);
-                return;
-            }
-            const timeout = GLib.timeout_add(GLib.PRIORITY_DEFAULT, QP_MARK_WAIT_MS, () => {
-                resolve(false);
-                return GLib.SOURCE_REMOVE;
-            });
-            this._waiting = {
-                mark, resolve: value => {
-                    GLib.source_remove(timeout);
-                    resolve(value);
-                },
-            };
+        const seen = this._seen >= mark || await qpAnswerWithin(QP_MARK_WAIT_MS, answer => {
+            this._waiting = {mark, resolve: answer};
         });
         this._waiting = null;
         if (!seen && this.usable) {
@@ -334,15 +340,8 @@ var QpShownText = class {
             return false;
         if (this._shows())
             return true;
-        const shown = await new Promise(resolve => {
-            const timeout = GLib.timeout_add(GLib.PRIORITY_DEFAULT, QP_SHOWN_WAIT_MS, () => {
-                resolve(false);
-                return GLib.SOURCE_REMOVE;
-            });
-            this._waiting = value => {
-                GLib.source_remove(timeout);
-                resolve(value);
-            };
+        const shown = await qpAnswerWithin(QP_SHOWN_WAIT_MS, answer => {
+            this._waiting = answer;
         });
         this._waiting = null;
         if (!shown && this.usable) {
